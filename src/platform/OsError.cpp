@@ -1,0 +1,45 @@
+#include "OsError.h"
+
+#include "WinErrors.h"
+
+std::string WinErrorText(uint32_t code) {
+  switch (code) {
+    case WinError::Success:
+      return "The operation completed successfully.";
+    case WinError::FileNotFound:
+      return "The system cannot find the file specified.";
+    case WinError::AccessDenied:
+      return "Access is denied.";
+    case WinError::InvalidHandle:
+      return "The handle is invalid.";
+    case WinError::InvalidData:
+      return "The data is invalid.";
+    case WinError::InvalidParameter:
+      return "The parameter is incorrect.";
+    case WinError::CallNotImplemented:
+      return "This function is not supported on this system.";
+    case WinError::MoreData:
+      return "More data is available.";
+    case WinError::DatatypeMismatch:
+      return "The data supplied is of the wrong type.";
+    default:
+      return "error " + std::to_string(code);
+  }
+}
+
+namespace {
+std::string Compose(const std::string& subject, const std::string& call, uint32_t code,
+                    const std::string& detail) {
+  return subject + ": " + call + " failed with error " + std::to_string(code) + " (" + detail +
+         ")";
+}
+}  // namespace
+
+EOSError::EOSError(std::string subject, std::string call, uint32_t code)
+    : EOSError(std::move(subject), std::move(call), code, WinErrorText(code)) {}
+
+EOSError::EOSError(std::string subject, std::string call, uint32_t code, std::string detail)
+    : std::runtime_error(Compose(subject, call, code, detail)),
+      FSubject(std::move(subject)),
+      FCall(std::move(call)),
+      FCode(code) {}

@@ -1,0 +1,18 @@
+// The operating system as the probes see it. The program installs the Win32 platform at
+// start-up; tests install the in-memory machine.
+#pragma once
+
+#include "Registry.h"
+
+class IPlatform {
+ public:
+  virtual ~IPlatform() = default;
+  virtual IRegistry& Registry() = 0;
+  // Windows 10.0 or later, as the version test of the running system reports it.
+  virtual bool IsWindows10OrGreater() = 0;
+};
+
+// The installed platform; throws std::logic_error when none is installed.
+IPlatform& CurrentPlatform();
+// Installs a platform (not owned) or none; returns the one installed before.
+IPlatform* SetCurrentPlatform(IPlatform* platform);

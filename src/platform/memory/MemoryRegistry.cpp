@@ -1,0 +1,256 @@
+#include "MemoryRegistry.h"
+
+#include <array>
+
+#include "platform/TextConvert.h"
+
+namespace {
+
+// Keys under HKLM\SOFTWARE that both views share (the rest of HKLM\SOFTWARE is redirected to
+// WOW6432Node for the 32-bit view). Upper case, relative to SOFTWARE.
+constexpr std::array<std::wstring_view, 12> kSharedSoftwareKeys = {
+    L"POLICIES",
+    L"MICROSOFT\\WINDOWS\\CURRENTVERSION\\POLICIES",
+    L"MICROSOFT\\WINDOWS\\CURRENTVERSION\\GROUP POLICY",
+    L"MICROSOFT\\WINDOWS\\CURRENTVERSION\\SETUP",
+    L"MICROSOFT\\WINDOWS\\CURRENTVERSION\\APP PATHS",
+    L"MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\FONTS",
+    L"MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\PROFILELIST",
+    L"MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\TIME ZONES",
+    L"MICROSOFT\\SYSTEMCERTIFICATES",
+    L"MICROSOFT\\RPC",
+    L"CLIENTS",
+    L"REGISTEREDAPPLICATIONS",
+};
+
+bool IsUnder(std::wstring_view path, std::wstring_view prefix) {
+  return path.size() >= prefix.size() && path.substr(0, prefix.size()) == prefix &&
+         (path.size() == prefix.size() || path[prefix.size()] == L'\\');
+}
+
+std::wstring Normalize(std::wstring_view path) {
+  std::wstring out;
+  for (wchar_t c : path) {
+    if (c == L'\\' && (out.empty() || out.back() == L'\\')) continue;
+    out.push_back(c);
+  }
+  if (!out.empty() && out.back() == L'\\') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+std::wstring TMemoryRegistry::PhysicalPath(TRegistryRoot root, std::wstring_view path,
+                                           TRegView view) {
+  const std::wstring rel = Normalize(path);
+  std::wstring result = RegRootName(root);
+  if (!rel.empty()) result += L"\\" + rel;
+  if (root != TRegistryRoot::LocalMachine || view != TRegView::Reg32) return result;
+  const std::wstring upper = UpperAscii(rel);
+  if (!IsUnder(upper, L"SOFTWARE") || upper.size() == 8) return result;
+  const std::wstring_view below = std::wstring_view(upper).substr(9);
+  if (IsUnder(below, L"WOW6432NODE")) return result;
+  for (auto shared : kSharedSoftwareKeys) {
+    if (IsUnder(below, shared)) return result;
+  }
+  return RegRootName(root) + L"\\" + rel.substr(0, 8) + L"\\WOW6432Node" + rel.substr(8);
+}
+
+std::wstring TMemoryRegistry::KeyId(TRegistryRoot root, std::wstring_view path, TRegView view) {
+  return UpperAscii(PhysicalPath(root, path, view));
+}
+
+std::optional<TRegView> TMemoryRegistry::ViewOf(uint32_t access) {
+  switch (access & RegAccess::ViewMask) {
+    case RegAccess::Wow64_32Key:
+      return TRegView::Reg32;
+    case RegAccess::Wow64_64Key:
+    case 0:  // a 64-bit program's own view
+      return TRegView::Reg64;
+    default:
+      return std::nullopt;  // both flags: Windows refuses
+  }
+}
+
+void TMemoryRegistry::CreatePathLocked(const std::wstring& id) {
+  for (size_t pos = id.find(L'\\'); pos != std::wstring::npos; pos = id.find(L'\\', pos + 1)) {
+    FKeys.try_emplace(id.substr(0, pos));
+  }
+  FKeys.try_emplace(id);
+}
+
+uint32_t TMemoryRegistry::OpenLocked(const char* call, TRegistryRoot root, std::wstring_view path,
+                                     uint32_t access, bool create, Handle& key) {
+  FAccesses.push_back({call, root, std::wstring(path), access});
+  const auto view = ViewOf(access);
+  // Paths are relative to the root: a leading backslash is a caller's mistake.
+  if (!view || (!path.empty() && path.front() == L'\\')) return WinError::InvalidParameter;
+  const std::wstring id = KeyId(root, path, *view);
+  const bool exists = FKeys.count(id) != 0;
+  if (exists) {
+    if (auto fault = FOpenFaults.find(id);
+        fault != FOpenFaults.end() && (access & fault->second.DeniedRights) != 0) {
+      return fault->second.Code;
+    }
+  } else if (!create) {
+    return WinError::FileNotFound;
+  } else {
+    if (auto fault = FCreateFaults.find(id); fault != FCreateFaults.end()) return fault->second;
+    CreatePathLocked(id);
+  }
+  key = FNextHandle++;
+  FHandles[key] = {id, access};
+  return WinError::Success;
+}
+
+uint32_t TMemoryRegistry::OpenKey(TRegistryRoot root, std::wstring_view path, uint32_t access,
+                                  Handle& key) {
+  std::lock_guard lock(FLock);
+  return OpenLocked("RegOpenKeyExW", root, path, access, false, key);
+}
+
+uint32_t TMemoryRegistry::CreateKey(TRegistryRoot root, std::wstring_view path, uint32_t access,
+                                    Handle& key) {
+  std::lock_guard lock(FLock);
+  return OpenLocked("RegCreateKeyExW", root, path, access, true, key);
+}
+
+uint32_t TMemoryRegistry::QueryValue(Handle key, std::wstring_view name, TRegValue& value) {
+  std::lock_guard lock(FLock);
+  const auto handle = FHandles.find(key);
+  if (handle == FHandles.end()) return WinError::InvalidHandle;
+  if ((handle->second.Access & RegAccess::QueryValue) == 0) return WinError::AccessDenied;
+  const auto& values = FKeys[handle->second.Key].Values;
+  const auto found = values.find(UpperAscii(name));
+  if (found == values.end()) return WinError::FileNotFound;
+  value = found->second.Value;
+  return WinError::Success;
+}
+
+uint32_t TMemoryRegistry::SetValue(Handle key, std::wstring_view name, uint32_t type,
+                                   std::span<const uint8_t> data) {
+  std::lock_guard lock(FLock);
+  const auto handle = FHandles.find(key);
+  if (handle == FHandles.end()) return WinError::InvalidHandle;
+  if ((handle->second.Access & RegAccess::SetValue) == 0) return WinError::AccessDenied;
+  if (auto fault = FWriteFaults.find(handle->second.Key); fault != FWriteFaults.end()) {
+    return fault->second;
+  }
+  FKeys[handle->second.Key].Values[UpperAscii(name)] = {
+      std::wstring(name), TRegValue{type, std::vector<uint8_t>(data.begin(), data.end())}};
+  ++FWrites;
+  return WinError::Success;
+}
+
+void TMemoryRegistry::CloseKey(Handle key) {
+  std::lock_guard lock(FLock);
+  FHandles.erase(key);
+}
+
+void TMemoryRegistry::Put(TRegistryRoot root, std::wstring_view path, TRegView view,
+                          std::wstring_view name, TRegValue value) {
+  std::lock_guard lock(FLock);
+  const std::wstring id = KeyId(root, path, view);
+  CreatePathLocked(id);
+  FKeys[id].Values[UpperAscii(name)] = {std::wstring(name), std::move(value)};
+}
+
+void TMemoryRegistry::PutDword(TRegistryRoot root, std::wstring_view path, TRegView view,
+                               std::wstring_view name, uint32_t value) {
+  Put(root, path, view, name, {RegType::Dword, EncodeRegDword(value)});
+}
+
+void TMemoryRegistry::PutString(TRegistryRoot root, std::wstring_view path, TRegView view,
+                                std::wstring_view name, std::wstring_view value, uint32_t type) {
+  Put(root, path, view, name, {type, EncodeRegString(value)});
+}
+
+void TMemoryRegistry::AddKey(TRegistryRoot root, std::wstring_view path, TRegView view) {
+  std::lock_guard lock(FLock);
+  CreatePathLocked(KeyId(root, path, view));
+}
+
+bool TMemoryRegistry::HasKey(TRegistryRoot root, std::wstring_view path, TRegView view) const {
+  std::lock_guard lock(FLock);
+  return FKeys.count(KeyId(root, path, view)) != 0;
+}
+
+std::optional<TRegValue> TMemoryRegistry::Get(TRegistryRoot root, std::wstring_view path,
+                                              TRegView view, std::wstring_view name) const {
+  std::lock_guard lock(FLock);
+  const auto key = FKeys.find(KeyId(root, path, view));
+  if (key == FKeys.end()) return std::nullopt;
+  const auto value = key->second.Values.find(UpperAscii(name));
+  if (value == key->second.Values.end()) return std::nullopt;
+  return value->second.Value;
+}
+
+std::optional<uint32_t> TMemoryRegistry::GetDword(TRegistryRoot root, std::wstring_view path,
+                                                  TRegView view, std::wstring_view name) const {
+  const auto value = Get(root, path, view, name);
+  uint32_t result = 0;
+  if (!value || value->Type != RegType::Dword || !DecodeRegDword(value->Data, result)) {
+    return std::nullopt;
+  }
+  return result;
+}
+
+std::optional<std::wstring> TMemoryRegistry::GetString(TRegistryRoot root, std::wstring_view path,
+                                                       TRegView view,
+                                                       std::wstring_view name) const {
+  const auto value = Get(root, path, view, name);
+  if (!value || (value->Type != RegType::Sz && value->Type != RegType::ExpandSz)) {
+    return std::nullopt;
+  }
+  return DecodeRegString(value->Data);
+}
+
+size_t TMemoryRegistry::KeyCount() const {
+  std::lock_guard lock(FLock);
+  return FKeys.size();
+}
+
+void TMemoryRegistry::FailOpen(TRegistryRoot root, std::wstring_view path, TRegView view,
+                               uint32_t code, uint32_t deniedRights) {
+  std::lock_guard lock(FLock);
+  FOpenFaults[KeyId(root, path, view)] = {code, deniedRights};
+}
+
+void TMemoryRegistry::FailWrite(TRegistryRoot root, std::wstring_view path, TRegView view,
+                                uint32_t code) {
+  std::lock_guard lock(FLock);
+  FWriteFaults[KeyId(root, path, view)] = code;
+}
+
+void TMemoryRegistry::FailCreate(TRegistryRoot root, std::wstring_view path, TRegView view,
+                                 uint32_t code) {
+  std::lock_guard lock(FLock);
+  FCreateFaults[KeyId(root, path, view)] = code;
+}
+
+void TMemoryRegistry::ClearFaults() {
+  std::lock_guard lock(FLock);
+  FOpenFaults.clear();
+  FWriteFaults.clear();
+  FCreateFaults.clear();
+}
+
+std::vector<TMemoryRegistry::TAccessRecord> TMemoryRegistry::Accesses() const {
+  std::lock_guard lock(FLock);
+  return FAccesses;
+}
+
+void TMemoryRegistry::ClearAccesses() {
+  std::lock_guard lock(FLock);
+  FAccesses.clear();
+}
+
+size_t TMemoryRegistry::OpenHandles() const {
+  std::lock_guard lock(FLock);
+  return FHandles.size();
+}
+
+size_t TMemoryRegistry::Writes() const {
+  std::lock_guard lock(FLock);
+  return FWrites;
+}

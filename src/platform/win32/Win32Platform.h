@@ -1,0 +1,19 @@
+// The real operating system.
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/win32/Win32Registry.h"
+
+class TWin32Platform : public IPlatform {
+ public:
+  IRegistry& Registry() override { return FRegistry; }
+  bool IsWindows10OrGreater() override;
+
+ private:
+  TWin32Registry FRegistry;
+};
+
+// The version test for Windows 10.0 service pack 0, through VerifyVersionInfoW and
+// VerSetConditionMask looked up by name in Kernel32.dll at first use. It sees the real version
+// only when the executable's manifest declares Windows 10 support.
+bool Win32IsWindows10OrGreater();

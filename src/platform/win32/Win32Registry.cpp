@@ -1,0 +1,79 @@
+#include "Win32Registry.h"
+
+#include <windows.h>
+
+#include <climits>
+#include <string>
+
+static_assert(WinError::FileNotFound == ERROR_FILE_NOT_FOUND);
+static_assert(WinError::AccessDenied == ERROR_ACCESS_DENIED);
+static_assert(WinError::MoreData == ERROR_MORE_DATA);
+static_assert(WinError::DatatypeMismatch == ERROR_DATATYPE_MISMATCH);
+static_assert(RegAccess::AllAccess == KEY_ALL_ACCESS);
+static_assert(RegAccess::Wow64_32Key == KEY_WOW64_32KEY);
+static_assert(RegAccess::Wow64_64Key == KEY_WOW64_64KEY);
+static_assert(RegAccess::ExistenceTest ==
+              (STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS));
+static_assert(RegType::Sz == REG_SZ && RegType::ExpandSz == REG_EXPAND_SZ &&
+              RegType::Dword == REG_DWORD);
+
+namespace {
+
+HKEY RootKey(TRegistryRoot root) {
+  return root == TRegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
+HKEY AsHkey(IRegistry::Handle key) { return reinterpret_cast<HKEY>(key); }
+
+}  // namespace
+
+uint32_t TWin32Registry::OpenKey(TRegistryRoot root, std::wstring_view path, uint32_t access,
+                                 Handle& key) {
+  HKEY opened = nullptr;
+  const LSTATUS rc = RegOpenKeyExW(RootKey(root), std::wstring(path).c_str(), 0, access, &opened);
+  if (rc == ERROR_SUCCESS) key = reinterpret_cast<Handle>(opened);
+  return static_cast<uint32_t>(rc);
+}
+
+uint32_t TWin32Registry::CreateKey(TRegistryRoot root, std::wstring_view path, uint32_t access,
+                                   Handle& key) {
+  HKEY created = nullptr;
+  const LSTATUS rc = RegCreateKeyExW(RootKey(root), std::wstring(path).c_str(), 0, nullptr,
+                                     REG_OPTION_NON_VOLATILE, access, nullptr, &created, nullptr);
+  if (rc == ERROR_SUCCESS) key = reinterpret_cast<Handle>(created);
+  return static_cast<uint32_t>(rc);
+}
+
+uint32_t TWin32Registry::QueryValue(Handle key, std::wstring_view name, TRegValue& value) {
+  const std::wstring valueName(name);
+  DWORD type = 0;
+  DWORD size = 0;
+  LSTATUS rc = RegQueryValueExW(AsHkey(key), valueName.c_str(), nullptr, &type, nullptr, &size);
+  // The value can grow between the size query and the read: ask again, a few times.
+  for (int attempt = 0; rc == ERROR_SUCCESS && attempt < 4; ++attempt) {
+    value.Data.assign(size, 0);
+    DWORD read = size;
+    rc = RegQueryValueExW(AsHkey(key), valueName.c_str(), nullptr, &type,
+                          value.Data.empty() ? nullptr : value.Data.data(), &read);
+    if (rc == ERROR_MORE_DATA) {
+      size = read;
+      rc = ERROR_SUCCESS;
+      continue;
+    }
+    if (rc == ERROR_SUCCESS) {
+      value.Data.resize(read);
+      value.Type = type;
+    }
+    return static_cast<uint32_t>(rc);
+  }
+  return static_cast<uint32_t>(rc == ERROR_SUCCESS ? ERROR_MORE_DATA : rc);
+}
+
+uint32_t TWin32Registry::SetValue(Handle key, std::wstring_view name, uint32_t type,
+                                  std::span<const uint8_t> data) {
+  if (data.size() > UINT_MAX) return ERROR_INVALID_PARAMETER;
+  return static_cast<uint32_t>(RegSetValueExW(AsHkey(key), std::wstring(name).c_str(), 0, type,
+                                              data.data(), static_cast<DWORD>(data.size())));
+}
+
+void TWin32Registry::CloseKey(Handle key) { RegCloseKey(AsHkey(key)); }
