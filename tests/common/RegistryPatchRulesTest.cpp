@@ -21,6 +21,7 @@ class RegistryPatchRules : public ::testing::Test {
   // A key redirected for the 32-bit view, one both views share, one in the user's hive.
   const std::wstring FRedirected = UniqueKey(L"SOFTWARE");
   const std::wstring FShared = UniqueKey(L"SOFTWARE\\Policies");
+  const std::wstring FSharedToo = UniqueKey(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies");
   const std::wstring FUser = UniqueKey(L"Software");
 
   std::unique_ptr<TRegistryPatcher> MakeProbe(bool createKey) {
@@ -62,10 +63,12 @@ TEST_F(RegistryPatchRules, ViewsAreSeparateForRedirectedKeysAndSharedForPolicies
   SeedDword(Reg(), LM, FRedirected, V64, L"Value", 7);
   SeedDword(Reg(), LM, FShared, V32, L"Value", 8);
   SeedDword(Reg(), CU, FUser, V32, L"Value", 9);
+  SeedDword(Reg(), LM, FSharedToo, V64, L"Value", 10);
   EXPECT_EQ(Dword(LM, FRedirected, V32), std::nullopt);
   EXPECT_EQ(Dword(LM, FRedirected, V64), 7u);
   EXPECT_EQ(Dword(LM, FShared, V64), 8u);
   EXPECT_EQ(Dword(CU, FUser, V64), 9u);
+  EXPECT_EQ(Dword(LM, FSharedToo, V32), 10u);
 }
 
 TEST_F(RegistryPatchRules, AbsentProbeWithCreateKeyIsCreatedInBothViewsAsUnpatched) {
