@@ -46,27 +46,29 @@ uint32_t TWin32Registry::CreateKey(TRegistryRoot root, std::wstring_view path, u
 
 uint32_t TWin32Registry::QueryValue(Handle key, std::wstring_view name, TRegValue& value) {
   const std::wstring valueName(name);
-  DWORD type = 0;
-  DWORD size = 0;
-  LSTATUS rc = RegQueryValueExW(AsHkey(key), valueName.c_str(), nullptr, &type, nullptr, &size);
-  // The value can grow between the size query and the read: ask again, a few times.
-  for (int attempt = 0; rc == ERROR_SUCCESS && attempt < 4; ++attempt) {
+  // Most values fit the first buffer, which saves a size query per read. A value can grow
+  // between two calls, so a larger one is asked for again a few times.
+  DWORD size = 256;
+  for (int attempt = 0; attempt < 5; ++attempt) {
     value.Data.assign(size, 0);
+    DWORD type = 0;
     DWORD read = size;
-    rc = RegQueryValueExW(AsHkey(key), valueName.c_str(), nullptr, &type,
-                          value.Data.empty() ? nullptr : value.Data.data(), &read);
+    const LSTATUS rc =
+        RegQueryValueExW(AsHkey(key), valueName.c_str(), nullptr, &type, value.Data.data(), &read);
     if (rc == ERROR_MORE_DATA) {
-      size = read;
-      rc = ERROR_SUCCESS;
+      size = read > size ? read : size * 2;
       continue;
     }
-    if (rc == ERROR_SUCCESS) {
-      value.Data.resize(read);
-      value.Type = type;
+    if (rc != ERROR_SUCCESS) {
+      value.Data.clear();
+      return static_cast<uint32_t>(rc);
     }
-    return static_cast<uint32_t>(rc);
+    value.Data.resize(read);
+    value.Type = type;
+    return ERROR_SUCCESS;
   }
-  return static_cast<uint32_t>(rc == ERROR_SUCCESS ? ERROR_MORE_DATA : rc);
+  value.Data.clear();
+  return ERROR_MORE_DATA;
 }
 
 uint32_t TWin32Registry::SetValue(Handle key, std::wstring_view name, uint32_t type,
