@@ -22,7 +22,8 @@ inline void BenchRegistryStatus(const char* where, IRegistry& registry, int roun
   }
   const double each =
       std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
-  std::printf("%s: status of %zu registry probes: first read (creating keys) %.3f ms, "
-              "then %.3f ms per full read (%d rounds)\n",
-              where, list.size(), first, each, rounds);
+  std::printf(
+      "%s: status of %zu registry probes: first read (creating keys) %.3f ms, "
+      "then %.3f ms per full read (%d rounds)\n",
+      where, list.size(), first, each, rounds);
 }

@@ -30,8 +30,7 @@ std::string WinErrorText(uint32_t code) {
 namespace {
 std::string Compose(const std::string& subject, const std::string& call, uint32_t code,
                     const std::string& detail) {
-  return subject + ": " + call + " failed with error " + std::to_string(code) + " (" + detail +
-         ")";
+  return subject + ": " + call + " failed with error " + std::to_string(code) + " (" + detail + ")";
 }
 }  // namespace
 

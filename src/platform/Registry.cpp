@@ -3,7 +3,8 @@
 #include <utility>
 
 TRegKey::TRegKey(TRegKey&& other) noexcept
-    : FRegistry(std::exchange(other.FRegistry, nullptr)), FHandle(std::exchange(other.FHandle, 0)) {}
+    : FRegistry(std::exchange(other.FRegistry, nullptr)),
+      FHandle(std::exchange(other.FHandle, 0)) {}
 
 TRegKey& TRegKey::operator=(TRegKey&& other) noexcept {
   if (this != &other) {
@@ -43,16 +44,14 @@ uint32_t Acquire(IRegistry& registry, TRegKey& key, Call&& call) {
 
 uint32_t OpenRegKey(IRegistry& registry, TRegistryRoot root, std::wstring_view path,
                     uint32_t access, TRegKey& key) {
-  return Acquire(registry, key, [&](IRegistry::Handle& h) {
-    return registry.OpenKey(root, path, access, h);
-  });
+  return Acquire(registry, key,
+                 [&](IRegistry::Handle& h) { return registry.OpenKey(root, path, access, h); });
 }
 
 uint32_t CreateRegKey(IRegistry& registry, TRegistryRoot root, std::wstring_view path,
                       uint32_t access, TRegKey& key) {
-  return Acquire(registry, key, [&](IRegistry::Handle& h) {
-    return registry.CreateKey(root, path, access, h);
-  });
+  return Acquire(registry, key,
+                 [&](IRegistry::Handle& h) { return registry.CreateKey(root, path, access, h); });
 }
 
 bool RegKeyExists(IRegistry& registry, TRegistryRoot root, std::wstring_view path,

@@ -62,8 +62,8 @@ class TRegKey {
 
 [[nodiscard]] uint32_t OpenRegKey(IRegistry& registry, TRegistryRoot root, std::wstring_view path,
                                   uint32_t access, TRegKey& key);
-[[nodiscard]] uint32_t CreateRegKey(IRegistry& registry, TRegistryRoot root,
-                                    std::wstring_view path, uint32_t access, TRegKey& key);
+[[nodiscard]] uint32_t CreateRegKey(IRegistry& registry, TRegistryRoot root, std::wstring_view path,
+                                    uint32_t access, TRegKey& key);
 // Whether the key can be seen in the view of viewFlag, asking only for read rights.
 bool RegKeyExists(IRegistry& registry, TRegistryRoot root, std::wstring_view path,
                   uint32_t viewFlag);

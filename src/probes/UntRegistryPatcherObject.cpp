@@ -40,8 +40,7 @@ const char* RegTypeName(uint32_t type) {
                                  const char* expected) {
   throw EOSError(subject, "RegQueryValueExW", WinError::DatatypeMismatch,
                  std::string("the value is ") + RegTypeName(stored.Type) + " with " +
-                     std::to_string(stored.Data.size()) + " bytes, " + expected +
-                     " was expected");
+                     std::to_string(stored.Data.size()) + " bytes, " + expected + " was expected");
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ class RegistryPatchRules : public ::testing::Test {
   // A key redirected for the 32-bit view, one both views share, one in the user's hive.
   const std::wstring FRedirected = UniqueKey(L"SOFTWARE");
   const std::wstring FShared = UniqueKey(L"SOFTWARE\\Policies");
-  const std::wstring FSharedToo = UniqueKey(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies");
+  const std::wstring FSharedToo =
+      UniqueKey(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies");
   const std::wstring FUser = UniqueKey(L"Software");
 
   std::unique_ptr<TRegistryPatcher> MakeProbe(bool createKey) {
@@ -113,10 +114,10 @@ struct TStringCase {
 
 TEST_F(RegistryPatchRules, StringsCompareUpperCasedAsciiAndAcceptExpandSz) {
   const TStringCase cases[] = {
-      {L"Allow", RegType::Sz, psUnpatched},      {L"allow", RegType::Sz, psUnpatched},
-      {L"ALLOW", RegType::Sz, psUnpatched},      {L"Allow", RegType::ExpandSz, psUnpatched},
-      {L"Deny", RegType::Sz, psPatched},         {L"Allow ", RegType::Sz, psPatched},
-      {L"", RegType::Sz, psPatched},             {L"\u00c4llow", RegType::Sz, psPatched},
+      {L"Allow", RegType::Sz, psUnpatched}, {L"allow", RegType::Sz, psUnpatched},
+      {L"ALLOW", RegType::Sz, psUnpatched}, {L"Allow", RegType::ExpandSz, psUnpatched},
+      {L"Deny", RegType::Sz, psPatched},    {L"Allow ", RegType::Sz, psPatched},
+      {L"", RegType::Sz, psPatched},        {L"\u00c4llow", RegType::Sz, psPatched},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.Stored));

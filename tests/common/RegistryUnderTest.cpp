@@ -34,9 +34,8 @@ std::optional<TRegValue> ReadValue(IRegistry& registry, TRegistryRoot root,
   return value;
 }
 
-std::optional<uint32_t> ReadDword(IRegistry& registry, TRegistryRoot root,
-                                  const std::wstring& path, uint32_t view,
-                                  const std::wstring& name) {
+std::optional<uint32_t> ReadDword(IRegistry& registry, TRegistryRoot root, const std::wstring& path,
+                                  uint32_t view, const std::wstring& name) {
   const auto value = ReadValue(registry, root, path, view, name);
   uint32_t number = 0;
   if (!value || value->Type != RegType::Dword || !DecodeRegDword(value->Data, number)) {
@@ -58,6 +57,5 @@ std::optional<std::wstring> ReadString(IRegistry& registry, TRegistryRoot root,
 std::wstring UniqueKey(const std::wstring& parent) {
   static std::atomic<int> counter{0};
   static const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  return parent + L"\\StillmarkTest" + std::to_wstring(stamp) + L"_" +
-         std::to_wstring(counter++);
+  return parent + L"\\StillmarkTest" + std::to_wstring(stamp) + L"_" + std::to_wstring(counter++);
 }

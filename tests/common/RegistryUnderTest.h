@@ -20,9 +20,8 @@ void SeedString(IRegistry& registry, TRegistryRoot root, const std::wstring& pat
 std::optional<TRegValue> ReadValue(IRegistry& registry, TRegistryRoot root,
                                    const std::wstring& path, uint32_t view,
                                    const std::wstring& name);
-std::optional<uint32_t> ReadDword(IRegistry& registry, TRegistryRoot root,
-                                  const std::wstring& path, uint32_t view,
-                                  const std::wstring& name);
+std::optional<uint32_t> ReadDword(IRegistry& registry, TRegistryRoot root, const std::wstring& path,
+                                  uint32_t view, const std::wstring& name);
 std::optional<std::wstring> ReadString(IRegistry& registry, TRegistryRoot root,
                                        const std::wstring& path, uint32_t view,
                                        const std::wstring& name);

@@ -63,7 +63,8 @@ TEST_F(RegistryCatalogue, KeepsTheOrderAndTheSpellingOfTheTable) {
   for (const auto& [number, name] : names) EXPECT_EQ(ProbeNo(number).Name(), name) << number;
 
   const auto& first = *ProbeNo(1).Patchs()[1];
-  EXPECT_EQ(first.KeyPath(), L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\DataCollection");
+  EXPECT_EQ(first.KeyPath(),
+            L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\DataCollection");
   EXPECT_EQ(first.ValueName(), L"AllowTelemetry");
 
   // Probe 9: the same key and value in both hives.
@@ -95,7 +96,8 @@ TEST_F(RegistryCatalogue, KeepsTheOrderAndTheSpellingOfTheTable) {
 
   const auto* network = dynamic_cast<TRegistryPatchInteger*>(ProbeNo(36).Patchs()[0].get());
   ASSERT_TRUE(network);
-  EXPECT_EQ(network->KeyPath(), L"\\SYSTEM\\CurrentControlSet\\Services\\NlaSvc\\Parameters\\Internet");
+  EXPECT_EQ(network->KeyPath(),
+            L"\\SYSTEM\\CurrentControlSet\\Services\\NlaSvc\\Parameters\\Internet");
   EXPECT_EQ(network->DefaultValue(), 1);
   EXPECT_EQ(network->PatchedValue(), 0);
 }
@@ -130,8 +132,8 @@ TEST_F(RegistryCatalogue, OnWindows10AnEmptyMachineListsEveryProbeUnpatchedThenF
   EXPECT_TRUE(reg.HasKey(TRegistryRoot::LocalMachine,
                          L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Search",
                          TRegView::Reg64));
-  EXPECT_FALSE(reg.HasKey(TRegistryRoot::LocalMachine, L"SOFTWARE\\WOW6432Node\\Policies",
-                          TRegView::Reg64));
+  EXPECT_FALSE(
+      reg.HasKey(TRegistryRoot::LocalMachine, L"SOFTWARE\\WOW6432Node\\Policies", TRegView::Reg64));
   EXPECT_EQ(reg.OpenHandles(), 0u);
 }
 

@@ -45,20 +45,18 @@ TEST_F(RegistryPatcherMemory, AsksForTheDocumentedAccessMasksInViewOrder) {
     seen.emplace_back(access.Call, access.Access);
   }
   const std::vector<std::pair<std::string, uint32_t>> expected = {
-      {"RegOpenKeyExW", 0x20209},    // existence test, 32-bit view
-      {"RegCreateKeyExW", 0xF023F},  // created in the 32-bit view
-      {"RegOpenKeyExW", 0xF023F},
-      {"RegOpenKeyExW", 0x20109},  // existence test, 64-bit view
-      {"RegCreateKeyExW", 0xF013F},
-      {"RegOpenKeyExW", 0xF013F},
+      {"RegOpenKeyExW", 0x20209},                                // existence test, 32-bit view
+      {"RegCreateKeyExW", 0xF023F},                              // created in the 32-bit view
+      {"RegOpenKeyExW", 0xF023F},   {"RegOpenKeyExW", 0x20109},  // existence test, 64-bit view
+      {"RegCreateKeyExW", 0xF013F}, {"RegOpenKeyExW", 0xF013F},
   };
   EXPECT_EQ(seen, expected);
 
   FReg.ClearAccesses();
   (void)FProbe.Apply(pmPatch);
   for (const auto& access : FReg.Accesses()) {
-    EXPECT_TRUE(access.Access == 0xF023F || access.Access == 0xF013F ||
-                access.Access == 0x20209 || access.Access == 0x20109)
+    EXPECT_TRUE(access.Access == 0xF023F || access.Access == 0xF013F || access.Access == 0x20209 ||
+                access.Access == 0x20109)
         << std::hex << access.Access;
   }
 }

@@ -18,7 +18,9 @@ TEST(TextConvert, DecodesUnterminatedAndOddRegistryData) {
   EXPECT_EQ(DecodeRegString({'O', 0, 'k'}), L"O");
   EXPECT_EQ(DecodeRegString({'A', 0, 0, 0, 'B', 0}), L"A");
   EXPECT_EQ(DecodeRegString({}), L"");
-  EXPECT_EQ(FromUtf8("a\xff" "b"), L"a\uFFFDb");
+  EXPECT_EQ(FromUtf8("a\xff"
+                     "b"),
+            L"a\uFFFDb");
   EXPECT_EQ(FromUtf8("\xc3"), L"\uFFFD");
 }
 

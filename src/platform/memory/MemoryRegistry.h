@@ -39,9 +39,8 @@ class TMemoryRegistry : public IRegistry {
            TRegValue value);
   void PutDword(TRegistryRoot root, std::wstring_view path, TRegView view, std::wstring_view name,
                 uint32_t value);
-  void PutString(TRegistryRoot root, std::wstring_view path, TRegView view,
-                 std::wstring_view name, std::wstring_view value,
-                 uint32_t type = RegType::Sz);
+  void PutString(TRegistryRoot root, std::wstring_view path, TRegView view, std::wstring_view name,
+                 std::wstring_view value, uint32_t type = RegType::Sz);
   void AddKey(TRegistryRoot root, std::wstring_view path, TRegView view);
   bool HasKey(TRegistryRoot root, std::wstring_view path, TRegView view) const;
   std::optional<TRegValue> Get(TRegistryRoot root, std::wstring_view path, TRegView view,
@@ -87,8 +86,8 @@ class TMemoryRegistry : public IRegistry {
   static std::optional<TRegView> ViewOf(uint32_t access);
   static std::wstring KeyId(TRegistryRoot root, std::wstring_view path, TRegView view);
   void CreatePathLocked(const std::wstring& id);
-  uint32_t OpenLocked(const char* call, TRegistryRoot root, std::wstring_view path,
-                      uint32_t access, bool create, Handle& key);
+  uint32_t OpenLocked(const char* call, TRegistryRoot root, std::wstring_view path, uint32_t access,
+                      bool create, Handle& key);
 
   mutable std::mutex FLock;
   std::map<std::wstring, TKey> FKeys;  // by upper-cased physical path
