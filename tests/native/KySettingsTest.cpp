@@ -1,4 +1,5 @@
-// The settings store against the in-memory registry.
+// What only the in-memory registry can show of the settings store: the key asked for, the
+// faults and the handle it keeps. Its rules are in tests/common.
 #include <gtest/gtest.h>
 
 #include "kit/KySettings.h"
@@ -22,9 +23,6 @@ class KySettingsTest : public ::testing::Test {
     store->SetBundleName(bundle);
     return store;
   }
-  std::optional<TRegValue> Stored(const std::wstring& name, const std::wstring& key = kKey) {
-    return FReg.Get(CU, key, V64, name);
-  }
 };
 
 TEST_F(KySettingsTest, ReadingAloneCreatesTheUnclassedKeyAndAnswersDefaults) {
@@ -44,71 +42,10 @@ TEST_F(KySettingsTest, ReadingAloneCreatesTheUnclassedKeyAndAnswersDefaults) {
   }
 }
 
-TEST_F(KySettingsTest, WritesAreReadBackWithTheirTypes) {
-  FStore->Write(L"Text", L"hello");
-  FStore->Write(L"Number", -7);
-  FStore->Write(L"HIGH_CONTRAST", true);
-  FStore->Write(L"Windows10Nag", false);
-  EXPECT_EQ(FStore->Read(L"Text", L""), L"hello");
-  EXPECT_EQ(FStore->Read(L"Number", 0), -7);
-  EXPECT_TRUE(FStore->Read(L"HIGH_CONTRAST", false));
-  EXPECT_FALSE(FStore->Read(L"Windows10Nag", true));
-  EXPECT_EQ(Stored(L"Text")->Type, RegType::Sz);
-  EXPECT_EQ(FReg.GetDword(CU, kKey, V64, L"HIGH_CONTRAST"), 1u);
-  EXPECT_EQ(FReg.GetDword(CU, kKey, V64, L"Windows10Nag"), 0u);
-  EXPECT_EQ(FReg.GetDword(CU, kKey, V64, L"Number"), 0xFFFFFFF9u);
-}
-
-TEST_F(KySettingsTest, OnlyAValueOfTheWantedTypeIsRead) {
-  FReg.PutString(CU, kKey, V64, L"Expand", L"%TEMP%\\x", RegType::ExpandSz);
-  FReg.PutString(CU, kKey, V64, L"Text", L"1");
-  FReg.PutDword(CU, kKey, V64, L"Two", 2);
-  FReg.Put(CU, kKey, V64, L"Binary", {RegType::Binary, {1, 0, 0, 0}});
+TEST_F(KySettingsTest, DwordOfTheWrongSizeReadsAsTheDefault) {
   FReg.Put(CU, kKey, V64, L"Short", {RegType::Dword, {1, 0}});
-  const struct {
-    const wchar_t* Name;
-    std::wstring Text;
-    int32_t Number;
-    bool Flag;
-  } cases[] = {
-      {L"Expand", L"%TEMP%\\x", -1, true},  // unexpanded
-      {L"Text", L"1", -1, true},            // no conversion to a number
-      {L"Two", L"default", 2, false},       // 2 is not true, and not the default either
-      {L"Binary", L"default", -1, true},   {L"Short", L"default", -1, true},
-      {L"Missing", L"default", -1, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(ToUtf8(c.Name));
-    EXPECT_EQ(FStore->Read(c.Name, L"default"), c.Text);
-    EXPECT_EQ(FStore->Read(c.Name, -1), c.Number);
-    EXPECT_EQ(FStore->Read(c.Name, true), c.Flag);
-  }
-}
-
-TEST_F(KySettingsTest, AWriteReplacesAValueOfAnotherType) {
-  FReg.PutString(CU, kKey, V64, L"HIGH_CONTRAST", L"yes");
-  FStore->Write(L"HIGH_CONTRAST", true);
-  EXPECT_EQ(FReg.GetDword(CU, kKey, V64, L"HIGH_CONTRAST"), 1u);
-}
-
-TEST_F(KySettingsTest, BundleNameChangedAfterFirstUseLosesEverything) {
-  FStore->Write(L"Value", 1);
-  FStore->SetBundleName(L"Other");
-  FStore->Write(L"Value", 2);
-  FStore->Write(L"Late", 3);
-  EXPECT_EQ(FStore->Read(L"Value", 9), 9);
-  EXPECT_EQ(FReg.GetDword(CU, kKey, V64, L"Value"), 1u);
-  EXPECT_FALSE(Stored(L"Late"));
-  EXPECT_FALSE(FReg.HasKey(CU, L"SOFTWARE\\Corvane\\Other", V64));
-  EXPECT_EQ(MakeStore(L"Other")->Read(L"Value", 9), 9) << "a new store uses the new key";
-}
-
-TEST_F(KySettingsTest, BundleNameChangedOnlyInLetterCaseKeepsWorking) {
-  FStore->Write(L"Value", 1);
-  FStore->SetBundleName(L"STILLMARK");
-  FStore->Write(L"Value", 2);
-  EXPECT_EQ(FStore->Read(L"Value", 9), 2);
-  EXPECT_EQ(FReg.GetDword(CU, kKey, V64, L"Value"), 2u);
+  EXPECT_EQ(FStore->Read(L"Short", -1), -1);
+  EXPECT_TRUE(FStore->Read(L"Short", true));
 }
 
 TEST_F(KySettingsTest, KeyThatCannotBeOpenedGivesDefaultsUntilItCan) {
