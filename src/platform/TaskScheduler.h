@@ -1,7 +1,8 @@
 // The Task Scheduler seam: one connected scheduler per probe operation, with the folder, the
 // task collection and the tasks it hands out. Everything a session hands out belongs to the
 // session and is released with it; the Windows session initialises COM on the calling thread
-// when it is made and uninitialises it only after all of that was released.
+// when it is made and uninitialises it only after all of that was released. The errors raised
+// carry the failing call's HRESULT as their code.
 #pragma once
 
 #include <memory>

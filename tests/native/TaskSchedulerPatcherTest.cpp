@@ -136,7 +136,8 @@ TEST_F(TaskSchedulerPatcherTest, OneTaskGivesOneItemEvenWhenWantedTwice) {
 
 TEST_F(TaskSchedulerPatcherTest, UnreachableSchedulerRaisesFromEveryOperation) {
   Tasks().AddTask(kFolder, L"FamilySafetyMonitor");
-  const TTaskSchedulerItem& item = OnlyItem();
+  // An item of its own: the failing RenderItems below frees the folder's items.
+  const TTaskSchedulerItem item(L"FamilySafetyMonitor", &FFolder);
   const struct {
     const char* Label;
     void (TMemoryTaskScheduler::*Fail)(uint32_t);

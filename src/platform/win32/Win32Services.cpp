@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,9 +82,10 @@ class TWin32ServiceManager : public IServiceManager {
         names.push_back(Text(entries[i].lpServiceName));
       if (done)
         return names;
-      // The resume handle carries on after the entries already returned.
-      if (needed > buffer.Size())
-        buffer.Resize(needed);
+      // The resume handle carries on after the entries already returned; a buffer too small
+      // for even one entry grows, so every round makes progress.
+      if (returned == 0)
+        buffer.Resize(std::max(needed, buffer.Size() * 2));
     }
   }
 
