@@ -303,6 +303,4 @@ void FreeRules() {
   std::unique_ptr<TServicesPatcher>(ServicesPatcher.release()).reset();
 }
 
-bool IsWindows10OrGreater() {
-  return CurrentPlatform().IsWindows10OrGreater();
-}
+bool IsWindows10OrGreater() { return CurrentPlatform().IsWindows10OrGreater(); }
