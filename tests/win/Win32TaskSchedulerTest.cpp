@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <thread>
 
 #include "StandInTaskService.h"
 #include "platform/OsError.h"
@@ -125,6 +126,29 @@ TEST_F(Win32TaskSchedulerTest, SchedulerThatCannotBeReachedRaisesAClearError) {
   EXPECT_EQ(ErrorOf([&] { (void)item.Status(); }), "ITaskService::Connect 80070005");
   EXPECT_EQ(ErrorOf([&] { (void)item.Apply(pmPatch); }), "ITaskService::Connect 80070005");
   EXPECT_TRUE(FFolder.Items().empty());
+}
+
+TEST_F(Win32TaskSchedulerTest, ThreadAlreadyInTheMultithreadedApartmentKeepsIt) {
+  FWorld.AddTask(kFolder, L"FamilySafetyMonitor");
+  size_t items = 0;
+  bool keptApartment = false;
+  std::thread worker([&] {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+      return;
+    FFolder.RenderItems();
+    items = FFolder.Items().size();
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    // An uninitialised thread of a process with a multithreaded apartment reads as its
+    // implicit member.
+    keptApartment = SUCCEEDED(CoGetApartmentType(&type, &qualifier)) && type == APTTYPE_MTA &&
+                    qualifier != APTTYPEQUALIFIER_IMPLICIT_MTA;
+    CoUninitialize();
+  });
+  worker.join();
+  EXPECT_EQ(items, 1u);
+  EXPECT_TRUE(keptApartment) << "the caller's COM was left alone";
+  FWorld.ReleasedOutsideSta = 0;  // released in the caller's own apartment, as it should be
 }
 
 using TScHandle = TUniqueHandle<SC_HANDLE, &CloseServiceHandle>;
