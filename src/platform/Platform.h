@@ -3,11 +3,15 @@
 #pragma once
 
 #include "Registry.h"
+#include "ServiceControl.h"
+#include "TaskScheduler.h"
 
 class IPlatform {
  public:
   virtual ~IPlatform() = default;
   virtual IRegistry& Registry() = 0;
+  virtual IServiceControl& Services() = 0;
+  virtual ITaskScheduler& TaskScheduler() = 0;
   // Windows 10.0 or later, as the version test of the running system reports it.
   virtual bool IsWindows10OrGreater() = 0;
 };

@@ -13,7 +13,9 @@ constexpr uint32_t InvalidHandle = 6;
 constexpr uint32_t InvalidData = 13;
 constexpr uint32_t InvalidParameter = 87;
 constexpr uint32_t CallNotImplemented = 120;
+constexpr uint32_t InvalidName = 123;
 constexpr uint32_t MoreData = 234;
+constexpr uint32_t ServiceDoesNotExist = 1060;
 constexpr uint32_t DatatypeMismatch = 1629;
 }  // namespace WinError
 
@@ -40,3 +42,32 @@ constexpr uint32_t Dword = 4;
 constexpr uint32_t MultiSz = 7;
 constexpr uint32_t Qword = 11;
 }  // namespace RegType
+
+// COM results of the Task Scheduler, as unsigned 32-bit codes.
+namespace HResult {
+constexpr uint32_t AccessDenied = 0x80070005;        // E_ACCESSDENIED
+constexpr uint32_t FileNotFound = 0x80070002;        // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)
+constexpr uint32_t ClassNotRegistered = 0x80040154;  // REGDB_E_CLASSNOTREG
+constexpr uint32_t NotImplemented = 0x80004001;      // E_NOTIMPL
+constexpr uint32_t InvalidArgument = 0x80070057;     // E_INVALIDARG
+}  // namespace HResult
+
+// Start types of the service control manager.
+namespace SvcStart {
+constexpr uint32_t Boot = 0;
+constexpr uint32_t System = 1;
+constexpr uint32_t Auto = 2;
+constexpr uint32_t Demand = 3;
+constexpr uint32_t Disabled = 4;
+}  // namespace SvcStart
+
+namespace ScmAccess {
+// SC_MANAGER_CONNECT, SC_MANAGER_ENUMERATE_SERVICE, SC_MANAGER_QUERY_LOCK_STATUS and
+// STANDARD_RIGHTS_READ: enough to list services and open one by name.
+constexpr uint32_t Manager = 0x20015;
+constexpr uint32_t QueryConfig = 0x0001;
+constexpr uint32_t ChangeConfig = 0x0002;
+constexpr uint32_t QueryStatus = 0x0004;
+// What a start-type change opens the service with.
+constexpr uint32_t Change = QueryStatus | ChangeConfig | QueryConfig;
+}  // namespace ScmAccess

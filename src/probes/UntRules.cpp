@@ -1,12 +1,15 @@
 #include "UntRules.h"
 
 #include <string_view>
+#include <vector>
 
 #include "probes/Translation.h"
 
 using Translation::_;
 
 std::unique_ptr<TRegistryPatcherList> RegistryPatcherList;
+std::unique_ptr<TTaskSchedulerPatcherList> TaskSchedulerPatcherList;
+std::unique_ptr<TServicesPatcher> ServicesPatcher;
 
 namespace {
 
@@ -203,6 +206,101 @@ void LoadRegistryRules() {
   const bool createKey = platform.IsWindows10OrGreater();
   if (!RegistryPatcherList) RegistryPatcherList = std::make_unique<TRegistryPatcherList>();
   LoadRegistryRules(*RegistryPatcherList, platform.Registry(), createKey);
+}
+
+namespace {
+
+// Folder paths and task names are used as they stand: they are the scheduler's own names, not
+// texts for the user.
+struct TTaskFolderRule {
+  std::wstring_view Path;
+  std::vector<std::wstring_view> Names;
+};
+
+// clang-format off
+const TTaskFolderRule kTaskFolderRules[] = {
+    {L"\\Microsoft\\Windows\\Customer Experience Improvement Program",
+     {L"Consolidator", L"KernelCeipTask", L"UsbCeip", L"BthSQM"}},
+    {L"\\Microsoft\\Windows\\Application Experience",
+     {L"AitAgent", L"ProgramDataUpdater", L"StartupAppTask", L"Microsoft Compatibility Appraiser"}},
+    {L"\\Microsoft\\Windows\\DiskDiagnostic",
+     {L"Microsoft-Windows-DiskDiagnosticDataCollector", L"Microsoft-Windows-DiskDiagnosticResolver"}},
+    // Matches only the task of exactly this user.
+    {L"\\WPD",
+     {L"SqmUpload_S-1-5-21-324463361-4016055161-2943779436-1000"}},
+    {L"\\Microsoft\\Windows\\Media Center",
+     {L"ActivateWindowsSearch", L"ConfigureInternetTimeService", L"DispatchRecoveryTasks",
+      L"ehDRMInit", L"InstallPlayReady", L"mcupdate", L"MediaCenterRecoveryTask",
+      L"ObjectStoreRecoveryTask", L"OCURActivate", L"OCURDiscovery", L"PBDADiscovery",
+      L"PBDADiscoveryW1", L"PBDADiscoveryW2", L"PvrRecoveryTask", L"PvrScheduleTask",
+      L"RegisterSearch", L"ReindexSearchRoot", L"SqlLiteRecoveryTask", L"UpdateRecordPath"}},
+    {L"\\Microsoft\\Office",
+     {L"Office ClickToRun Service Monitor", L"OfficeTelemetryAgentFallBack2016",
+      L"OfficeTelemetryAgentLogOn2016"}},
+    {L"\\Microsoft\\Office\\OfficeTelemetry",
+     {L"AgentFallBack2016", L"OfficeTelemetryAgentLogOn2016"}},
+    {L"\\Microsoft\\Windows\\Power Efficiency Diagnostics",
+     {L"AnalyzeSystem"}},
+    {L"\\Microsoft\\Windows\\Shell",
+     {L"FamilySafetyMonitor", L"FamilySafetyRefresh"}},
+    {L"\\Microsoft\\Windows\\Autochk",
+     {L"Proxy"}},
+    {L"\\Microsoft\\Windows\\Maintenance",
+     {L"WinSAT"}},
+};
+// clang-format on
+
+constexpr std::wstring_view kServiceRules[] = {
+    L"DcpSvc",        L"DiagTrack", L"fsvc",   L"SensrSvc",
+    L"SensorService", L"bthserv",   L"WerSvc", L"dmwappushservice",
+};
+
+}  // namespace
+
+void LoadTaskSchedulerRules(TTaskSchedulerPatcherList& list, ITaskScheduler& scheduler) {
+  list.clear();
+  for (const TTaskFolderRule& rule : kTaskFolderRules) {
+    auto folder = std::make_unique<TTaskSchedulerPatcher>(scheduler, std::wstring(rule.Path));
+    for (const std::wstring_view name : rule.Names)
+      folder->Add(std::wstring(name));
+    list.push_back(std::move(folder));
+  }
+}
+
+void LoadTaskSchedulerRules() {
+  if (!TaskSchedulerPatcherList) {
+    TaskSchedulerPatcherList = std::make_unique<TTaskSchedulerPatcherList>();
+  }
+  LoadTaskSchedulerRules(*TaskSchedulerPatcherList, CurrentPlatform().TaskScheduler());
+}
+
+void LoadServicesRules(TServicesPatcher& patcher) {
+  patcher.Clear();
+  for (const std::wstring_view name : kServiceRules)
+    patcher.Add(std::wstring(name));
+}
+
+void LoadServicesRules() {
+  if (!ServicesPatcher)
+    ServicesPatcher = std::make_unique<TServicesPatcher>(CurrentPlatform().Services());
+  LoadServicesRules(*ServicesPatcher);
+}
+
+void CreateRules() {
+  IPlatform& platform = CurrentPlatform();
+  RegistryPatcherList = std::make_unique<TRegistryPatcherList>();
+  TaskSchedulerPatcherList = std::make_unique<TTaskSchedulerPatcherList>();
+  ServicesPatcher = std::make_unique<TServicesPatcher>(platform.Services());
+  LoadRegistryRules();
+  LoadTaskSchedulerRules();
+  LoadServicesRules();
+}
+
+void FreeRules() {
+  // Taken out of the global first, so nothing can reach an object while it is being freed.
+  std::unique_ptr<TRegistryPatcherList>(RegistryPatcherList.release()).reset();
+  std::unique_ptr<TTaskSchedulerPatcherList>(TaskSchedulerPatcherList.release()).reset();
+  std::unique_ptr<TServicesPatcher>(ServicesPatcher.release()).reset();
 }
 
 bool IsWindows10OrGreater() { return CurrentPlatform().IsWindows10OrGreater(); }

@@ -1,5 +1,5 @@
-// Program entry. Until the main window is built, this shows the registry probes and their state
-// in a plain window, so that the catalogue can be seen working on a real machine.
+// Program entry. Until the main window is built, this shows the probes and their state in a plain
+// window, so that the catalogue can be seen working on a real machine.
 #include <windows.h>
 
 #include <string>
@@ -14,20 +14,62 @@ namespace {
 
 std::vector<std::wstring> GLines;
 
-std::wstring StatusText(const TRegistryPatcher& probe) {
+// status() gives 0 for not present, 1 for on and 2 for off, as the task and service states do.
+template <typename Status>
+std::wstring StateText(Status&& status) {
   try {
-    switch (probe.Status()) {
-      case psUnpatched:
-        return L"on";
-      case psPatched:
-        return L"off";
-      case psUnknown:
+    switch (status()) {
+      case 0:
         return L"not present";
+      case 1:
+        return L"on";
+      case 2:
+        return L"off";
     }
   } catch (const EOSError& error) {
     return L"error: " + FromUtf8(error.what());
   }
   return {};
+}
+
+std::wstring StatusText(const TRegistryPatcher& probe) {
+  return StateText([&] {
+    switch (probe.Status()) {
+      case psUnpatched:
+        return 1;
+      case psPatched:
+        return 2;
+      case psUnknown:
+        break;
+    }
+    return 0;
+  });
+}
+
+// Lists the scheduled tasks and services that this machine has, with their state.
+void AddTaskAndServiceLines() {
+  for (const auto& folder : *TaskSchedulerPatcherList) {
+    try {
+      folder->RenderItems();
+    } catch (const EOSError& error) {
+      GLines.push_back(folder->Path() + L": error: " + FromUtf8(error.what()));
+      continue;
+    }
+    for (const auto& item : folder->Items()) {
+      GLines.push_back(folder->Path() + L"\\" + item->Name() + L": " +
+                       StateText([&] { return static_cast<int>(item->Status()); }));
+    }
+  }
+  try {
+    ServicesPatcher->RenderItems();
+  } catch (const EOSError& error) {
+    GLines.push_back(L"services: error: " + FromUtf8(error.what()));
+    return;
+  }
+  for (const auto& item : ServicesPatcher->Items()) {
+    GLines.push_back(L"service " + item->ServiceName() + L": " +
+                     StateText([&] { return static_cast<int>(item->Status()); }));
+  }
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -57,10 +99,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   TWin32Platform platform;
   SetCurrentPlatform(&platform);
-  LoadRegistryRules();
+  CreateRules();
   for (const auto& probe : *RegistryPatcherList) {
     GLines.push_back(probe->Name() + L": " + StatusText(*probe));
   }
+  AddTaskAndServiceLines();
 
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = WindowProc;
@@ -79,7 +122,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  RegistryPatcherList.reset();
+  FreeRules();
   SetCurrentPlatform(nullptr);
   return static_cast<int>(message.wParam);
 }

@@ -3,16 +3,24 @@
 
 #include "platform/Platform.h"
 #include "platform/memory/MemoryRegistry.h"
+#include "platform/memory/MemoryServices.h"
+#include "platform/memory/MemoryTaskScheduler.h"
 
 class TMemoryMachine : public IPlatform {
  public:
   IRegistry& Registry() override { return FRegistry; }
+  IServiceControl& Services() override { return FServices; }
+  ITaskScheduler& TaskScheduler() override { return FTasks; }
   bool IsWindows10OrGreater() override { return FWindows10; }
 
   TMemoryRegistry& Reg() { return FRegistry; }
+  TMemoryServices& Svc() { return FServices; }
+  TMemoryTaskScheduler& Tasks() { return FTasks; }
   void SetWindows10(bool value) { FWindows10 = value; }
 
  private:
   TMemoryRegistry FRegistry;
+  TMemoryServices FServices;
+  TMemoryTaskScheduler FTasks;
   bool FWindows10 = true;
 };

@@ -3,14 +3,20 @@
 
 #include "platform/Platform.h"
 #include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32Services.h"
+#include "platform/win32/Win32TaskScheduler.h"
 
 class TWin32Platform : public IPlatform {
  public:
   IRegistry& Registry() override { return FRegistry; }
+  IServiceControl& Services() override { return FServices; }
+  ITaskScheduler& TaskScheduler() override { return FTaskScheduler; }
   bool IsWindows10OrGreater() override;
 
  private:
   TWin32Registry FRegistry;
+  TWin32Services FServices;
+  TWin32TaskScheduler FTaskScheduler;
 };
 
 // The version test for Windows 10.0 service pack 0, through VerifyVersionInfoW and

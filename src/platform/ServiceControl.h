@@ -1,0 +1,47 @@
+// The service control manager seam: what the service probes ask of it. Every probe operation
+// opens a manager of its own and drops it at the end, so nothing is kept between operations.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "WinErrors.h"
+
+// One service as read by name: its configuration where it could be read.
+struct TServiceConfig {
+  std::wstring ServiceName;  // as the manager spells it
+  std::optional<uint32_t> StartType;
+  // The code of the failed configuration read when StartType is empty.
+  uint32_t ConfigError = WinError::Success;
+  std::wstring Description;  // empty when there is none or it could not be read
+};
+
+// An open connection to the manager of the local machine's active database.
+class IServiceManager {
+ public:
+  virtual ~IServiceManager() = default;
+  // The names of every driver and Win32 service, in every state, in the manager's order.
+  // Raises EOSError when the manager refuses.
+  virtual std::vector<std::wstring> EnumerateServices() = 0;
+  // Opens the one service by name (the manager ignores letter case) for reading its
+  // configuration; empty when no such service is installed. A configuration or description
+  // that cannot be read is left out; a service that cannot be opened raises EOSError.
+  virtual std::optional<TServiceConfig> QueryService(std::wstring_view name) = 0;
+  // Opens the service with ScmAccess::Change, reads its configuration and changes the start type
+  // alone. Raises EOSError naming the failing call.
+  virtual void ChangeStartType(std::wstring_view name, uint32_t startType) = 0;
+};
+
+class IServiceControl {
+ public:
+  virtual ~IServiceControl() = default;
+  // Opens the manager with ScmAccess::Manager; raises EOSError when it cannot be opened.
+  virtual std::unique_ptr<IServiceManager> OpenManager() = 0;
+};
+
+// "service NAME", for messages.
+std::string ServiceSubject(std::wstring_view name);

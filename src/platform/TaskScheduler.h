@@ -1,0 +1,45 @@
+// The Task Scheduler seam: one connected scheduler per probe operation, with the folder, the
+// task collection and the tasks it hands out. Everything a session hands out belongs to the
+// session and is released with it; the Windows session initialises COM on the calling thread
+// when it is made and uninitialises it only after all of that was released. The errors raised
+// carry the failing call's HRESULT as their code.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class IScheduledTask {
+ public:
+  virtual ~IScheduledTask() = default;
+  // Each raises EOSError when the scheduler refuses.
+  virtual std::wstring Name() = 0;
+  // The description of the task's registration information.
+  virtual std::wstring Description() = 0;
+  virtual bool Enabled() = 0;
+  virtual void SetEnabled(bool value) = 0;
+};
+
+class ITaskSchedulerSession {
+ public:
+  virtual ~ITaskSchedulerSession() = default;
+  // Gets the folder by its path from the scheduler's root ("\Microsoft\Windows\Shell"); false
+  // when that fails, typically because the folder does not exist.
+  virtual bool OpenFolder(std::wstring_view path) = 0;
+  // The number of tasks in the open folder, hidden tasks included; reads the collection at the
+  // first call. Raises EOSError when it cannot be read.
+  virtual long TaskCount() = 0;
+  // Task 1 to TaskCount() of the collection; valid until the session ends.
+  virtual IScheduledTask& Task(long index) = 0;
+};
+
+class ITaskScheduler {
+ public:
+  virtual ~ITaskScheduler() = default;
+  // Creates the scheduler object and connects to the local machine as the current user.
+  // Raises EOSError when either fails.
+  virtual std::unique_ptr<ITaskSchedulerSession> Connect() = 0;
+};
+
+// "task PATH\NAME" (or "task folder PATH" without a name), for messages.
+std::string TaskSubject(std::wstring_view folder, std::wstring_view name = {});

@@ -1,0 +1,151 @@
+#include "Win32TaskScheduler.h"
+
+#include <windows.h>
+
+#include <taskschd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/OsError.h"
+#include "platform/win32/ComOwners.h"
+
+namespace {
+
+[[noreturn]] void Raise(const std::string& subject, const char* call, HRESULT hr) {
+  char detail[32];
+  std::snprintf(detail, sizeof(detail), "HRESULT 0x%08lX", static_cast<unsigned long>(hr));
+  throw EOSError(subject, call, static_cast<uint32_t>(hr), detail);
+}
+
+class TWin32Task : public IScheduledTask {
+ public:
+  TWin32Task(TComPtr<IRegisteredTask> task, std::wstring folder)
+      : FTask(std::move(task)), FFolder(std::move(folder)) {}
+
+  std::wstring Name() override {
+    TBstr name;
+    const HRESULT hr = FTask->get_Name(name.Put());
+    if (FAILED(hr))
+      Raise(TaskSubject(FFolder, L"?"), "IRegisteredTask::get_Name", hr);
+    FName = name.Text();
+    return FName;
+  }
+
+  std::wstring Description() override {
+    TComPtr<ITaskDefinition> definition;
+    HRESULT hr = FTask->get_Definition(definition.Put());
+    if (FAILED(hr))
+      Raise(Subject(), "IRegisteredTask::get_Definition", hr);
+    TComPtr<IRegistrationInfo> info;
+    hr = definition->get_RegistrationInfo(info.Put());
+    if (FAILED(hr))
+      Raise(Subject(), "ITaskDefinition::get_RegistrationInfo", hr);
+    TBstr description;
+    hr = info->get_Description(description.Put());
+    if (FAILED(hr))
+      Raise(Subject(), "IRegistrationInfo::get_Description", hr);
+    return description.Text();
+  }
+
+  bool Enabled() override {
+    VARIANT_BOOL enabled = VARIANT_FALSE;
+    const HRESULT hr = FTask->get_Enabled(&enabled);
+    if (FAILED(hr))
+      Raise(Subject(), "IRegisteredTask::get_Enabled", hr);
+    return enabled != VARIANT_FALSE;
+  }
+
+  void SetEnabled(bool value) override {
+    const HRESULT hr = FTask->put_Enabled(value ? VARIANT_TRUE : VARIANT_FALSE);
+    if (FAILED(hr))
+      Raise(Subject(), "IRegisteredTask::put_Enabled", hr);
+  }
+
+ private:
+  std::string Subject() {
+    if (FName.empty())
+      (void)Name();
+    return TaskSubject(FFolder, FName);
+  }
+
+  TComPtr<IRegisteredTask> FTask;
+  std::wstring FFolder;
+  std::wstring FName;
+};
+
+class TWin32Session : public ITaskSchedulerSession {
+ public:
+  explicit TWin32Session(const TWin32TaskScheduler::TFactory& factory) {
+    if (FAILED(FApartment.Result()))
+      Raise("Task Scheduler", "CoInitializeEx", FApartment.Result());
+    HRESULT hr = factory(FService.Put());
+    if (FAILED(hr) || !FService)
+      Raise("Task Scheduler", "CoCreateInstance", FAILED(hr) ? hr : E_POINTER);
+    // Empty arguments: the local machine as the current user.
+    const TVariant none;
+    hr = FService->Connect(none.Get(), none.Get(), none.Get(), none.Get());
+    if (FAILED(hr))
+      Raise("Task Scheduler", "ITaskService::Connect", hr);
+  }
+
+  bool OpenFolder(std::wstring_view path) override {
+    FTasks.clear();
+    FCollection.Reset();
+    FFolderPath = path;
+    const TBstr folderPath(path);
+    return SUCCEEDED(FService->GetFolder(folderPath.Get(), FFolder.Put())) && FFolder;
+  }
+
+  long TaskCount() override {
+    if (!FFolder)
+      Raise(TaskSubject(FFolderPath), "ITaskFolder::GetTasks", E_POINTER);
+    if (!FCollection) {
+      const HRESULT hr = FFolder->GetTasks(TASK_ENUM_HIDDEN, FCollection.Put());
+      if (FAILED(hr))
+        Raise(TaskSubject(FFolderPath), "ITaskFolder::GetTasks", hr);
+    }
+    LONG count = 0;
+    const HRESULT hr = FCollection->get_Count(&count);
+    if (FAILED(hr))
+      Raise(TaskSubject(FFolderPath), "IRegisteredTaskCollection::get_Count", hr);
+    return count;
+  }
+
+  IScheduledTask& Task(long index) override {
+    if (!FCollection)
+      (void)TaskCount();
+    const TVariant position(index);
+    TComPtr<IRegisteredTask> task;
+    const HRESULT hr = FCollection->get_Item(position.Get(), task.Put());
+    if (FAILED(hr) || !task) {
+      Raise(TaskSubject(FFolderPath), "IRegisteredTaskCollection::get_Item",
+            FAILED(hr) ? hr : E_POINTER);
+    }
+    FTasks.push_back(std::make_unique<TWin32Task>(std::move(task), FFolderPath));
+    return *FTasks.back();
+  }
+
+ private:
+  // Declared first, so it is the last to go: COM is left only after everything was released.
+  TComApartment FApartment;
+  TComPtr<ITaskService> FService;
+  TComPtr<ITaskFolder> FFolder;
+  TComPtr<IRegisteredTaskCollection> FCollection;
+  std::vector<std::unique_ptr<TWin32Task>> FTasks;
+  std::wstring FFolderPath;
+};
+
+}  // namespace
+
+TWin32TaskScheduler::TWin32TaskScheduler()
+    : TWin32TaskScheduler([](ITaskService** service) -> long {
+        return CoCreateInstance(__uuidof(TaskScheduler), nullptr, CLSCTX_INPROC_SERVER,
+                                __uuidof(ITaskService), reinterpret_cast<void**>(service));
+      }) {}
+
+TWin32TaskScheduler::TWin32TaskScheduler(TFactory factory) : FFactory(std::move(factory)) {}
+
+std::unique_ptr<ITaskSchedulerSession> TWin32TaskScheduler::Connect() {
+  return std::make_unique<TWin32Session>(FFactory);
+}

@@ -1,0 +1,69 @@
+// Service probes: a Windows service whose start type is its state. A disabled service counts as
+// patched; patching disables it, unpatching sets it to start automatically.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ServiceControl.h"
+#include "probes/UntTypes.h"
+
+enum TServiceStatus : uint8_t {
+  ssUnknown,   // not installed
+  ssEnabled,   // any start type but disabled
+  ssDisabled,  // start type disabled
+};
+
+class TServicesItem {
+ public:
+  TServicesItem(IServiceControl& services, std::wstring AServiceName);
+  virtual ~TServicesItem() = default;
+  TServicesItem(const TServicesItem&) = delete;
+  TServicesItem& operator=(const TServicesItem&) = delete;
+
+  // As the catalogue spells it.
+  const std::wstring& ServiceName() const { return FServiceName; }
+  const std::wstring& Description() const { return FDescription; }
+  void SetDescription(std::wstring value) { FDescription = std::move(value); }
+
+  // Read from the manager at every call. Raises EOSError when the manager cannot be opened or
+  // the installed service's configuration cannot be read.
+  TServiceStatus Status() const;
+  // Disables the service (pmPatch) or sets it to automatic start (pmUnpatch) when it is in the
+  // opposite state; false when it is not installed or already there. Raises EOSError when the
+  // change is refused.
+  bool Apply(TPatchMode APatchMode) const;
+
+ private:
+  IServiceControl& FServices;
+  std::wstring FServiceName;
+  std::wstring FDescription;
+};
+
+class TServicesPatcher {
+ public:
+  explicit TServicesPatcher(IServiceControl& services);
+  virtual ~TServicesPatcher() = default;
+  TServicesPatcher(const TServicesPatcher&) = delete;
+  TServicesPatcher& operator=(const TServicesPatcher&) = delete;
+
+  // The catalogue, in the order added.
+  const std::vector<std::wstring>& Names() const { return FNames; }
+  // One item per catalogue name that is installed; rebuilt by each RenderItems.
+  const std::vector<std::unique_ptr<TServicesItem>>& Items() const { return FItems; }
+
+  // Appends a name; duplicates are kept and give one item each.
+  void Add(std::wstring AServiceName);
+  void Clear();
+  // Frees the items, lists the installed services once and makes an item for every catalogue
+  // name among them. Raises EOSError when the manager cannot be opened or listed; the item list
+  // is then empty.
+  void RenderItems();
+
+ private:
+  IServiceControl& FServices;
+  std::vector<std::wstring> FNames;
+  std::vector<std::unique_ptr<TServicesItem>> FItems;
+};

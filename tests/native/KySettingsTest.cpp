@@ -1,0 +1,77 @@
+// What only the in-memory registry can show of the settings store: the key asked for, the
+// faults and the handle it keeps. Its rules are in tests/common.
+#include <gtest/gtest.h>
+
+#include "kit/KySettings.h"
+#include "platform/OsError.h"
+#include "platform/TextConvert.h"
+#include "platform/memory/MemoryRegistry.h"
+
+namespace {
+
+constexpr auto CU = TRegistryRoot::CurrentUser;
+constexpr auto V64 = TRegView::Reg64;
+const std::wstring kKey = L"SOFTWARE\\Corvane\\Stillmark";
+
+class KySettingsTest : public ::testing::Test {
+ protected:
+  TMemoryRegistry FReg;
+  std::unique_ptr<TKySettings> FStore = MakeStore();
+
+  std::unique_ptr<TKySettings> MakeStore(const std::wstring& bundle = L"Stillmark") {
+    auto store = std::make_unique<TKySettings>(nullptr, &FReg);
+    store->SetBundleName(bundle);
+    return store;
+  }
+};
+
+TEST_F(KySettingsTest, ReadingAloneCreatesTheUnclassedKeyAndAnswersDefaults) {
+  TKySettings store(nullptr, &FReg);
+  EXPECT_EQ(store.BundleName(), L"Unclassed");
+  EXPECT_TRUE(FReg.Accesses().empty()) << "no registry access before the first read or write";
+  EXPECT_EQ(store.Read(L"Name", L"fallback"), L"fallback");
+  EXPECT_EQ(store.Read(L"Number", 42), 42);
+  EXPECT_TRUE(store.Read(L"Flag", true));
+  EXPECT_TRUE(FReg.HasKey(CU, L"SOFTWARE\\Corvane\\Unclassed", V64));
+  for (const auto& access : FReg.Accesses()) {
+    EXPECT_EQ(access.Root, CU);
+    EXPECT_EQ(access.Path, L"SOFTWARE\\Corvane\\Unclassed");
+    if (access.Call == "RegCreateKeyExW") {
+      EXPECT_EQ(access.Access, 0xF013Fu);
+    }
+  }
+}
+
+TEST_F(KySettingsTest, DwordOfTheWrongSizeReadsAsTheDefault) {
+  FReg.Put(CU, kKey, V64, L"Short", {RegType::Dword, {1, 0}});
+  EXPECT_EQ(FStore->Read(L"Short", -1), -1);
+  EXPECT_TRUE(FStore->Read(L"Short", true));
+}
+
+TEST_F(KySettingsTest, KeyThatCannotBeOpenedGivesDefaultsUntilItCan) {
+  FReg.FailCreate(CU, kKey, V64, WinError::AccessDenied);
+  FStore->Write(L"Value", 5);
+  EXPECT_EQ(FStore->Read(L"Value", 9), 9);
+  EXPECT_FALSE(FReg.HasKey(CU, kKey, V64));
+  FReg.ClearFaults();
+  FStore->Write(L"Value", 6);  // tries again
+  EXPECT_EQ(FStore->Read(L"Value", 9), 6);
+  EXPECT_EQ(FReg.OpenHandles(), 1u) << "one open key, kept open";
+  FStore.reset();
+  EXPECT_EQ(FReg.OpenHandles(), 0u) << "closed by the destructor";
+}
+
+TEST_F(KySettingsTest, RefusedWriteRaisesWithTheCallAndTheCode) {
+  FReg.AddKey(CU, kKey, V64);
+  FReg.FailWrite(CU, kKey, V64, WinError::AccessDenied);
+  try {
+    FStore->Write(L"Windows10Nag", true);
+    ADD_FAILURE() << "no error raised";
+  } catch (const EOSError& error) {
+    EXPECT_EQ(error.Call(), "RegSetValueExW");
+    EXPECT_EQ(error.Code(), WinError::AccessDenied);
+  }
+  EXPECT_FALSE(FStore->Read(L"Windows10Nag", false));
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The Windows task code against stand-in scheduler objects (Wine's own scheduler lists no tasks)
+// and, for a missing folder, against Wine's scheduler itself.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "StandInTaskService.h"
+#include "platform/OsError.h"
+#include "platform/TextConvert.h"
+#include "platform/win32/UniqueHandle.h"
+#include "platform/win32/Win32TaskScheduler.h"
+#include "probes/UntRules.h"
+#include "probes/UntTaskSchedulerPatcherObject.h"
+
+namespace {
+
+const std::wstring kFolder = L"\\Microsoft\\Windows\\Shell";
+
+bool ComLeftThisThread() {
+  APTTYPE type{};
+  APTTYPEQUALIFIER qualifier{};
+  return CoGetApartmentType(&type, &qualifier) == CO_E_NOTINITIALIZED;
+}
+
+template <typename F>
+std::string ErrorOf(F&& operation) {
+  try {
+    operation();
+  } catch (const EOSError& error) {
+    char code[16];
+    std::snprintf(code, sizeof(code), "%08X", error.Code());
+    return error.Call() + " " + code;
+  }
+  return "no error";
+}
+
+class Win32TaskSchedulerTest : public ::testing::Test {
+ protected:
+  TStandInWorld FWorld;
+  TWin32TaskScheduler FScheduler{
+      [this](ITaskService** service) { return CreateStandInService(FWorld, service); }};
+  TTaskSchedulerPatcher FFolder{FScheduler, kFolder};
+
+  void SetUp() override {
+    ASSERT_TRUE(ComLeftThisThread()) << "the test thread starts outside COM";
+    FFolder.Add(L"FamilySafetyMonitor");
+    FFolder.Add(L"FamilySafetyRefresh");
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(FWorld.Live, 0) << "every scheduler object was released";
+    EXPECT_EQ(FWorld.ReleasedOutsideSta, 0) << "released while COM was still initialised";
+    EXPECT_TRUE(ComLeftThisThread()) << "COM was uninitialised after each operation";
+  }
+
+  std::vector<std::wstring> ItemNames() const {
+    std::vector<std::wstring> names;
+    for (const auto& item : FFolder.Items())
+      names.push_back(item->Name());
+    return names;
+  }
+};
+
+TEST_F(Win32TaskSchedulerTest, HiddenTasksAreListedInTheSchedulersSpelling) {
+  FWorld.AddTask(kFolder, L"Unwanted");
+  FWorld.AddTask(kFolder, L"FAMILYSAFETYMONITOR", true, true, L"Hidden monitor");
+  FWorld.AddTask(kFolder, L"FamilySafetyRefresh", false, false, L"Refresh");
+  FFolder.RenderItems();
+  EXPECT_NE(FWorld.LastGetTasksFlags & TASK_ENUM_HIDDEN, 0);
+  ASSERT_EQ(ItemNames(),
+            (std::vector<std::wstring>{L"FAMILYSAFETYMONITOR", L"FamilySafetyRefresh"}));
+  EXPECT_EQ(FFolder.Items()[0]->Description(), L"Hidden monitor");
+  EXPECT_EQ(FFolder.Items()[0]->Status(), tssEnabled);
+  EXPECT_EQ(FFolder.Items()[1]->Status(), tssDisabled);
+  EXPECT_EQ(FWorld.Connects, 3) << "each operation connects anew";
+}
+
+TEST_F(Win32TaskSchedulerTest, ApplyWritesTheEnabledFlagOnlyWhenItDiffers) {
+  FWorld.AddTask(kFolder, L"FamilySafetyMonitor", true);
+  const TTaskSchedulerItem item(L"familysafetymonitor", &FFolder);
+  EXPECT_FALSE(item.Apply(pmUnpatch));
+  EXPECT_TRUE(item.Apply(pmPatch));
+  EXPECT_FALSE(FWorld.Find(kFolder, L"FamilySafetyMonitor")->Enabled);
+  EXPECT_EQ(item.Status(), tssDisabled);
+  EXPECT_FALSE(item.Apply(pmPatch));
+  EXPECT_TRUE(item.Apply(pmUnpatch));
+  EXPECT_TRUE(FWorld.Find(kFolder, L"FamilySafetyMonitor")->Enabled);
+}
+
+TEST_F(Win32TaskSchedulerTest, MissingFolderGivesNoItemsAndUnknownWithoutError) {
+  const TTaskSchedulerItem item(L"FamilySafetyMonitor", &FFolder);
+  EXPECT_NO_THROW(FFolder.RenderItems());
+  EXPECT_TRUE(FFolder.Items().empty());
+  EXPECT_EQ(item.Status(), tssUnknown);
+  EXPECT_FALSE(item.Apply(pmPatch));
+  FWorld.AddFolder(kFolder);
+  EXPECT_NO_THROW(FFolder.RenderItems());
+  EXPECT_TRUE(FFolder.Items().empty()) << "a folder without the wanted tasks";
+}
+
+TEST_F(Win32TaskSchedulerTest, TaskThatVanishesAfterListingReadsUnknown) {
+  FWorld.AddTask(kFolder, L"FamilySafetyRefresh");
+  FFolder.RenderItems();
+  ASSERT_EQ(FFolder.Items().size(), 1u);
+  FWorld.RemoveTask(kFolder, L"FamilySafetyRefresh");
+  EXPECT_EQ(FFolder.Items()[0]->Status(), tssUnknown);
+  EXPECT_FALSE(FFolder.Items()[0]->Apply(pmPatch));
+}
+
+TEST_F(Win32TaskSchedulerTest, RefusedEnabledWriteRaisesWithTheCodeAndTheCall) {
+  FWorld.AddTask(kFolder, L"FamilySafetyRefresh", true, false, L"", E_ACCESSDENIED);
+  const TTaskSchedulerItem item(L"FamilySafetyRefresh", &FFolder);
+  EXPECT_EQ(ErrorOf([&] { (void)item.Apply(pmPatch); }), "IRegisteredTask::put_Enabled 80070005");
+  EXPECT_TRUE(FWorld.Find(kFolder, L"FamilySafetyRefresh")->Enabled);
+}
+
+TEST_F(Win32TaskSchedulerTest, SchedulerThatCannotBeReachedRaisesAClearError) {
+  FWorld.AddTask(kFolder, L"FamilySafetyRefresh");
+  const TTaskSchedulerItem item(L"FamilySafetyRefresh", &FFolder);
+  FWorld.CreateResult = REGDB_E_CLASSNOTREG;
+  EXPECT_EQ(ErrorOf([&] { FFolder.RenderItems(); }), "CoCreateInstance 80040154");
+  FWorld.CreateResult = S_OK;
+  FWorld.ConnectResult = E_ACCESSDENIED;
+  EXPECT_EQ(ErrorOf([&] { (void)item.Status(); }), "ITaskService::Connect 80070005");
+  EXPECT_EQ(ErrorOf([&] { (void)item.Apply(pmPatch); }), "ITaskService::Connect 80070005");
+  EXPECT_TRUE(FFolder.Items().empty());
+}
+
+TEST_F(Win32TaskSchedulerTest, ThreadAlreadyInTheMultithreadedApartmentKeepsIt) {
+  FWorld.AddTask(kFolder, L"FamilySafetyMonitor");
+  size_t items = 0;
+  bool keptApartment = false;
+  std::thread worker([&] {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+      return;
+    FFolder.RenderItems();
+    items = FFolder.Items().size();
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    // An uninitialised thread of a process with a multithreaded apartment reads as its
+    // implicit member.
+    keptApartment = SUCCEEDED(CoGetApartmentType(&type, &qualifier)) && type == APTTYPE_MTA &&
+                    qualifier != APTTYPEQUALIFIER_IMPLICIT_MTA;
+    CoUninitialize();
+  });
+  worker.join();
+  EXPECT_EQ(items, 1u);
+  EXPECT_TRUE(keptApartment) << "the caller's COM was left alone";
+  FWorld.ReleasedOutsideSta = 0;  // released in the caller's own apartment, as it should be
+}
+
+using TScHandle = TUniqueHandle<SC_HANDLE, &CloseServiceHandle>;
+
+// Wine starts its Task Scheduler service on demand only; the scheduler refuses to connect
+// (SCHED_E_SERVICE_NOT_RUNNING) until it runs. Waits for it as a state, for at most a minute.
+std::string StartTaskSchedulerService() {
+  TScHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+  TScHandle service(
+      manager ? OpenServiceW(manager.Get(), L"Schedule", SERVICE_START | SERVICE_QUERY_STATUS)
+              : nullptr);
+  if (!service)
+    return "OpenServiceW failed with " + std::to_string(GetLastError());
+  // The manager keeps its database locked while it starts another service.
+  DWORD error = ERROR_SERVICE_DATABASE_LOCKED;
+  for (int i = 0; i < 600 && error == ERROR_SERVICE_DATABASE_LOCKED; ++i) {
+    error = StartServiceW(service.Get(), 0, nullptr) ? ERROR_SUCCESS : GetLastError();
+    if (error == ERROR_SERVICE_DATABASE_LOCKED)
+      Sleep(50);
+  }
+  if (error != ERROR_SUCCESS && error != ERROR_SERVICE_ALREADY_RUNNING) {
+    return "StartServiceW failed with " + std::to_string(error);
+  }
+  SERVICE_STATUS status{};
+  for (int i = 0; i < 600; ++i) {
+    if (!QueryServiceStatus(service.Get(), &status)) {
+      return "QueryServiceStatus failed with " + std::to_string(GetLastError());
+    }
+    if (status.dwCurrentState == SERVICE_RUNNING)
+      return "running";
+    Sleep(50);
+  }
+  return "still in state " + std::to_string(status.dwCurrentState);
+}
+
+TEST(Win32TaskSchedulerOnWine, MissingFolderGivesNoItemsAndNoError) {
+  ASSERT_EQ(StartTaskSchedulerService(), "running");
+  TWin32TaskScheduler scheduler;
+  TTaskSchedulerPatcher folder(scheduler, L"\\Microsoft\\Windows\\Media Center");
+  folder.Add(L"mcupdate");
+  EXPECT_NO_THROW(folder.RenderItems());
+  EXPECT_TRUE(folder.Items().empty());
+  const TTaskSchedulerItem item(L"mcupdate", &folder);
+  EXPECT_EQ(item.Status(), tssUnknown);
+  EXPECT_FALSE(item.Apply(pmPatch));
+  EXPECT_TRUE(ComLeftThisThread());
+}
+
+TEST(Win32TaskSchedulerOnWine, EveryCatalogueFolderListsWithoutError) {
+  ASSERT_EQ(StartTaskSchedulerService(), "running");
+  TWin32TaskScheduler scheduler;
+  TTaskSchedulerPatcherList folders;
+  LoadTaskSchedulerRules(folders, scheduler);
+  ASSERT_EQ(folders.size(), 11u);
+  for (const auto& folder : folders) {
+    EXPECT_NO_THROW(folder->RenderItems()) << ToUtf8(folder->Path());
+  }
+  EXPECT_TRUE(ComLeftThisThread());
+}
+
+}  // namespace
