@@ -19,8 +19,7 @@ std::vector<TServiceConfig> RefreshCompletely(IServiceControl& services) {
   const auto manager = services.OpenManager();
   std::vector<TServiceConfig> all;
   for (const auto& name : manager->EnumerateServices()) {
-    if (auto config = manager->QueryService(name))
-      all.push_back(std::move(*config));
+    if (auto config = manager->QueryService(name)) all.push_back(std::move(*config));
   }
   return all;
 }
@@ -38,15 +37,13 @@ int ListBefore(IServiceControl& services, const std::vector<std::wstring>& names
   std::vector<std::wstring> items;
   const auto all = RefreshCompletely(services);
   for (const auto& name : names) {
-    if (FindService(all, name))
-      items.push_back(name);
+    if (FindService(all, name)) items.push_back(name);
   }
   int disabled = 0;
   for (const auto& item : items) {
     const auto fresh = RefreshCompletely(services);
     const TServiceConfig* service = FindService(fresh, item);
-    if (service && service->StartType == SvcStart::Disabled)
-      ++disabled;
+    if (service && service->StartType == SvcStart::Disabled) ++disabled;
   }
   return disabled;
 }
@@ -55,8 +52,7 @@ int ListAfter(TServicesPatcher& patcher) {
   patcher.RenderItems();
   int disabled = 0;
   for (const auto& item : patcher.Items()) {
-    if (item->Status() == ssDisabled)
-      ++disabled;
+    if (item->Status() == ssDisabled) ++disabled;
   }
   return disabled;
 }
@@ -67,8 +63,7 @@ void Measure(const char* label, TMemoryServices& services, F&& list) {
   const int disabled = list();
   const size_t calls = services.TotalCalls();
   const auto start = std::chrono::steady_clock::now();
-  for (int round = 0; round < kRounds; ++round)
-    (void)list();
+  for (int round = 0; round < kRounds; ++round) (void)list();
   const std::chrono::duration<double, std::micro> elapsed =
       std::chrono::steady_clock::now() - start;
   std::printf("%-7s %6zu manager calls per listing, %9.1f us per listing (%d disabled)\n", label,

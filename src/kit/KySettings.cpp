@@ -32,8 +32,7 @@ class TKyCustomSettings::TRegistryAccessor {
   bool OpenKey(const std::wstring& path, bool canCreate) {
     const uint32_t rc = canCreate ? CreateRegKey(FRegistry, FRoot, path, FAccess, FKey)
                                   : OpenRegKey(FRegistry, FRoot, path, FAccess, FKey);
-    if (rc != WinError::Success)
-      return false;
+    if (rc != WinError::Success) return false;
     FCurrentPath = path;
     return true;
   }
@@ -66,9 +65,7 @@ TKyCustomSettings::TKyCustomSettings(TComponent* AOwner, IRegistry* registry)
 // Out of line: the accessor's type is complete only here. Destroying it closes the key.
 TKyCustomSettings::~TKyCustomSettings() = default;
 
-std::wstring TKyCustomSettings::KeyPath() const {
-  return std::wstring(kKeyPrefix) + FBundleName;
-}
+std::wstring TKyCustomSettings::KeyPath() const { return std::wstring(kKeyPrefix) + FBundleName; }
 
 bool TKyCustomSettings::OpenKey() {
   IRegistry& registry = FRegistryBackend ? *FRegistryBackend : CurrentPlatform().Registry();
@@ -76,33 +73,28 @@ bool TKyCustomSettings::OpenKey() {
   FRegistry = std::make_unique<TRegistryAccessor>(registry, kAccess);
   FRegistry->SetRootKey(TRegistryRoot::CurrentUser);
   const std::wstring path = KeyPath();
-  if (!FRegistry->KeyExists(path))
-    (void)FRegistry->CreateKey(path);
+  if (!FRegistry->KeyExists(path)) (void)FRegistry->CreateKey(path);
   return FRegistry->OpenKey(path, true);
 }
 
 bool TKyCustomSettings::KeyCheck() {
   if (!FSuccess) {
     FSuccess = OpenKey();
-    if (!FSuccess)
-      return false;
+    if (!FSuccess) return false;
   }
-  if (!FRegistry)
-    return false;
+  if (!FRegistry) return false;
   return UpperAscii(KeyPath()) == UpperAscii(FRegistry->CurrentPath());
 }
 
 bool TKyCustomSettings::ValueCheck(std::wstring_view name, uint32_t wantedType, TRegValue& value) {
-  if (!KeyCheck() || !FRegistry->Query(name, value))
-    return false;
+  if (!KeyCheck() || !FRegistry->Query(name, value)) return false;
   const uint32_t type = value.Type == RegType::ExpandSz ? RegType::Sz : value.Type;
   return type == wantedType;
 }
 
 std::wstring TKyCustomSettings::Read(std::wstring_view name, std::wstring_view defaultValue) {
   TRegValue value;
-  if (!ValueCheck(name, RegType::Sz, value))
-    return std::wstring(defaultValue);
+  if (!ValueCheck(name, RegType::Sz, value)) return std::wstring(defaultValue);
   return DecodeRegString(value.Data);
 }
 
@@ -125,14 +117,12 @@ bool TKyCustomSettings::Read(std::wstring_view name, bool defaultValue) {
 }
 
 void TKyCustomSettings::Write(std::wstring_view name, std::wstring_view value) {
-  if (!KeyCheck())
-    return;
+  if (!KeyCheck()) return;
   FRegistry->Set(name, RegType::Sz, EncodeRegString(value));
 }
 
 void TKyCustomSettings::Write(std::wstring_view name, int32_t value) {
-  if (!KeyCheck())
-    return;
+  if (!KeyCheck()) return;
   FRegistry->Set(name, RegType::Dword, EncodeRegDword(static_cast<uint32_t>(value)));
 }
 

@@ -261,8 +261,7 @@ void LoadTaskSchedulerRules(TTaskSchedulerPatcherList& list, ITaskScheduler& sch
   list.clear();
   for (const TTaskFolderRule& rule : kTaskFolderRules) {
     auto folder = std::make_unique<TTaskSchedulerPatcher>(scheduler, std::wstring(rule.Path));
-    for (const std::wstring_view name : rule.Names)
-      folder->Add(std::wstring(name));
+    for (const std::wstring_view name : rule.Names) folder->Add(std::wstring(name));
     list.push_back(std::move(folder));
   }
 }
@@ -276,8 +275,7 @@ void LoadTaskSchedulerRules() {
 
 void LoadServicesRules(TServicesPatcher& patcher) {
   patcher.Clear();
-  for (const std::wstring_view name : kServiceRules)
-    patcher.Add(std::wstring(name));
+  for (const std::wstring_view name : kServiceRules) patcher.Add(std::wstring(name));
 }
 
 void LoadServicesRules() {

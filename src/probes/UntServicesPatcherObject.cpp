@@ -10,8 +10,7 @@ namespace {
 // The start type of an installed service, read afresh; empty when it is not installed.
 std::optional<uint32_t> ReadStartType(IServiceManager& manager, const std::wstring& name) {
   const std::optional<TServiceConfig> config = manager.QueryService(name);
-  if (!config)
-    return std::nullopt;
+  if (!config) return std::nullopt;
   // Guessing a start type would report a service as enabled that may well be disabled.
   if (!config->StartType) {
     throw EOSError(ServiceSubject(name), "QueryServiceConfigW", config->ConfigError);
@@ -27,16 +26,14 @@ TServicesItem::TServicesItem(IServiceControl& services, std::wstring AServiceNam
 TServiceStatus TServicesItem::Status() const {
   const auto manager = FServices.OpenManager();
   const auto startType = ReadStartType(*manager, FServiceName);
-  if (!startType)
-    return ssUnknown;
+  if (!startType) return ssUnknown;
   return *startType == SvcStart::Disabled ? ssDisabled : ssEnabled;
 }
 
 bool TServicesItem::Apply(TPatchMode APatchMode) const {
   const auto manager = FServices.OpenManager();
   const auto startType = ReadStartType(*manager, FServiceName);
-  if (!startType)
-    return false;
+  if (!startType) return false;
   uint32_t wanted = 0;
   if (APatchMode == pmPatch && *startType != SvcStart::Disabled) {
     wanted = SvcStart::Disabled;
@@ -52,9 +49,7 @@ bool TServicesItem::Apply(TPatchMode APatchMode) const {
 
 TServicesPatcher::TServicesPatcher(IServiceControl& services) : FServices(services) {}
 
-void TServicesPatcher::Add(std::wstring AServiceName) {
-  FNames.push_back(std::move(AServiceName));
-}
+void TServicesPatcher::Add(std::wstring AServiceName) { FNames.push_back(std::move(AServiceName)); }
 
 void TServicesPatcher::Clear() {
   FNames.clear();
@@ -69,15 +64,13 @@ void TServicesPatcher::RenderItems() {
   for (const std::wstring& name : FNames) {
     const auto found = std::find_if(installed.begin(), installed.end(),
                                     [&](const std::wstring& s) { return SameTextAscii(s, name); });
-    if (found == installed.end())
-      continue;
+    if (found == installed.end()) continue;
     auto item = std::make_unique<TServicesItem>(FServices, name);
     // A service whose configuration cannot be read stays listed with what could be read; one
     // that went away since the listing is left out.
     try {
       const auto config = manager->QueryService(*found);
-      if (!config)
-        continue;
+      if (!config) continue;
       item->SetDescription(config->Description);
     } catch (const EOSError&) {
     }

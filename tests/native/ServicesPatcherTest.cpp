@@ -19,8 +19,7 @@ class ServicesPatcherTest : public ::testing::Test {
 
   std::vector<std::wstring> ItemNames() const {
     std::vector<std::wstring> names;
-    for (const auto& item : FPatcher.Items())
-      names.push_back(item->ServiceName());
+    for (const auto& item : FPatcher.Items()) names.push_back(item->ServiceName());
     return names;
   }
 };
@@ -100,8 +99,7 @@ TEST_F(ServicesPatcherTest, RenderItemsKeepsCatalogueOrderAndSpellingWithDescrip
   Svc().Install(L"Other", SvcStart::Auto);
   Svc().Install(L"DIAGTRACK", SvcStart::Auto, L"Connected user experiences");
   Svc().Install(L"WerSvc", SvcStart::Demand, L"Error reporting");
-  for (const wchar_t* name : {L"WerSvc", L"DcpSvc", L"DiagTrack"})
-    FPatcher.Add(name);
+  for (const wchar_t* name : {L"WerSvc", L"DcpSvc", L"DiagTrack"}) FPatcher.Add(name);
   FPatcher.RenderItems();
   EXPECT_EQ(ItemNames(), (std::vector<std::wstring>{L"WerSvc", L"DiagTrack"}));
   EXPECT_EQ(FPatcher.Items()[0]->Description(), L"Error reporting");
@@ -174,16 +172,14 @@ TEST_F(ServicesPatcherTest, AsksForTheManagerAndChangeRights) {
   FPatcher.RenderItems();
   (void)FPatcher.Items()[0]->Status();
   (void)FPatcher.Items()[0]->Apply(pmPatch);
-  for (uint32_t access : Svc().ManagerAccesses())
-    EXPECT_EQ(access, 0x20015u);
+  for (uint32_t access : Svc().ManagerAccesses()) EXPECT_EQ(access, 0x20015u);
   EXPECT_EQ(Svc().Calls("OpenSCManagerW"), 3u) << "one manager per operation";
   EXPECT_EQ(Svc().ServiceAccesses().back(), 0x0007u)
       << "SERVICE_QUERY_STATUS | SERVICE_CHANGE_CONFIG | SERVICE_QUERY_CONFIG";
 }
 
 TEST_F(ServicesPatcherTest, ListsOnceAndReadsEveryStatusAfresh) {
-  for (int i = 0; i < 500; ++i)
-    Svc().Install(L"Svc" + std::to_wstring(i), SvcStart::Demand);
+  for (int i = 0; i < 500; ++i) Svc().Install(L"Svc" + std::to_wstring(i), SvcStart::Demand);
   Svc().Install(L"DiagTrack", SvcStart::Auto);
   FPatcher.Add(L"DiagTrack");
   FPatcher.Add(L"DcpSvc");

@@ -23,8 +23,7 @@ class TaskSchedulerPatcherTest : public ::testing::Test {
 
   std::vector<std::wstring> ItemNames() const {
     std::vector<std::wstring> names;
-    for (const auto& item : FFolder.Items())
-      names.push_back(item->Name());
+    for (const auto& item : FFolder.Items()) names.push_back(item->Name());
     return names;
   }
   const TTaskSchedulerItem& OnlyItem() {

@@ -46,8 +46,7 @@ TEST_F(TaskServiceCatalogue, HoldsTheFoldersAndNamesOfTheTable) {
   for (size_t i = 0; i < folders.size(); ++i) {
     shape.emplace_back(folders[i]->Path(), folders[i]->Names().size());
     names += folders[i]->Names().size();
-    for (const auto& name : folders[i]->Names())
-      foldersOfName[name].push_back(i + 1);
+    for (const auto& name : folders[i]->Names()) foldersOfName[name].push_back(i + 1);
     EXPECT_TRUE(folders[i]->Items().empty()) << "nothing is read at start-up";
   }
   EXPECT_EQ(shape, expected);
@@ -97,12 +96,10 @@ TEST_F(TaskServiceCatalogue, EnumeratesOnAMachineThatHasOnlySomeOfThem) {
   std::vector<std::wstring> found;
   for (const auto& folder : *TaskSchedulerPatcherList) {
     folder->RenderItems();  // Media Center and the rest are missing: no items, no error
-    for (const auto& item : folder->Items())
-      found.push_back(item->Name());
+    for (const auto& item : folder->Items()) found.push_back(item->Name());
   }
   ServicesPatcher->RenderItems();
-  for (const auto& item : ServicesPatcher->Items())
-    found.push_back(item->ServiceName());
+  for (const auto& item : ServicesPatcher->Items()) found.push_back(item->ServiceName());
   EXPECT_EQ(found, (std::vector<std::wstring>{L"officetelemetryagentlogon2016", L"Proxy",
                                               L"DiagTrack", L"WerSvc"}));
   EXPECT_EQ(ServicesPatcher->Items()[1]->Status(), ssDisabled);

@@ -6,10 +6,8 @@
 namespace {
 
 std::wstring FolderKey(std::wstring path) {
-  for (auto& c : path)
-    c = static_cast<wchar_t>(std::towupper(c));
-  while (path.size() > 1 && path.back() == L'\\')
-    path.pop_back();
+  for (auto& c : path) c = static_cast<wchar_t>(std::towupper(c));
+  while (path.size() > 1 && path.back() == L'\\') path.pop_back();
   return path;
 }
 
@@ -28,8 +26,7 @@ class TStandIn : public I {
   virtual ~TStandIn() { --FWorld.Live; }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out)
-      return E_POINTER;
+    if (!out) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(I)) {
       *out = static_cast<I*>(this);
       AddRef();
@@ -141,26 +138,21 @@ class TTask : public TStandIn<IRegisteredTask> {
   }
   HRESULT STDMETHODCALLTYPE get_Enabled(VARIANT_BOOL* enabled) override {
     const auto* task = FWorld.Find(FFolder, FName);
-    if (!task)
-      return kNotFound;
+    if (!task) return kNotFound;
     *enabled = task->Enabled ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_Enabled(VARIANT_BOOL enabled) override {
     auto* task = FWorld.Find(FFolder, FName);
-    if (!task)
-      return kNotFound;
-    if (FAILED(task->PutEnabledResult))
-      return task->PutEnabledResult;
-    if (enabled != VARIANT_TRUE && enabled != VARIANT_FALSE)
-      return E_INVALIDARG;
+    if (!task) return kNotFound;
+    if (FAILED(task->PutEnabledResult)) return task->PutEnabledResult;
+    if (enabled != VARIANT_TRUE && enabled != VARIANT_FALSE) return E_INVALIDARG;
     task->Enabled = enabled == VARIANT_TRUE;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Definition(ITaskDefinition** definition) override {
     const auto* task = FWorld.Find(FFolder, FName);
-    if (!task)
-      return kNotFound;
+    if (!task) return kNotFound;
     *definition = Make<TDefinition>(FWorld, task->Description);
     return S_OK;
   }
@@ -220,12 +212,10 @@ class TFolder : public TStandIn<ITaskFolder> {
   HRESULT STDMETHODCALLTYPE GetTasks(LONG flags, IRegisteredTaskCollection** tasks) override {
     FWorld.LastGetTasksFlags = flags;
     const auto* folder = FWorld.Folder(FPath);
-    if (!folder)
-      return kNotFound;
+    if (!folder) return kNotFound;
     std::vector<std::wstring> names;
     for (const auto& task : *folder) {
-      if (!task.Hidden || (flags & TASK_ENUM_HIDDEN) != 0)
-        names.push_back(task.Name);
+      if (!task.Hidden || (flags & TASK_ENUM_HIDDEN) != 0) names.push_back(task.Name);
     }
     *tasks = Make<TCollection>(FWorld, FPath, std::move(names));
     return S_OK;
@@ -264,21 +254,17 @@ class TService : public TStandIn<ITaskService> {
     ++FWorld.Connects;
     // The local machine as the current user: every argument left empty.
     for (const VARIANT& v : {server, user, domain, password}) {
-      if (v.vt != VT_EMPTY)
-        return E_INVALIDARG;
+      if (v.vt != VT_EMPTY) return E_INVALIDARG;
     }
-    if (FAILED(FWorld.ConnectResult))
-      return FWorld.ConnectResult;
+    if (FAILED(FWorld.ConnectResult)) return FWorld.ConnectResult;
     FConnected = true;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GetFolder(BSTR path, ITaskFolder** folder) override {
     *folder = nullptr;
-    if (!FConnected)
-      return HRESULT_FROM_WIN32(ERROR_ONLY_IF_CONNECTED);
+    if (!FConnected) return HRESULT_FROM_WIN32(ERROR_ONLY_IF_CONNECTED);
     const std::wstring text = path ? path : L"";
-    if (!FWorld.Folder(text))
-      return kNotFound;
+    if (!FWorld.Folder(text)) return kNotFound;
     *folder = Make<TFolder>(FWorld, text);
     return S_OK;
   }
@@ -298,9 +284,7 @@ class TService : public TStandIn<ITaskService> {
 
 }  // namespace
 
-void TStandInWorld::AddFolder(const std::wstring& folder) {
-  FFolders[FolderKey(folder)];
-}
+void TStandInWorld::AddFolder(const std::wstring& folder) { FFolders[FolderKey(folder)]; }
 
 void TStandInWorld::AddTask(const std::wstring& folder, const std::wstring& name, bool enabled,
                             bool hidden, const std::wstring& description,
@@ -321,8 +305,7 @@ std::vector<TStandInWorld::TTask>* TStandInWorld::Folder(const std::wstring& fol
 
 TStandInWorld::TTask* TStandInWorld::Find(const std::wstring& folder, const std::wstring& name) {
   auto* tasks = Folder(folder);
-  if (!tasks)
-    return nullptr;
+  if (!tasks) return nullptr;
   const auto found = std::find_if(tasks->begin(), tasks->end(),
                                   [&](const TTask& task) { return SameName(task.Name, name); });
   return found == tasks->end() ? nullptr : &*found;
@@ -330,8 +313,7 @@ TStandInWorld::TTask* TStandInWorld::Find(const std::wstring& folder, const std:
 
 long CreateStandInService(TStandInWorld& world, ITaskService** service) {
   *service = nullptr;
-  if (FAILED(world.CreateResult))
-    return world.CreateResult;
+  if (FAILED(world.CreateResult)) return world.CreateResult;
   *service = Make<TService>(world);
   return S_OK;
 }

@@ -4,9 +4,8 @@
 // counts itself alive and notes a final release made outside a single-threaded apartment.
 #pragma once
 
-#include <windows.h>
-
 #include <taskschd.h>
+#include <windows.h>
 
 #include <map>
 #include <string>

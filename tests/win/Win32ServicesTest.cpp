@@ -48,8 +48,7 @@ class Win32ServicesTest : public ::testing::Test {
   void TearDown() override {
     for (const auto& name : FCreated) {
       TScHandle service(OpenServiceW(FManager.Get(), name.c_str(), DELETE));
-      if (service)
-        DeleteService(service.Get());
+      if (service) DeleteService(service.Get());
     }
   }
 
@@ -62,8 +61,7 @@ class Win32ServicesTest : public ::testing::Test {
         driver ? SERVICE_KERNEL_DRIVER : SERVICE_WIN32_OWN_PROCESS, startType, SERVICE_ERROR_IGNORE,
         driver ? L"C:\\windows\\system32\\drivers\\null.sys" : L"C:\\windows\\system32\\cmd.exe",
         nullptr, nullptr, nullptr, nullptr, nullptr));
-    if (!service)
-      return false;
+    if (!service) return false;
     FCreated.push_back(name);
     if (description) {
       SERVICE_DESCRIPTIONW text{const_cast<wchar_t*>(description)};
@@ -102,8 +100,7 @@ TEST_F(Win32ServicesTest, CatalogueNameInOtherLetterCaseIsListedUnderItsOwnSpell
   const std::wstring name = UniqueName(L"Case");
   ASSERT_TRUE(Create(name, SERVICE_DEMAND_START, L"Collects nothing at all"));
   std::wstring shouted = name;
-  for (auto& c : shouted)
-    c = static_cast<wchar_t>(towupper(c));
+  for (auto& c : shouted) c = static_cast<wchar_t>(towupper(c));
   TServicesPatcher patcher(FServices);
   patcher.Add(L"StillmarkNoSuchService");
   patcher.Add(shouted);

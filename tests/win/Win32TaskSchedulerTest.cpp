@@ -57,8 +57,7 @@ class Win32TaskSchedulerTest : public ::testing::Test {
 
   std::vector<std::wstring> ItemNames() const {
     std::vector<std::wstring> names;
-    for (const auto& item : FFolder.Items())
-      names.push_back(item->Name());
+    for (const auto& item : FFolder.Items()) names.push_back(item->Name());
     return names;
   }
 };
@@ -133,8 +132,7 @@ TEST_F(Win32TaskSchedulerTest, ThreadAlreadyInTheMultithreadedApartmentKeepsIt) 
   size_t items = 0;
   bool keptApartment = false;
   std::thread worker([&] {
-    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
-      return;
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return;
     FFolder.RenderItems();
     items = FFolder.Items().size();
     APTTYPE type{};
@@ -160,14 +158,12 @@ std::string StartTaskSchedulerService() {
   TScHandle service(
       manager ? OpenServiceW(manager.Get(), L"Schedule", SERVICE_START | SERVICE_QUERY_STATUS)
               : nullptr);
-  if (!service)
-    return "OpenServiceW failed with " + std::to_string(GetLastError());
+  if (!service) return "OpenServiceW failed with " + std::to_string(GetLastError());
   // The manager keeps its database locked while it starts another service.
   DWORD error = ERROR_SERVICE_DATABASE_LOCKED;
   for (int i = 0; i < 600 && error == ERROR_SERVICE_DATABASE_LOCKED; ++i) {
     error = StartServiceW(service.Get(), 0, nullptr) ? ERROR_SUCCESS : GetLastError();
-    if (error == ERROR_SERVICE_DATABASE_LOCKED)
-      Sleep(50);
+    if (error == ERROR_SERVICE_DATABASE_LOCKED) Sleep(50);
   }
   if (error != ERROR_SUCCESS && error != ERROR_SERVICE_ALREADY_RUNNING) {
     return "StartServiceW failed with " + std::to_string(error);
@@ -177,8 +173,7 @@ std::string StartTaskSchedulerService() {
     if (!QueryServiceStatus(service.Get(), &status)) {
       return "QueryServiceStatus failed with " + std::to_string(GetLastError());
     }
-    if (status.dwCurrentState == SERVICE_RUNNING)
-      return "running";
+    if (status.dwCurrentState == SERVICE_RUNNING) return "running";
     Sleep(50);
   }
   return "still in state " + std::to_string(status.dwCurrentState);

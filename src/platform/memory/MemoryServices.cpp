@@ -19,16 +19,14 @@ class TMemoryServices::TManager : public IServiceManager {
     FOwner.CountLocked("EnumServicesStatusExW");
     std::vector<std::wstring> names;
     names.reserve(FOwner.FServices.size());
-    for (const auto& service : FOwner.FServices)
-      names.push_back(service.Name);
+    for (const auto& service : FOwner.FServices) names.push_back(service.Name);
     return names;
   }
 
   std::optional<TServiceConfig> QueryService(std::wstring_view name) override {
     std::lock_guard lock(FOwner.FLock);
     const TService* service = OpenLocked(name, ScmAccess::QueryConfig);
-    if (!service)
-      return std::nullopt;
+    if (!service) return std::nullopt;
     TServiceConfig config;
     config.ServiceName = service->Name;
     FOwner.CountLocked("QueryServiceConfigW");
@@ -97,8 +95,7 @@ const TMemoryServices::TService* TMemoryServices::FindLocked(std::wstring_view n
 
 TMemoryServices::TService& TMemoryServices::Existing(std::wstring_view name) {
   TService* service = FindLocked(name);
-  if (!service)
-    throw std::invalid_argument("no such service: " + ToUtf8(name));
+  if (!service) throw std::invalid_argument("no such service: " + ToUtf8(name));
   return *service;
 }
 
@@ -121,8 +118,7 @@ void TMemoryServices::Uninstall(std::wstring_view name) {
 std::optional<uint32_t> TMemoryServices::StartTypeOf(std::wstring_view name) const {
   std::lock_guard lock(FLock);
   const TService* service = FindLocked(name);
-  if (!service)
-    return std::nullopt;
+  if (!service) return std::nullopt;
   return service->StartType;
 }
 
@@ -168,8 +164,7 @@ size_t TMemoryServices::Calls(const std::string& call) const {
 size_t TMemoryServices::TotalCalls() const {
   std::lock_guard lock(FLock);
   size_t total = 0;
-  for (const auto& [call, count] : FCalls)
-    total += count;
+  for (const auto& [call, count] : FCalls) total += count;
   return total;
 }
 

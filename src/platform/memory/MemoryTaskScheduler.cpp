@@ -10,8 +10,7 @@ namespace {
 
 std::wstring FolderKey(std::wstring_view folder) {
   std::wstring key = UpperAscii(folder);
-  while (key.size() > 1 && key.back() == L'\\')
-    key.pop_back();
+  while (key.size() > 1 && key.back() == L'\\') key.pop_back();
   return key;
 }
 
@@ -125,11 +124,9 @@ class TMemoryTaskScheduler::TSession : public ITaskSchedulerSession {
 std::unique_ptr<ITaskSchedulerSession> TMemoryTaskScheduler::Connect() {
   std::lock_guard lock(FLock);
   CountLocked("CoCreateInstance");
-  if (FCreateFault != 0)
-    throw EOSError("Task Scheduler", "CoCreateInstance", FCreateFault);
+  if (FCreateFault != 0) throw EOSError("Task Scheduler", "CoCreateInstance", FCreateFault);
   CountLocked("Connect");
-  if (FConnectFault != 0)
-    throw EOSError("Task Scheduler", "ITaskService::Connect", FConnectFault);
+  if (FConnectFault != 0) throw EOSError("Task Scheduler", "ITaskService::Connect", FConnectFault);
   ++FOpenSessions;
   return std::make_unique<TSession>(*this);
 }
@@ -142,8 +139,7 @@ TMemoryTaskScheduler::TFolder* TMemoryTaskScheduler::FolderLocked(std::wstring_v
 TMemoryTaskScheduler::TTaskEntry* TMemoryTaskScheduler::TaskLocked(std::wstring_view folder,
                                                                    std::wstring_view name) {
   TFolder* found = FolderLocked(folder);
-  if (!found)
-    return nullptr;
+  if (!found) return nullptr;
   const auto task = std::find_if(found->Tasks.begin(), found->Tasks.end(),
                                  [&](const TTaskEntry& t) { return SameTextAscii(t.Name, name); });
   return task == found->Tasks.end() ? nullptr : &*task;
@@ -177,8 +173,7 @@ std::optional<bool> TMemoryTaskScheduler::EnabledOf(std::wstring_view folder,
                                                     std::wstring_view name) const {
   std::lock_guard lock(FLock);
   const TTaskEntry* task = const_cast<TMemoryTaskScheduler*>(this)->TaskLocked(folder, name);
-  if (!task)
-    return std::nullopt;
+  if (!task) return std::nullopt;
   return task->Enabled;
 }
 
@@ -201,8 +196,7 @@ void TMemoryTaskScheduler::FailSetEnabled(std::wstring_view folder, std::wstring
                                           uint32_t code) {
   std::lock_guard lock(FLock);
   TTaskEntry* task = TaskLocked(folder, name);
-  if (!task)
-    throw std::invalid_argument("no such task: " + TaskSubject(folder, name));
+  if (!task) throw std::invalid_argument("no such task: " + TaskSubject(folder, name));
   task->SetEnabledFault = code;
 }
 
@@ -211,8 +205,7 @@ void TMemoryTaskScheduler::ClearFaults() {
   FCreateFault = FConnectFault = 0;
   for (auto& [path, folder] : FFolders) {
     folder.GetTasksFault = 0;
-    for (auto& task : folder.Tasks)
-      task.SetEnabledFault = 0;
+    for (auto& task : folder.Tasks) task.SetEnabledFault = 0;
   }
 }
 
@@ -225,8 +218,7 @@ size_t TMemoryTaskScheduler::Calls(const std::string& call) const {
 size_t TMemoryTaskScheduler::TotalCalls() const {
   std::lock_guard lock(FLock);
   size_t total = 0;
-  for (const auto& [call, count] : FCalls)
-    total += count;
+  for (const auto& [call, count] : FCalls) total += count;
   return total;
 }
 

@@ -32,8 +32,7 @@ class TComPtr {
   T* operator->() const { return FPointer; }
   explicit operator bool() const { return FPointer != nullptr; }
   void Reset() {
-    if (FPointer)
-      std::exchange(FPointer, nullptr)->Release();
+    if (FPointer) std::exchange(FPointer, nullptr)->Release();
   }
   T** Put() {
     Reset();
@@ -100,8 +99,7 @@ class TComApartment {
   TComApartment(const TComApartment&) = delete;
   TComApartment& operator=(const TComApartment&) = delete;
   ~TComApartment() {
-    if (SUCCEEDED(FResult))
-      CoUninitialize();
+    if (SUCCEEDED(FResult)) CoUninitialize();
   }
 
   // Failed only when COM could not be used at all on this thread.

@@ -44,19 +44,15 @@ DWORD QueryGrowing(TScBuffer& buffer, Query&& query) {
   buffer.Resize(1024);
   for (int attempt = 0; attempt < 4; ++attempt) {
     DWORD needed = 0;
-    if (query(buffer.Data(), buffer.Size(), &needed))
-      return ERROR_SUCCESS;
+    if (query(buffer.Data(), buffer.Size(), &needed)) return ERROR_SUCCESS;
     const DWORD error = GetLastError();
-    if (error != ERROR_INSUFFICIENT_BUFFER && error != ERROR_MORE_DATA)
-      return error;
+    if (error != ERROR_INSUFFICIENT_BUFFER && error != ERROR_MORE_DATA) return error;
     buffer.Resize(needed);
   }
   return ERROR_INSUFFICIENT_BUFFER;
 }
 
-std::wstring Text(const wchar_t* text) {
-  return text ? std::wstring(text) : std::wstring();
-}
+std::wstring Text(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
 
 class TWin32ServiceManager : public IServiceManager {
  public:
@@ -78,14 +74,11 @@ class TWin32ServiceManager : public IServiceManager {
         throw EOSError("service control manager", "EnumServicesStatusExW", error);
       }
       const auto* entries = buffer.As<ENUM_SERVICE_STATUS_PROCESSW>();
-      for (DWORD i = 0; i < returned; ++i)
-        names.push_back(Text(entries[i].lpServiceName));
-      if (done)
-        return names;
+      for (DWORD i = 0; i < returned; ++i) names.push_back(Text(entries[i].lpServiceName));
+      if (done) return names;
       // The resume handle carries on after the entries already returned; a buffer too small
       // for even one entry grows, so every round makes progress.
-      if (returned == 0)
-        buffer.Resize(std::max(needed, buffer.Size() * 2));
+      if (returned == 0) buffer.Resize(std::max(needed, buffer.Size() * 2));
     }
   }
 
@@ -124,15 +117,13 @@ class TWin32ServiceManager : public IServiceManager {
   void ChangeStartType(std::wstring_view name, uint32_t startType) override {
     const std::wstring serviceName(name);
     TScHandle service(OpenServiceW(FManager.Get(), serviceName.c_str(), ScmAccess::Change));
-    if (!service)
-      throw EOSError(ServiceSubject(name), "OpenServiceW", GetLastError());
+    if (!service) throw EOSError(ServiceSubject(name), "OpenServiceW", GetLastError());
     TScBuffer config;
     const DWORD error = QueryGrowing(config, [&](BYTE* data, DWORD size, DWORD* needed) {
       return QueryServiceConfigW(service.Get(), reinterpret_cast<QUERY_SERVICE_CONFIGW*>(data),
                                  size, needed);
     });
-    if (error != ERROR_SUCCESS)
-      throw EOSError(ServiceSubject(name), "QueryServiceConfigW", error);
+    if (error != ERROR_SUCCESS) throw EOSError(ServiceSubject(name), "QueryServiceConfigW", error);
     // Everything but the start type is left as it is: a display name written back would
     // replace an indirect (localised) one with its text.
     if (!ChangeServiceConfigW(service.Get(), SERVICE_NO_CHANGE, startType, SERVICE_NO_CHANGE,
@@ -149,7 +140,6 @@ class TWin32ServiceManager : public IServiceManager {
 
 std::unique_ptr<IServiceManager> TWin32Services::OpenManager() {
   TScHandle manager(OpenSCManagerW(nullptr, L"ServicesActive", ScmAccess::Manager));
-  if (!manager)
-    throw EOSError("service control manager", "OpenSCManagerW", GetLastError());
+  if (!manager) throw EOSError("service control manager", "OpenSCManagerW", GetLastError());
   return std::make_unique<TWin32ServiceManager>(std::move(manager));
 }

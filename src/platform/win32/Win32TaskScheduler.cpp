@@ -1,8 +1,7 @@
 #include "Win32TaskScheduler.h"
 
-#include <windows.h>
-
 #include <taskschd.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <vector>
@@ -26,8 +25,7 @@ class TWin32Task : public IScheduledTask {
   std::wstring Name() override {
     TBstr name;
     const HRESULT hr = FTask->get_Name(name.Put());
-    if (FAILED(hr))
-      Raise(TaskSubject(FFolder, L"?"), "IRegisteredTask::get_Name", hr);
+    if (FAILED(hr)) Raise(TaskSubject(FFolder, L"?"), "IRegisteredTask::get_Name", hr);
     FName = name.Text();
     return FName;
   }
@@ -35,37 +33,31 @@ class TWin32Task : public IScheduledTask {
   std::wstring Description() override {
     TComPtr<ITaskDefinition> definition;
     HRESULT hr = FTask->get_Definition(definition.Put());
-    if (FAILED(hr))
-      Raise(Subject(), "IRegisteredTask::get_Definition", hr);
+    if (FAILED(hr)) Raise(Subject(), "IRegisteredTask::get_Definition", hr);
     TComPtr<IRegistrationInfo> info;
     hr = definition->get_RegistrationInfo(info.Put());
-    if (FAILED(hr))
-      Raise(Subject(), "ITaskDefinition::get_RegistrationInfo", hr);
+    if (FAILED(hr)) Raise(Subject(), "ITaskDefinition::get_RegistrationInfo", hr);
     TBstr description;
     hr = info->get_Description(description.Put());
-    if (FAILED(hr))
-      Raise(Subject(), "IRegistrationInfo::get_Description", hr);
+    if (FAILED(hr)) Raise(Subject(), "IRegistrationInfo::get_Description", hr);
     return description.Text();
   }
 
   bool Enabled() override {
     VARIANT_BOOL enabled = VARIANT_FALSE;
     const HRESULT hr = FTask->get_Enabled(&enabled);
-    if (FAILED(hr))
-      Raise(Subject(), "IRegisteredTask::get_Enabled", hr);
+    if (FAILED(hr)) Raise(Subject(), "IRegisteredTask::get_Enabled", hr);
     return enabled != VARIANT_FALSE;
   }
 
   void SetEnabled(bool value) override {
     const HRESULT hr = FTask->put_Enabled(value ? VARIANT_TRUE : VARIANT_FALSE);
-    if (FAILED(hr))
-      Raise(Subject(), "IRegisteredTask::put_Enabled", hr);
+    if (FAILED(hr)) Raise(Subject(), "IRegisteredTask::put_Enabled", hr);
   }
 
  private:
   std::string Subject() {
-    if (FName.empty())
-      (void)Name();
+    if (FName.empty()) (void)Name();
     return TaskSubject(FFolder, FName);
   }
 
@@ -77,16 +69,14 @@ class TWin32Task : public IScheduledTask {
 class TWin32Session : public ITaskSchedulerSession {
  public:
   explicit TWin32Session(const TWin32TaskScheduler::TFactory& factory) {
-    if (FAILED(FApartment.Result()))
-      Raise("Task Scheduler", "CoInitializeEx", FApartment.Result());
+    if (FAILED(FApartment.Result())) Raise("Task Scheduler", "CoInitializeEx", FApartment.Result());
     HRESULT hr = factory(FService.Put());
     if (FAILED(hr) || !FService)
       Raise("Task Scheduler", "CoCreateInstance", FAILED(hr) ? hr : E_POINTER);
     // Empty arguments: the local machine as the current user.
     const TVariant none;
     hr = FService->Connect(none.Get(), none.Get(), none.Get(), none.Get());
-    if (FAILED(hr))
-      Raise("Task Scheduler", "ITaskService::Connect", hr);
+    if (FAILED(hr)) Raise("Task Scheduler", "ITaskService::Connect", hr);
   }
 
   bool OpenFolder(std::wstring_view path) override {
@@ -98,23 +88,19 @@ class TWin32Session : public ITaskSchedulerSession {
   }
 
   long TaskCount() override {
-    if (!FFolder)
-      Raise(TaskSubject(FFolderPath), "ITaskFolder::GetTasks", E_POINTER);
+    if (!FFolder) Raise(TaskSubject(FFolderPath), "ITaskFolder::GetTasks", E_POINTER);
     if (!FCollection) {
       const HRESULT hr = FFolder->GetTasks(TASK_ENUM_HIDDEN, FCollection.Put());
-      if (FAILED(hr))
-        Raise(TaskSubject(FFolderPath), "ITaskFolder::GetTasks", hr);
+      if (FAILED(hr)) Raise(TaskSubject(FFolderPath), "ITaskFolder::GetTasks", hr);
     }
     LONG count = 0;
     const HRESULT hr = FCollection->get_Count(&count);
-    if (FAILED(hr))
-      Raise(TaskSubject(FFolderPath), "IRegisteredTaskCollection::get_Count", hr);
+    if (FAILED(hr)) Raise(TaskSubject(FFolderPath), "IRegisteredTaskCollection::get_Count", hr);
     return count;
   }
 
   IScheduledTask& Task(long index) override {
-    if (!FCollection)
-      (void)TaskCount();
+    if (!FCollection) (void)TaskCount();
     const TVariant position(index);
     TComPtr<IRegisteredTask> task;
     const HRESULT hr = FCollection->get_Item(position.Get(), task.Put());
