@@ -2,6 +2,7 @@
 // handles left open.
 #include <gtest/gtest.h>
 
+#include "../common/ErrorOf.h"
 #include "platform/OsError.h"
 #include "platform/memory/MemoryRegistry.h"
 #include "probes/UntRegistryPatcherObject.h"
@@ -26,15 +27,6 @@ class RegistryPatcherMemory : public ::testing::Test {
   }
 
   void TearDown() override { EXPECT_EQ(FReg.OpenHandles(), 0u) << "a key was left open"; }
-
-  std::string ErrorOf(auto&& operation) {
-    try {
-      operation();
-    } catch (const EOSError& error) {
-      return error.Call() + " " + std::to_string(error.Code()) + " " + error.what();
-    }
-    return "no error";
-  }
 };
 
 TEST_F(RegistryPatcherMemory, AsksForTheDocumentedAccessMasksInViewOrder) {
@@ -75,7 +67,8 @@ TEST_F(RegistryPatcherMemory, RefusedWriteRaisesWithTheCallTheCodeAndTheValue) {
   FReg.PutDword(LM, kKey, TRegView::Reg32, L"CortanaEnabled", 1);
   FReg.PutDword(LM, kKey, TRegView::Reg64, L"CortanaEnabled", 1);
   FReg.FailWrite(LM, kKey, TRegView::Reg64, WinError::AccessDenied);
-  const std::string error = ErrorOf([&] { (void)FProbe.Apply(pmPatch); });
+  const std::string error =
+      ErrorOf([&] { (void)FProbe.Apply(pmPatch); }, TCodeFormat::Decimal, true);
   EXPECT_EQ(error.rfind("RegSetValueExW 5 ", 0), 0u) << error;
   EXPECT_NE(error.find("CurrentVersion\\Search\\CortanaEnabled (64-bit view)"), std::string::npos)
       << error;
@@ -90,7 +83,7 @@ TEST_F(RegistryPatcherMemory, RefusedDefaultWriteOnTheCreatePathRaises) {
 
 TEST_F(RegistryPatcherMemory, KeyThatCannotBeCreatedRaises) {
   FReg.FailCreate(LM, kKey, TRegView::Reg64, WinError::AccessDenied);
-  const std::string error = ErrorOf([&] { (void)FProbe.Status(); });
+  const std::string error = ErrorOf([&] { (void)FProbe.Status(); }, TCodeFormat::Decimal, true);
   EXPECT_EQ(error.rfind("RegCreateKeyExW 5", 0), 0u) << error;
   EXPECT_TRUE(FReg.HasKey(LM, kKey, TRegView::Reg32)) << "the 32-bit pass ran first";
 }

@@ -1,6 +1,7 @@
 // The service probes against the in-memory machine's service control manager.
 #include <gtest/gtest.h>
 
+#include "../common/ErrorOf.h"
 #include "platform/OsError.h"
 #include "platform/memory/MemoryMachine.h"
 #include "probes/UntServicesPatcherObject.h"
@@ -23,17 +24,6 @@ class ServicesPatcherTest : public ::testing::Test {
     return names;
   }
 };
-
-// Catches the error of an operation as "call code", or "no error".
-template <typename F>
-std::string ErrorOf(F&& operation) {
-  try {
-    operation();
-  } catch (const EOSError& error) {
-    return error.Call() + " " + std::to_string(error.Code());
-  }
-  return "no error";
-}
 
 TEST_F(ServicesPatcherTest, StartTypeGivesTheStatus) {
   const struct {

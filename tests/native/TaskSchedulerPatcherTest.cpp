@@ -1,6 +1,7 @@
 // The scheduled-task probes against the in-memory machine's Task Scheduler.
 #include <gtest/gtest.h>
 
+#include "../common/ErrorOf.h"
 #include "platform/OsError.h"
 #include "platform/memory/MemoryMachine.h"
 #include "probes/UntTaskSchedulerPatcherObject.h"
@@ -32,16 +33,6 @@ class TaskSchedulerPatcherTest : public ::testing::Test {
     return *FFolder.Items().at(0);
   }
 };
-
-template <typename F>
-std::string ErrorOf(F&& operation) {
-  try {
-    operation();
-  } catch (const EOSError& error) {
-    return error.Call() + " " + std::to_string(error.Code());
-  }
-  return "no error";
-}
 
 TEST_F(TaskSchedulerPatcherTest, RenderItemsTakesTheWantedTasksInTheSchedulersSpelling) {
   Tasks().AddTask(kFolder, L"Unwanted");

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <thread>
 
+#include "../common/ErrorOf.h"
 #include "StandInTaskService.h"
 #include "platform/OsError.h"
 #include "platform/TextConvert.h"
@@ -22,18 +22,6 @@ bool ComLeftThisThread() {
   APTTYPE type{};
   APTTYPEQUALIFIER qualifier{};
   return CoGetApartmentType(&type, &qualifier) == CO_E_NOTINITIALIZED;
-}
-
-template <typename F>
-std::string ErrorOf(F&& operation) {
-  try {
-    operation();
-  } catch (const EOSError& error) {
-    char code[16];
-    std::snprintf(code, sizeof(code), "%08X", error.Code());
-    return error.Call() + " " + code;
-  }
-  return "no error";
 }
 
 class Win32TaskSchedulerTest : public ::testing::Test {
@@ -111,7 +99,8 @@ TEST_F(Win32TaskSchedulerTest, TaskThatVanishesAfterListingReadsUnknown) {
 TEST_F(Win32TaskSchedulerTest, RefusedEnabledWriteRaisesWithTheCodeAndTheCall) {
   FWorld.AddTask(kFolder, L"FamilySafetyRefresh", true, false, L"", E_ACCESSDENIED);
   const TTaskSchedulerItem item(L"FamilySafetyRefresh", &FFolder);
-  EXPECT_EQ(ErrorOf([&] { (void)item.Apply(pmPatch); }), "IRegisteredTask::put_Enabled 80070005");
+  EXPECT_EQ(ErrorOf([&] { (void)item.Apply(pmPatch); }, TCodeFormat::Hresult),
+            "IRegisteredTask::put_Enabled 80070005");
   EXPECT_TRUE(FWorld.Find(kFolder, L"FamilySafetyRefresh")->Enabled);
 }
 
@@ -119,11 +108,14 @@ TEST_F(Win32TaskSchedulerTest, SchedulerThatCannotBeReachedRaisesAClearError) {
   FWorld.AddTask(kFolder, L"FamilySafetyRefresh");
   const TTaskSchedulerItem item(L"FamilySafetyRefresh", &FFolder);
   FWorld.CreateResult = REGDB_E_CLASSNOTREG;
-  EXPECT_EQ(ErrorOf([&] { FFolder.RenderItems(); }), "CoCreateInstance 80040154");
+  EXPECT_EQ(ErrorOf([&] { FFolder.RenderItems(); }, TCodeFormat::Hresult),
+            "CoCreateInstance 80040154");
   FWorld.CreateResult = S_OK;
   FWorld.ConnectResult = E_ACCESSDENIED;
-  EXPECT_EQ(ErrorOf([&] { (void)item.Status(); }), "ITaskService::Connect 80070005");
-  EXPECT_EQ(ErrorOf([&] { (void)item.Apply(pmPatch); }), "ITaskService::Connect 80070005");
+  EXPECT_EQ(ErrorOf([&] { (void)item.Status(); }, TCodeFormat::Hresult),
+            "ITaskService::Connect 80070005");
+  EXPECT_EQ(ErrorOf([&] { (void)item.Apply(pmPatch); }, TCodeFormat::Hresult),
+            "ITaskService::Connect 80070005");
   EXPECT_TRUE(FFolder.Items().empty());
 }
 
