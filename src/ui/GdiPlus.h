@@ -4,9 +4,11 @@
 #pragma once
 
 #include <windows.h>
-// GDI+ needs these before its own header, and does not include them itself.
-#include <gdiplus.h>
+
+// GDI+'s header needs the COM declarations first and does not include them itself.
 #include <objidl.h>
+
+#include <gdiplus.h>
 
 #include <cstdint>
 
