@@ -133,3 +133,19 @@ void TBitmap::DrawTo(HDC dc, const TRect& rect, uint8_t opacity) const {
                FHeight, SRCCOPY);
   }
 }
+
+TBitmap TBitmap::Premultiplied() const {
+  TBitmap result(*this);
+  result.SetPixelFormat(pf32bit);
+  GdiFlush();
+  for (int y = 0; y < result.FHeight; ++y) {
+    uint8_t* p = result.ScanLine(y);
+    for (int x = 0; x < result.FWidth; ++x, p += 4) {
+      const unsigned alpha = p[3];
+      for (int c = 0; c < 3; ++c)
+        p[c] = static_cast<uint8_t>(p[c] * alpha / 255);
+    }
+  }
+  result.FAlpha = afPremultiplied;
+  return result;
+}

@@ -51,6 +51,9 @@ class TBitmap : public TGraphic {
   void DrawTo(HDC dc, const TRect& rect, uint8_t opacity = 255) const;
   std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TBitmap>(*this); }
 
+  // A 32-bit copy whose colour samples are multiplied by their alpha, for composition.
+  TBitmap Premultiplied() const;
+
  private:
   void Allocate(int width, int height, TPixelFormat format);
 

@@ -16,18 +16,18 @@ void TCanvas::SetHandle(HDC dc) {
 
 namespace {
 
-HGDIOBJ MakeBrush(const TBrushSpec& spec, TBrushHandle& owner) {
-  if (spec.Style == bsClear)
+HGDIOBJ MakeBrush(const TBrush& brush, TBrushHandle& owner) {
+  if (brush.Style == bsClear)
     return GetStockObject(NULL_BRUSH);
-  owner.Reset(CreateSolidBrush(ColorToRGB(spec.Color)));
+  owner.Reset(CreateSolidBrush(ColorToRGB(brush.Color)));
   return owner.Get();
 }
 
-HGDIOBJ MakePen(const TPenSpec& spec, TPenHandle& owner) {
-  if (spec.Style == psClear)
+HGDIOBJ MakePen(const TPen& pen, TPenHandle& owner) {
+  if (pen.Style == psClear)
     return GetStockObject(NULL_PEN);
   static constexpr int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_NULL};
-  owner.Reset(CreatePen(styles[spec.Style], spec.Width, ColorToRGB(spec.Color)));
+  owner.Reset(CreatePen(styles[pen.Style], pen.Width, ColorToRGB(pen.Color)));
   return owner.Get();
 }
 

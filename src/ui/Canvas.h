@@ -20,12 +20,12 @@ COLORREF ColorToRGB(TColor color);
 enum TBrushStyle { bsSolid, bsClear };
 enum TPenStyle { psSolid, psDash, psDot, psClear };
 
-struct TBrushSpec {
+struct TBrush {
   TColor Color = clWhite;
   TBrushStyle Style = bsSolid;
 };
 
-struct TPenSpec {
+struct TPen {
   TColor Color = clBlack;
   int Width = 1;
   TPenStyle Style = psSolid;
@@ -41,8 +41,8 @@ class TCanvas {
   HDC Handle() const { return FDc; }
   void SetHandle(HDC dc);
 
-  TBrushSpec Brush;
-  TPenSpec Pen;
+  TBrush Brush;
+  TPen Pen;
   TFont Font;
 
   void FillRect(const TRect& rect);
