@@ -221,7 +221,7 @@ void TWinControl::WndProc(TMessage& message) {
       }
       break;
     case WM_WINDOWPOSCHANGED:
-      WindowPosChanged(*reinterpret_cast<WINDOWPOS*>(message.LParam));
+      WindowPosChanged();
       break;
     default:
       break;
@@ -229,7 +229,7 @@ void TWinControl::WndProc(TMessage& message) {
   DefaultHandler(message);
 }
 
-void TWinControl::WindowPosChanged(const WINDOWPOS& pos) {
+void TWinControl::WindowPosChanged() {
   RECT rect;
   GetWindowRect(FHandle, &rect);
   POINT topLeft{rect.left, rect.top};
@@ -243,7 +243,6 @@ void TWinControl::WindowPosChanged(const WINDOWPOS& pos) {
   FTop = topLeft.y;
   FWidth = width;
   FHeight = height;
-  (void)pos;
   if (resized) {
     AlignControls();
     Resize();

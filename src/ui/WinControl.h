@@ -102,7 +102,8 @@ class TWinControl : public TControl {
   void UpdateHover(TControl* control);
   void WmPaint(TMessage& message);
   bool WmSetCursor();
-  void WindowPosChanged(const WINDOWPOS& pos);
+  // Takes the bounds the window got from the system (moved or sized by the user or by code).
+  void WindowPosChanged();
 
   HWND FHandle = nullptr;
   std::vector<TControl*> FControls;

@@ -25,10 +25,15 @@ void TSyncQueue::Run(TStep step) {
   FOwnerWake.notify_all();
   if (wake)
     wake();
-  std::unique_lock lock(FLock);
-  FWorkerWake.wait(lock, [&] { return entry->Done; });
-  if (entry->Error)
-    std::rethrow_exception(entry->Error);
+  std::exception_ptr error;
+  {
+    std::unique_lock lock(FLock);
+    FWorkerWake.wait(lock, [&] { return entry->Done; });
+    // The error leaves the entry here, so only this thread refers to it from now on.
+    error = std::move(entry->Error);
+  }
+  if (error)
+    std::rethrow_exception(error);
 }
 
 std::size_t TSyncQueue::Drain() {
@@ -43,13 +48,17 @@ std::size_t TSyncQueue::Drain() {
       FSteps.pop_front();
     }
     // A step may itself wait on this queue (nested drain); the lock is not held while it runs.
+    std::exception_ptr error;
     try {
       entry->Step();
     } catch (...) {
-      entry->Error = std::current_exception();
+      error = std::current_exception();
     }
+    // What the step captured is released while its worker still waits.
+    entry->Step = nullptr;
     {
       std::lock_guard lock(FLock);
+      entry->Error = std::move(error);
       entry->Done = true;
     }
     FWorkerWake.notify_all();
