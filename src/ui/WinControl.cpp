@@ -253,7 +253,10 @@ void TWinControl::WindowPosChanged() {
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
   if (!FHandle) {
+    const bool resized = width != Width() || height != Height();
     TControl::SetBounds(left, top, width, height);
+    if (resized)
+      AlignControls();
     return;
   }
   width = std::max(0, width);

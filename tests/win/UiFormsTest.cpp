@@ -200,3 +200,47 @@ TEST(Threads, TerminateAndWaitLeavesAnEndedThreadAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+class TCreatedForm : public TForm {
+ public:
+  TCreatedForm() {
+    SetBorderStyle(bsNone);
+    OnCreate = [this] { Created = true; };
+  }
+  bool Created = false;
+};
+
+TEST(Application, CreateFormRunsOnCreateAndClosingTheMainFormEndsTheLoop) {
+  EnsureApplication();
+  auto& main = Application().CreateForm<TCreatedForm>();
+  auto& second = Application().CreateForm<TCreatedForm>();
+  EXPECT_TRUE(main.Created);
+  EXPECT_EQ(Application().MainForm(), &main);
+  EXPECT_TRUE(GetWindowLongW(main.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW) << "taskbar button";
+  EXPECT_EQ(GetWindow(second.Handle(), GW_OWNER), main.Handle());
+
+  second.Show();
+  second.Close();
+  MSG quit;
+  EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  main.Show();
+  main.Close();
+  // Taken out again, so that the tests after this one keep a running application.
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  Application().DestroyForms();
+  EXPECT_EQ(Application().MainForm(), nullptr);
+}
+
+TEST(Forms, AFrameFillsItsParent) {
+  auto form = MakeForm(300, 200);
+  TWinControl& core = form->Own<TCustomControl>();
+  core.SetAlign(alClient);
+  TFrame& view = core.Own<TFrame>();
+  EXPECT_EQ(view.BoundsRect(), TRect::Bounds(0, 0, 300, 200));
+  form->SetBounds(0, 0, 400, 250);
+  EXPECT_EQ(view.BoundsRect(), TRect::Bounds(0, 0, 400, 250));
+}
+
+}  // namespace
