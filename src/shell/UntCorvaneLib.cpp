@@ -41,11 +41,9 @@ std::unique_ptr<TBitmap> CaptureControl(TWinControl* panel) {
   if (!panel)
     return nullptr;
   auto bitmap = std::make_unique<TBitmap>(panel->Width(), panel->Height(), pf32bit);
-  HWND window = panel->Handle();
-  HDC dc = GetWindowDC(window);
-  if (dc) {
-    BitBlt(bitmap->Dc(), 0, 0, panel->Width(), panel->Height(), dc, 0, 0, SRCCOPY);
-    ReleaseDC(window, dc);
+  const TWindowDc source(panel->Handle(), TWindowDc::WholeWindow);
+  if (source.Get()) {
+    BitBlt(bitmap->Dc(), 0, 0, panel->Width(), panel->Height(), source.Get(), 0, 0, SRCCOPY);
   }
   return bitmap;
 }

@@ -22,10 +22,13 @@ inline HANDLE FileHandleOrNull(HANDLE handle) {
   return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
 }
 
-// A window's device context, released to its window.
+// A window's device context (its client area, or with WholeWindow its frame too), released to
+// its window.
 class TWindowDc {
  public:
-  explicit TWindowDc(HWND window) : FWindow(window), FDc(GetDC(window)) {}
+  enum TArea { ClientArea, WholeWindow };
+  explicit TWindowDc(HWND window, TArea area = ClientArea)
+      : FWindow(window), FDc(area == WholeWindow ? GetWindowDC(window) : GetDC(window)) {}
   TWindowDc(const TWindowDc&) = delete;
   TWindowDc& operator=(const TWindowDc&) = delete;
   ~TWindowDc() {
