@@ -192,6 +192,16 @@ void TWinControl::WndProc(TMessage& message) {
     case WM_PAINT:
       WmPaint(message);
       return;
+    case WM_NCPAINT: {
+      // A see-through child asks its parent for its whole picture with a DC in place of the
+      // region; the frame is not part of that picture.
+      const DWORD type = GetObjectType(reinterpret_cast<HGDIOBJ>(message.WParam));
+      if (type == OBJ_DC || type == OBJ_MEMDC) {
+        message.Result = 0;
+        return;
+      }
+      break;
+    }
     case WM_PRINTCLIENT: {
       HDC dc = reinterpret_cast<HDC>(message.WParam);
       Perform(WM_ERASEBKGND, WPARAM(dc), LPARAM(dc));

@@ -51,6 +51,7 @@ class TSeeThrough : public TCustomControl {
     SetViewportOrgEx(dc, origin.x - Left(), origin.y - Top(), nullptr);
     SendMessageW(Parent()->Handle(), WM_ERASEBKGND, WPARAM(dc), 0);
     SendMessageW(Parent()->Handle(), WM_PAINT, WPARAM(dc), 0);
+    SendMessageW(Parent()->Handle(), WM_NCPAINT, WPARAM(dc), 0);
   }
 };
 
