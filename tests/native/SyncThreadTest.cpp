@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -206,6 +207,32 @@ TEST(Thread, PriorityIsAppliedOnTheNewThread) {
   SetThreadPriorityHook(nullptr);
   EXPECT_EQ(GAppliedPriority, tpHighest);
   EXPECT_TRUE(GAppliedOnWorker);
+}
+
+// A step that itself waits for another worker (a refresh that stops the running enumeration)
+// keeps serving that worker's steps from inside the step.
+TEST(Thread, AStepCanWaitForAnotherWorkerThatSynchronizes) {
+  TSyncQueue queue;
+  std::vector<std::string> order;  // owner thread only
+  TLambdaThread enumeration(queue, [&](TLambdaThread& self) {
+    while (!self.Terminated())
+      self.Synchronize([] {});
+    self.Synchronize([&] { order.push_back("enumeration's last step"); });
+  });
+  TLambdaThread patch(queue, [&](TLambdaThread& self) {
+    self.Synchronize([&] {
+      order.push_back("refresh begins");
+      enumeration.Terminate();
+      enumeration.WaitFor();
+      order.push_back("refresh ends");
+    });
+  });
+  enumeration.Start();
+  patch.Start();
+  patch.WaitFor();
+  const std::vector<std::string> expected = {"refresh begins", "enumeration's last step",
+                                             "refresh ends"};
+  EXPECT_EQ(order, expected);
 }
 
 // A second worker may wait for the first (not the GUI thread): a plain wait.
