@@ -67,6 +67,20 @@ TEST(Pictures, LoadEachKindWithItsProperties) {
   EXPECT_FALSE(none.LoadFromResource(L"NO_SUCH_PICTURE", L"KY_IMAGES"));
 }
 
+TEST(Pictures, GifFramesAreComposedOntoTheLogicalScreen) {
+  const TPicture picture = LoadPicture(L"patched.gif");
+  const auto* gif = dynamic_cast<const TGifImage*>(picture.Graphic());
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(gif->FrameCount(), 2);
+  const TBitmap& second = gif->Frame(1);
+  EXPECT_EQ(second.Width(), 6) << "the whole screen, not the patch";
+  EXPECT_EQ(PixelColor(second, 2, 1), RgbHex(0x0000C8)) << "the patch";
+  EXPECT_EQ(PixelColor(second, 3, 2), RgbHex(0x0000C8));
+  EXPECT_EQ(PixelColor(second, 0, 0), RgbHex(0xC80000)) << "the first frame around it";
+  EXPECT_EQ(PixelColor(second, 4, 1), RgbHex(0xC80000));
+  EXPECT_EQ(PixelColor(gif->Frame(0), 2, 1), RgbHex(0xC80000));
+}
+
 TEST(Pictures, ATranslucentPngIsComposedOverTheCanvas) {
   const TPicture rgba = LoadPicture(L"rgba.png");
   TBitmap target(10, 10, pf32bit);
