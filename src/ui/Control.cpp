@@ -123,7 +123,9 @@ TPoint TControl::ScreenToClient(TPoint point) const {
 void TControl::PaintTo(HDC dc) {
   FCanvas.Lock();
   FCanvas.SetHandle(dc);
-  FCanvas.Font = FFont;
+  // Copied only when it differs, so the canvas keeps its GDI font from paint to paint.
+  if (!(FCanvas.Font == FFont))
+    FCanvas.Font = FFont;
   Paint();
   FCanvas.SetHandle(nullptr);
   FCanvas.Unlock();

@@ -21,6 +21,11 @@ TFont& TFont::operator=(const TFont& other) {
   return *this;
 }
 
+bool TFont::operator==(const TFont& other) const {
+  return FName == other.FName && FHeight == other.FHeight && FColor == other.FColor &&
+         FStyle == other.FStyle && FQuality == other.FQuality;
+}
+
 void TFont::SetName(const std::wstring& name) {
   if (name == FName)
     return;

@@ -33,6 +33,8 @@ class TFont {
   void SetQuality(TFontQuality quality);
 
   HFONT Handle() const;
+  // Same face, height, colour, style and quality.
+  bool operator==(const TFont& other) const;
   // Called after every change (a control repaints).
   std::function<void()> OnChange;
 
