@@ -9,6 +9,7 @@
 #include "platform/TextConvert.h"
 #include "platform/win32/Win32Platform.h"
 #include "probes/UntRules.h"
+#include "shell/UntCorvaneLib.h"
 
 namespace {
 
@@ -112,9 +113,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   windowClass.lpszClassName = L"StillmarkMain";
   RegisterClassW(&windowClass);
-  HWND window =
-      CreateWindowExW(0, windowClass.lpszClassName, L"Stillmark", WS_OVERLAPPEDWINDOW,
-                      CW_USEDEFAULT, CW_USEDEFAULT, 640, 860, nullptr, nullptr, instance, nullptr);
+  wchar_t program[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+  const std::wstring caption =
+      L"Stillmark " + GetFileVersionString(std::wstring(program, length), true);
+  HWND window = CreateWindowExW(0, windowClass.lpszClassName, caption.c_str(), WS_OVERLAPPEDWINDOW,
+                                CW_USEDEFAULT, CW_USEDEFAULT, 640, 860, nullptr, nullptr,
+                                instance, nullptr);
   ShowWindow(window, showCommand);
 
   MSG message;

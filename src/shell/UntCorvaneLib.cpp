@@ -1,0 +1,98 @@
+#include "shell/UntCorvaneLib.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cwchar>
+#include <vector>
+
+#include "ui/Bitmap.h"
+#include "ui/GdiHandles.h"
+#include "ui/WinControl.h"
+#include "ui/model/Thread.h"
+
+namespace {
+
+// Unit start-up: no critical-error or open-file dialogs for this process.
+const bool GErrorModeSet = [] {
+  SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  return true;
+}();
+
+DWORD ReadMajorVersion() {
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+  return GetVersionExW(&info) ? info.dwMajorVersion : 0;
+}
+
+const DWORD GMajorVersion = ReadMajorVersion();
+
+}  // namespace
+
+void TerminateAndWait(TThread* thread) {
+  if (!thread || thread->ExitCode() != ThreadStillActive)
+    return;
+  thread->Terminate();
+  thread->WaitFor();
+}
+
+std::unique_ptr<TBitmap> CaptureControl(TWinControl* panel) {
+  if (!panel)
+    return nullptr;
+  auto bitmap = std::make_unique<TBitmap>(panel->Width(), panel->Height(), pf32bit);
+  const TWindowDc source(panel->Handle(), TWindowDc::WholeWindow);
+  if (source.Get()) {
+    BitBlt(bitmap->Dc(), 0, 0, panel->Width(), panel->Height(), source.Get(), 0, 0, SRCCOPY);
+  }
+  return bitmap;
+}
+
+std::wstring GetFileVersionString(const std::wstring& fileName, bool shortForm) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(fileName.c_str(), &ignored);
+  if (size == 0)
+    return {};
+  std::vector<BYTE> data(size);
+  if (!GetFileVersionInfoW(fileName.c_str(), 0, size, data.data()))
+    return {};
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info ||
+      length < sizeof(VS_FIXEDFILEINFO)) {
+    return {};
+  }
+  const unsigned major = HIWORD(info->dwFileVersionMS);
+  const unsigned minor = LOWORD(info->dwFileVersionMS);
+  const unsigned release = HIWORD(info->dwFileVersionLS);
+  const unsigned build = LOWORD(info->dwFileVersionLS);
+  wchar_t text[64];
+  if (shortForm) {
+    std::swprintf(text, 64, L"%u.%u.%u", major, minor, release);
+  } else {
+    std::swprintf(text, 64, L"%u.%u.%u build %u", major, minor, release, build);
+  }
+  return text;
+}
+
+bool IsWindowsVistaOrGreater() {
+  return GMajorVersion >= 6;
+}
+
+void ShellOpen(const std::wstring& target) {
+  ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+std::wstring GetTempDirectory() {
+  std::wstring path(MAX_PATH + 1, L'\0');
+  DWORD length = GetTempPathW(static_cast<DWORD>(path.size()), path.data());
+  // A longer path than the usual buffer is read whole rather than cut.
+  if (length > path.size()) {
+    path.assign(length, L'\0');
+    length = GetTempPathW(static_cast<DWORD>(path.size()), path.data());
+  }
+  path.resize(std::wcslen(path.c_str()));
+  if (path.empty() || path.back() != L'\\')
+    path += L'\\';
+  return path;
+}

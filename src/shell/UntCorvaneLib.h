@@ -1,0 +1,32 @@
+// Small helpers of the program's windows: stopping a worker, capturing a panel, the file
+// version, the Windows version, opening through the shell and the temporary directory. Loading
+// this unit sets the process error mode, so that the system shows no dialog for critical errors
+// or for files it cannot open.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TThread;
+class TWinControl;
+class TBitmap;
+
+// Asks a running thread to stop and waits for its end; on the GUI thread the wait keeps running
+// the steps the thread hands over. A thread that has ended is left alone.
+void TerminateAndWait(TThread* thread);
+
+// A bitmap of what the panel shows on screen now, or none for no panel.
+std::unique_ptr<TBitmap> CaptureControl(TWinControl* panel);
+
+// "major.minor.release", or with shortForm false "major.minor.release build N"; empty when the
+// file has no version information.
+std::wstring GetFileVersionString(const std::wstring& fileName, bool shortForm);
+
+// The running Windows' major version, as read at start-up, is 6 or more.
+bool IsWindowsVistaOrGreater();
+
+// Opens a document or web address with the shell's "open" verb; the outcome is ignored.
+void ShellOpen(const std::wstring& target);
+
+// The temporary directory, always ending with a backslash.
+std::wstring GetTempDirectory();

@@ -1,0 +1,146 @@
+#include "ui/Application.h"
+
+#include "ui/GdiPlus.h"
+#include "ui/model/SyncQueue.h"
+#include "ui/model/Thread.h"
+
+namespace {
+
+constexpr UINT WM_RUN_STEPS = WM_APP + 1;
+constexpr wchar_t AppClassName[] = L"StillmarkApplication";
+
+void ApplyPriority(TThreadPriority priority) {
+  static constexpr int levels[] = {THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,
+                                   THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+                                   THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+                                   THREAD_PRIORITY_TIME_CRITICAL};
+  SetThreadPriority(GetCurrentThread(), levels[priority]);
+}
+
+}  // namespace
+
+TApplication& Application() {
+  static TApplication application;
+  return application;
+}
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication() {
+  DestroyForms();
+}
+
+void TApplication::Initialize() {
+  if (FHandle)
+    return;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = AppWndProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = AppClassName;
+  RegisterClassExW(&windowClass);
+  FHandle.Reset(CreateWindowExW(WS_EX_TOOLWINDOW, AppClassName, L"Stillmark", WS_POPUP, 0, 0, 0, 0,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), this));
+  FSyncWindow.Reset(CreateWindowExW(0, AppClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    GetModuleHandleW(nullptr), this));
+
+  TSyncQueue& queue = MainSyncQueue();
+  queue.AdoptCurrentThread();
+  const HWND syncWindow = FSyncWindow.Get();
+  queue.SetWake([syncWindow] { PostMessageW(syncWindow, WM_RUN_STEPS, 0, 0); });
+  SetThreadPriorityHook(ApplyPriority);
+  EnsureGdiPlus();
+}
+
+LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* self =
+        static_cast<TApplication*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  switch (msg) {
+    case WM_RUN_STEPS:
+      MainSyncQueue().Drain();
+      return 0;
+    case WM_FONTCHANGE:
+      if (self && self->OnFontChange)
+        self->OnFontChange();
+      return 0;
+    case WM_ACTIVATEAPP:
+      if (self)
+        self->Activated(wParam != FALSE);
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, msg, wParam, lParam);
+}
+
+void TApplication::Activated(bool active) {
+  if (active == FActive)
+    return;
+  FActive = active;
+  if (active && OnActivate)
+    OnActivate();
+  if (!active && OnDeactivate)
+    OnDeactivate();
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+  if (FMainForm == form)
+    FMainForm = nullptr;
+}
+
+void TApplication::DestroyForms() {
+  while (!FForms.empty()) {
+    // Move it out first: its destructor may look at the list.
+    std::unique_ptr<TForm> form = std::move(FForms.back());
+    FForms.pop_back();
+    form.reset();
+  }
+}
+
+bool TApplication::ProcessMessage(MSG& message) {
+  if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    return false;
+  if (message.message == WM_QUIT) {
+    FTerminated = true;
+    return true;
+  }
+  bool handled = false;
+  if (OnMessage)
+    OnMessage(message, handled);
+  if (!handled) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return true;
+}
+
+void TApplication::ProcessMessages() {
+  MSG message;
+  while (ProcessMessage(message)) {
+  }
+}
+
+void TApplication::HandleMessage() {
+  MSG message;
+  if (!ProcessMessage(message))
+    WaitMessage();
+}
+
+void TApplication::Run() {
+  if (FMainForm)
+    FMainForm->Show();
+  while (!FTerminated)
+    HandleMessage();
+}
+
+void TApplication::Terminate() {
+  if (!FTerminated)
+    PostQuitMessage(0);
+}

@@ -1,0 +1,89 @@
+#include "ui/Font.h"
+
+TFont::TFont() = default;
+
+TFont::TFont(const TFont& other)
+    : FName(other.FName),
+      FHeight(other.FHeight),
+      FColor(other.FColor),
+      FStyle(other.FStyle),
+      FQuality(other.FQuality) {}
+
+TFont& TFont::operator=(const TFont& other) {
+  if (this == &other)
+    return *this;
+  FName = other.FName;
+  FHeight = other.FHeight;
+  FColor = other.FColor;
+  FStyle = other.FStyle;
+  FQuality = other.FQuality;
+  Changed();
+  return *this;
+}
+
+bool TFont::operator==(const TFont& other) const {
+  return FName == other.FName && FHeight == other.FHeight && FColor == other.FColor &&
+         FStyle == other.FStyle && FQuality == other.FQuality;
+}
+
+void TFont::SetName(const std::wstring& name) {
+  if (name == FName)
+    return;
+  FName = name;
+  Changed();
+}
+
+void TFont::SetHeight(int pixels) {
+  if (pixels == FHeight)
+    return;
+  FHeight = pixels;
+  Changed();
+}
+
+void TFont::SetColor(TColor color) {
+  if (color == FColor)
+    return;
+  FColor = color;
+  // The colour is not part of the GDI font.
+  if (OnChange)
+    OnChange();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+  if (style == FStyle)
+    return;
+  FStyle = style;
+  Changed();
+}
+
+void TFont::SetQuality(TFontQuality quality) {
+  if (quality == FQuality)
+    return;
+  FQuality = quality;
+  Changed();
+}
+
+void TFont::Changed() {
+  FHandle.Reset();
+  if (OnChange)
+    OnChange();
+}
+
+HFONT TFont::Handle() const {
+  if (!FHandle) {
+    LOGFONTW logFont{};
+    logFont.lfHeight = -FHeight;
+    logFont.lfWeight = (FStyle & fsBold) ? FW_BOLD : FW_NORMAL;
+    logFont.lfItalic = (FStyle & fsItalic) ? TRUE : FALSE;
+    logFont.lfUnderline = (FStyle & fsUnderline) ? TRUE : FALSE;
+    logFont.lfStrikeOut = (FStyle & fsStrikeOut) ? TRUE : FALSE;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    logFont.lfOutPrecision = OUT_TT_PRECIS;
+    static constexpr BYTE qualities[] = {DEFAULT_QUALITY, ANTIALIASED_QUALITY, CLEARTYPE_QUALITY,
+                                         NONANTIALIASED_QUALITY};
+    logFont.lfQuality = qualities[FQuality];
+    FName.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+    FHandle.Reset(CreateFontIndirectW(&logFont));
+  }
+  return FHandle.Get();
+}

@@ -1,0 +1,50 @@
+// A font by face name and pixel height, with ClearType quality by default. The GDI font is made
+// when first asked for and again after any change.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ui/GdiHandles.h"
+#include "ui/model/UiTypes.h"
+
+enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = uint8_t;
+enum TFontQuality { fqDefault, fqAntialiased, fqClearType, fqNonAntialiased };
+
+class TFont {
+ public:
+  TFont();
+  TFont(const TFont& other);
+  TFont& operator=(const TFont& other);
+
+  const std::wstring& Name() const { return FName; }
+  void SetName(const std::wstring& name);
+  // Character height in pixels (the cell minus internal leading), as a positive number.
+  int Height() const { return FHeight; }
+  void SetHeight(int pixels);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor color);
+  TFontStyles Style() const { return FStyle; }
+  void SetStyle(TFontStyles style);
+  TFontQuality Quality() const { return FQuality; }
+  void SetQuality(TFontQuality quality);
+
+  HFONT Handle() const;
+  // Same face, height, colour, style and quality.
+  bool operator==(const TFont& other) const;
+  // Called after every change (a control repaints).
+  std::function<void()> OnChange;
+
+ private:
+  void Changed();
+
+  std::wstring FName = L"Tahoma";
+  int FHeight = 11;
+  TColor FColor = clBlack;
+  TFontStyles FStyle = 0;
+  TFontQuality FQuality = fqClearType;
+  mutable TFontHandle FHandle;
+};

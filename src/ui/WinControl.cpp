@@ -1,0 +1,531 @@
+#include "ui/WinControl.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "ui/model/AlignLayout.h"
+
+namespace {
+
+ATOM RegisterControlClass() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = TWinControl::StaticWndProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.lpszClassName = L"StillmarkControl";
+  return RegisterClassExW(&windowClass);
+}
+
+TShiftState ShiftFromKeys(WPARAM keys) {
+  TShiftState shift = 0;
+  if (keys & MK_SHIFT)
+    shift |= ssShift;
+  if (keys & MK_CONTROL)
+    shift |= ssCtrl;
+  if (keys & MK_LBUTTON)
+    shift |= ssLeft;
+  if (keys & MK_RBUTTON)
+    shift |= ssRight;
+  if (keys & MK_MBUTTON)
+    shift |= ssMiddle;
+  if (GetKeyState(VK_MENU) < 0)
+    shift |= ssAlt;
+  return shift;
+}
+
+LPCWSTR CursorResource(TCursor cursor) {
+  switch (cursor) {
+    case crHandPoint:
+      return reinterpret_cast<LPCWSTR>(IDC_HAND);
+    case crIBeam:
+      return reinterpret_cast<LPCWSTR>(IDC_IBEAM);
+    case crSizeAll:
+      return reinterpret_cast<LPCWSTR>(IDC_SIZEALL);
+    case crSizeNS:
+      return reinterpret_cast<LPCWSTR>(IDC_SIZENS);
+    case crSizeWE:
+      return reinterpret_cast<LPCWSTR>(IDC_SIZEWE);
+    default:
+      return reinterpret_cast<LPCWSTR>(IDC_ARROW);
+  }
+}
+
+// BeginPaint / EndPaint for a scope.
+class TPaintScope {
+ public:
+  explicit TPaintScope(HWND window) : FWindow(window) { FDc = BeginPaint(window, &FPaint); }
+  TPaintScope(const TPaintScope&) = delete;
+  TPaintScope& operator=(const TPaintScope&) = delete;
+  ~TPaintScope() { EndPaint(FWindow, &FPaint); }
+  HDC Dc() const { return FDc; }
+
+ private:
+  HWND FWindow;
+  PAINTSTRUCT FPaint{};
+  HDC FDc;
+};
+
+}  // namespace
+
+const wchar_t* ControlClassName() {
+  static const ATOM atom = RegisterControlClass();
+  (void)atom;
+  return L"StillmarkControl";
+}
+
+HWND ParkingWindow() {
+  static TWindowHandle window(CreateWindowExW(WS_EX_TOOLWINDOW, ControlClassName(), L"", WS_POPUP,
+                                              0, 0, 0, 0, nullptr, nullptr,
+                                              GetModuleHandleW(nullptr), nullptr));
+  return window.Get();
+}
+
+TWinControl::TWinControl(TWinControl* parent) : TControl(nullptr) {
+  WindowProc = [this](TMessage& message) { WndProc(message); };
+  if (parent)
+    SetParent(parent);
+}
+
+TWinControl::~TWinControl() {
+  // Owned children go first, newest first; the others only lose their parent.
+  while (!FOwned.empty())
+    FOwned.pop_back();
+  for (TControl* control : std::vector<TControl*>(FControls))
+    control->SetParent(nullptr);
+  if (FHandle)
+    DestroyWindow(FHandle);
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+  if (parent == Parent())
+    return;
+  TControl::SetParent(parent);
+  if (!FHandle) {
+    if (parent && parent->HandleAllocated())
+      Handle();
+    return;
+  }
+  ::SetParent(FHandle, parent ? parent->Handle() : ParkingWindow());
+}
+
+HWND TWinControl::Handle() {
+  if (!FHandle)
+    CreateHandle();
+  return FHandle;
+}
+
+void TWinControl::CreateParams(TCreateParams& params) {
+  params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  if (Visible())
+    params.Style |= WS_VISIBLE;
+  if (!Enabled())
+    params.Style |= WS_DISABLED;
+  params.Parent = Parent() ? Parent()->Handle() : ParkingWindow();
+}
+
+void TWinControl::CreateHandle() {
+  TCreateParams params;
+  CreateParams(params);
+  CreateWindowExW(params.ExStyle, ControlClassName(), params.Caption.c_str(), params.Style, Left(),
+                  Top(), Width(), Height(), params.Parent, nullptr, GetModuleHandleW(nullptr),
+                  this);
+  if (!FHandle)
+    return;
+  // Children made before this window get theirs now, in creation order (which is z-order).
+  for (TControl* control : FControls) {
+    if (control->IsWindowed())
+      static_cast<TWinControl*>(control)->Handle();
+  }
+  CreateWnd();
+  AlignControls();
+}
+
+LRESULT CALLBACK TWinControl::StaticWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  TWinControl* self = nullptr;
+  if (msg == WM_NCCREATE) {
+    self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    if (!self)
+      return DefWindowProcW(window, msg, wParam, lParam);  // the parking window
+    self->FHandle = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  } else {
+    self = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  }
+  if (!self)
+    return DefWindowProcW(window, msg, wParam, lParam);
+  TMessage message{msg, wParam, lParam, 0};
+  // A handler may install or remove a hook; the procedure running now stays alive.
+  TWndMethod procedure = self->WindowProc;
+  procedure(message);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->FHandle = nullptr;
+  }
+  return message.Result;
+}
+
+LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+  TMessage message{msg, wParam, lParam, 0};
+  TWndMethod procedure = WindowProc;
+  procedure(message);
+  return message.Result;
+}
+
+void TWinControl::DefaultHandler(TMessage& message) {
+  message.Result =
+      FHandle ? DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam) : 0;
+}
+
+void TWinControl::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_ERASEBKGND:
+      // A double-buffered control fills its background in the buffer, not on the screen; an
+      // erase it asks for itself carries the DC in both parameters.
+      if (!FDoubleBuffered || message.WParam == WPARAM(message.LParam)) {
+        EraseBackground(reinterpret_cast<HDC>(message.WParam));
+      }
+      message.Result = 1;
+      return;
+    case WM_PAINT:
+      WmPaint(message);
+      return;
+    case WM_NCPAINT: {
+      // A see-through child asks its parent for its whole picture with a DC in place of the
+      // region; the frame is not part of that picture.
+      const DWORD type = GetObjectType(reinterpret_cast<HGDIOBJ>(message.WParam));
+      if (type == OBJ_DC || type == OBJ_MEMDC) {
+        message.Result = 0;
+        return;
+      }
+      break;
+    }
+    case WM_PRINTCLIENT: {
+      HDC dc = reinterpret_cast<HDC>(message.WParam);
+      Perform(WM_ERASEBKGND, WPARAM(dc), LPARAM(dc));
+      PaintHandler(dc);
+      message.Result = 0;
+      return;
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSELEAVE:
+      HandleMouse(message);
+      return;
+    case WM_CAPTURECHANGED:
+      FMouseControl = nullptr;
+      FPressed = false;
+      break;
+    case WM_SETCURSOR:
+      if (LOWORD(message.LParam) == HTCLIENT && WmSetCursor()) {
+        message.Result = TRUE;
+        return;
+      }
+      break;
+    case WM_WINDOWPOSCHANGED:
+      WindowPosChanged();
+      break;
+    default:
+      break;
+  }
+  DefaultHandler(message);
+}
+
+void TWinControl::WindowPosChanged() {
+  RECT rect;
+  GetWindowRect(FHandle, &rect);
+  POINT topLeft{rect.left, rect.top};
+  if (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD) {
+    MapWindowPoints(nullptr, GetParent(FHandle), &topLeft, 1);
+  }
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  const bool resized = width != Width() || height != Height();
+  FLeft = topLeft.x;
+  FTop = topLeft.y;
+  FWidth = width;
+  FHeight = height;
+  if (resized) {
+    AlignControls();
+    Resize();
+    if (Align() != alNone && Parent())
+      Parent()->AlignControls();
+  }
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  if (!FHandle) {
+    const bool resized = width != Width() || height != Height();
+    TControl::SetBounds(left, top, width, height);
+    if (resized)
+      AlignControls();
+    return;
+  }
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (left == Left() && top == Top() && width == Width() && height == Height())
+    return;
+  // WM_WINDOWPOSCHANGED stores the new bounds and realigns.
+  SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::SetVisible(bool visible) {
+  if (visible == Visible())
+    return;
+  TControl::SetVisible(visible);
+  if (FHandle)
+    ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void TWinControl::SetEnabled(bool enabled) {
+  if (enabled == Enabled())
+    return;
+  TControl::SetEnabled(enabled);
+  if (FHandle)
+    EnableWindow(FHandle, enabled);
+}
+
+void TWinControl::Invalidate() {
+  if (FHandle)
+    InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TWinControl::Repaint() {
+  if (!FHandle)
+    return;
+  RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+TRect TWinControl::ClientRect() const {
+  if (!FHandle)
+    return TControl::ClientRect();
+  RECT r;
+  GetClientRect(FHandle, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+TPoint TWinControl::ClientToScreen(TPoint point) const {
+  if (!FHandle && !Parent())
+    return {point.X + Left(), point.Y + Top()};
+  if (!FHandle)
+    return TControl::ClientToScreen(point);
+  POINT p{point.X, point.Y};
+  ::ClientToScreen(FHandle, &p);
+  return {p.x, p.y};
+}
+
+TPoint TWinControl::ScreenToClient(TPoint point) const {
+  if (!FHandle && !Parent())
+    return {point.X - Left(), point.Y - Top()};
+  if (!FHandle)
+    return TControl::ScreenToClient(point);
+  POINT p{point.X, point.Y};
+  ::ScreenToClient(FHandle, &p);
+  return {p.x, p.y};
+}
+
+void TWinControl::InsertControl(TControl* control) {
+  FControls.push_back(control);
+  if (control->IsWindowed() && FHandle)
+    static_cast<TWinControl*>(control)->Handle();
+  AlignControls();
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+  std::erase(FControls, control);
+  if (FHovered == control)
+    FHovered = nullptr;
+  if (FMouseControl == control)
+    FMouseControl = nullptr;
+  AlignControls();
+}
+
+void TWinControl::AlignControls() {
+  if (FAligning)
+    return;
+  FAligning = true;
+  std::vector<TAlignItem> items;
+  items.reserve(FControls.size());
+  for (TControl* control : FControls) {
+    items.push_back({control->Align(), control->Visible(), control->BoundsRect()});
+  }
+  AlignItems(ClientRect(), items);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const TRect& r = items[i].Bounds;
+    if (FControls[i]->Align() != alNone)
+      FControls[i]->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  }
+  FAligning = false;
+}
+
+TControl* TWinControl::ControlAtPos(TPoint point) const {
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+    TControl* control = *it;
+    if (control->IsWindowed() || !control->Visible() || !control->Enabled())
+      continue;
+    if (control->BoundsRect().Contains(point))
+      return control;
+  }
+  return nullptr;
+}
+
+void TWinControl::UpdateHover(TControl* control) {
+  if (control == FHovered)
+    return;
+  if (FHovered)
+    FHovered->MouseLeave();
+  FHovered = control;
+  if (FHovered)
+    FHovered->MouseEnter();
+}
+
+void TWinControl::HandleMouse(TMessage& message) {
+  if (message.Msg == WM_MOUSELEAVE) {
+    FTrackingMouse = false;
+    UpdateHover(nullptr);
+    if (MouseInside())
+      MouseLeave();
+    message.Result = 0;
+    return;
+  }
+  const TPoint point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+  const TShiftState shift = ShiftFromKeys(message.WParam);
+  if (!FTrackingMouse) {
+    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, FHandle, 0};
+    FTrackingMouse = TrackMouseEvent(&track) != FALSE;
+    if (!MouseInside())
+      MouseEnter();
+  }
+  TControl* target = FMouseControl ? FMouseControl : ControlAtPos(point);
+  if (!FMouseControl)
+    UpdateHover(target);
+  const TPoint local = target ? TPoint{point.X - target->Left(), point.Y - target->Top()} : point;
+  TControl& receiver = target ? *target : *this;
+  const TMouseButton button =
+      (message.Msg == WM_RBUTTONDOWN || message.Msg == WM_RBUTTONUP)   ? mbRight
+      : (message.Msg == WM_MBUTTONDOWN || message.Msg == WM_MBUTTONUP) ? mbMiddle
+                                                                       : mbLeft;
+  switch (message.Msg) {
+    case WM_MOUSEMOVE:
+      receiver.MouseMove(shift, local.X, local.Y);
+      break;
+    case WM_LBUTTONDBLCLK:
+      receiver.DblClick();
+      [[fallthrough]];
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      SetCapture(FHandle);
+      FMouseControl = target;
+      FPressed = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
+      receiver.MouseDown(button, shift, local.X, local.Y);
+      break;
+    default: {  // a button released
+      const bool click = button == mbLeft && FPressed;
+      const TRect area =
+          target ? TRect::Bounds(0, 0, target->Width(), target->Height()) : ClientRect();
+      FPressed = false;
+      FMouseControl = nullptr;
+      if (GetCapture() == FHandle)
+        ReleaseCapture();
+      receiver.MouseUp(button, shift, local.X, local.Y);
+      if (click && area.Contains(local))
+        receiver.Click();
+      break;
+    }
+  }
+  message.Result = 0;
+}
+
+bool TWinControl::WmSetCursor() {
+  POINT p;
+  GetCursorPos(&p);
+  ::ScreenToClient(FHandle, &p);
+  TControl* control = ControlAtPos({p.x, p.y});
+  TCursor cursor = control && control->Cursor() != crDefault ? control->Cursor() : Cursor();
+  if (cursor == crDefault)
+    return false;
+  ::SetCursor(LoadCursorW(nullptr, CursorResource(cursor)));
+  return true;
+}
+
+void TWinControl::WmPaint(TMessage& message) {
+  message.Result = 0;
+  if (message.WParam) {
+    PaintHandler(reinterpret_cast<HDC>(message.WParam));
+    return;
+  }
+  TPaintScope paint(FHandle);
+  if (!FDoubleBuffered) {
+    PaintHandler(paint.Dc());
+    return;
+  }
+  const TRect client = ClientRect();
+  TMemoryDc memory(CreateCompatibleDC(paint.Dc()));
+  TBitmapHandle buffer(CreateCompatibleBitmap(paint.Dc(), std::max(1, client.Width()),
+                                              std::max(1, client.Height())));
+  {
+    TSelectObject useBuffer(memory.Get(), buffer.Get());
+    Perform(WM_ERASEBKGND, WPARAM(memory.Get()), LPARAM(memory.Get()));
+    PaintHandler(memory.Get());
+    BitBlt(paint.Dc(), 0, 0, client.Width(), client.Height(), memory.Get(), 0, 0, SRCCOPY);
+  }
+}
+
+void TWinControl::EraseBackground(HDC dc) {
+  if (Color() == clNone || !dc)
+    return;
+  const TRect client = ClientRect();
+  RECT r{client.Left, client.Top, client.Right, client.Bottom};
+  TBrushHandle brush(CreateSolidBrush(ColorToRGB(Color())));
+  FillRect(dc, &r, brush.Get());
+}
+
+void TWinControl::PaintWindow(HDC) {
+  if (OnPaint)
+    OnPaint();
+}
+
+void TWinControl::PaintHandler(HDC dc) {
+  {
+    TSavedDc saved(dc);
+    PaintWindow(dc);
+  }
+  PaintControls(dc);
+}
+
+void TWinControl::PaintControls(HDC dc) {
+  for (TControl* control : FControls) {
+    if (control->IsWindowed() || !control->Visible())
+      continue;
+    TSavedDc saved(dc);
+    POINT origin;
+    GetViewportOrgEx(dc, &origin);
+    SetViewportOrgEx(dc, origin.x + control->Left(), origin.y + control->Top(), nullptr);
+    IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
+    control->PaintTo(dc);
+  }
+}
+
+void TCustomControl::PaintWindow(HDC dc) {
+  PaintTo(dc);
+}
+
+TWindowProcHook::TWindowProcHook(TWinControl& control, THandler handler)
+    : FControl(control), FPrevious(control.WindowProc) {
+  control.WindowProc = [previous = FPrevious, handler = std::move(handler)](TMessage& message) {
+    handler(message, previous);
+  };
+}
+
+TWindowProcHook::~TWindowProcHook() {
+  FControl.WindowProc = FPrevious;
+}
