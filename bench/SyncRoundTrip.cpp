@@ -16,8 +16,7 @@ class TStepper : public TThread {
 
  protected:
   void Execute() override {
-    for (int i = 0; i < FSteps; ++i)
-      Synchronize([this] { ++Total; });
+    for (int i = 0; i < FSteps; ++i) Synchronize([this] { ++Total; });
   }
 
  private:

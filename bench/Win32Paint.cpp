@@ -28,8 +28,7 @@ int main() {
   panel.Repaint();
   for (int paints : {100, 1000}) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < paints; ++i)
-      panel.Repaint();
+    for (int i = 0; i < paints; ++i) panel.Repaint();
     const std::chrono::duration<double, std::milli> elapsed =
         std::chrono::steady_clock::now() - start;
     std::printf("%5d paints of 590 x 501: %8.1f ms, %6.3f ms per paint\n", paints, elapsed.count(),

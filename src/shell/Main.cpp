@@ -117,9 +117,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
   const std::wstring caption =
       L"Stillmark " + GetFileVersionString(std::wstring(program, length), true);
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, caption.c_str(), WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 640, 860, nullptr, nullptr,
-                                instance, nullptr);
+  HWND window =
+      CreateWindowExW(0, windowClass.lpszClassName, caption.c_str(), WS_OVERLAPPEDWINDOW,
+                      CW_USEDEFAULT, CW_USEDEFAULT, 640, 860, nullptr, nullptr, instance, nullptr);
   ShowWindow(window, showCommand);
 
   MSG message;

@@ -1,8 +1,7 @@
 #include "shell/UntCorvaneLib.h"
 
-#include <windows.h>
-
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cwchar>
 #include <vector>
@@ -31,15 +30,13 @@ const DWORD GMajorVersion = ReadMajorVersion();
 }  // namespace
 
 void TerminateAndWait(TThread* thread) {
-  if (!thread || thread->ExitCode() != ThreadStillActive)
-    return;
+  if (!thread || thread->ExitCode() != ThreadStillActive) return;
   thread->Terminate();
   thread->WaitFor();
 }
 
 std::unique_ptr<TBitmap> CaptureControl(TWinControl* panel) {
-  if (!panel)
-    return nullptr;
+  if (!panel) return nullptr;
   auto bitmap = std::make_unique<TBitmap>(panel->Width(), panel->Height(), pf32bit);
   const TWindowDc source(panel->Handle(), TWindowDc::WholeWindow);
   if (source.Get()) {
@@ -51,11 +48,9 @@ std::unique_ptr<TBitmap> CaptureControl(TWinControl* panel) {
 std::wstring GetFileVersionString(const std::wstring& fileName, bool shortForm) {
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(fileName.c_str(), &ignored);
-  if (size == 0)
-    return {};
+  if (size == 0) return {};
   std::vector<BYTE> data(size);
-  if (!GetFileVersionInfoW(fileName.c_str(), 0, size, data.data()))
-    return {};
+  if (!GetFileVersionInfoW(fileName.c_str(), 0, size, data.data())) return {};
   VS_FIXEDFILEINFO* info = nullptr;
   UINT length = 0;
   if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info ||
@@ -75,9 +70,7 @@ std::wstring GetFileVersionString(const std::wstring& fileName, bool shortForm) 
   return text;
 }
 
-bool IsWindowsVistaOrGreater() {
-  return GMajorVersion >= 6;
-}
+bool IsWindowsVistaOrGreater() { return GMajorVersion >= 6; }
 
 void ShellOpen(const std::wstring& target) {
   ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOW);
@@ -92,7 +85,6 @@ std::wstring GetTempDirectory() {
     length = GetTempPathW(static_cast<DWORD>(path.size()), path.data());
   }
   path.resize(std::wcslen(path.c_str()));
-  if (path.empty() || path.back() != L'\\')
-    path += L'\\';
+  if (path.empty() || path.back() != L'\\') path += L'\\';
   return path;
 }

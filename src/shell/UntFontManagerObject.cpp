@@ -15,8 +15,7 @@ namespace {
 
 std::vector<uint8_t> ReadWholeFile(HANDLE file) {
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size) || size.QuadPart > 0x7FFFFFFF)
-    return {};
+  if (!GetFileSizeEx(file, &size) || size.QuadPart > 0x7FFFFFFF) return {};
   std::vector<uint8_t> data(size_t(size.QuadPart));
   DWORD read = 0;
   SetFilePointer(file, 0, nullptr, FILE_BEGIN);
@@ -54,8 +53,7 @@ std::wstring TFontManager::FontFilePath(const std::wstring& resourceName) {
   WideCharToMultiByte(CP_ACP, 0, resourceName.c_str(), int(resourceName.size()), ansi.data(),
                       length, nullptr, nullptr);
   const auto digest = Md5Hex(ansi.data(), ansi.size());
-  if (!digest)
-    return {};
+  if (!digest) return {};
   return GetTempDirectory() + std::wstring(digest->begin(), digest->end());
 }
 
@@ -63,24 +61,19 @@ bool TFontManager::loadNewFont(const std::wstring& resourceName, const std::wstr
   (void)fontName;
   try {
     const std::vector<uint8_t> font = ReadResourceBytes(resourceName, FResourceType);
-    if (font.empty())
-      return false;
+    if (font.empty()) return false;
     const std::wstring path = FontFilePath(resourceName);
-    if (path.empty())
-      return false;
+    if (path.empty()) return false;
     // The program runs elevated: a file found under the expected name is registered only when
     // it holds exactly our font; anything else is written anew.
     TKernelHandle locked = OpenLocked(path);
     if (!locked || ReadWholeFile(locked.Get()) != font) {
       locked.Reset();
-      if (!WriteWholeFile(path, font))
-        return false;
+      if (!WriteWholeFile(path, font)) return false;
       locked = OpenLocked(path);
-      if (!locked || ReadWholeFile(locked.Get()) != font)
-        return false;
+      if (!locked || ReadWholeFile(locked.Get()) != font) return false;
     }
-    if (AddFontResourceExW(path.c_str(), FR_PRIVATE, nullptr) <= 0)
-      return false;
+    if (AddFontResourceExW(path.c_str(), FR_PRIVATE, nullptr) <= 0) return false;
     FTempFontList.push_back(path);
     SendMessageW(FApplication.Handle(), WM_FONTCHANGE, 0, 0);
     return true;
@@ -91,8 +84,7 @@ bool TFontManager::loadNewFont(const std::wstring& resourceName, const std::wstr
 
 TFontManager::~TFontManager() {
   for (const std::wstring& path : FTempFontList) {
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-      continue;
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
     RemoveFontResourceExW(path.c_str(), FR_PRIVATE, nullptr);
     SendMessageW(FApplication.Handle(), WM_FONTCHANGE, 0, 0);
     FApplication.ProcessMessages();

@@ -33,8 +33,7 @@ std::unique_ptr<TBitmap> GreyBitmap(const TBitmap& source) {
 std::unique_ptr<TPicture> TGraphicFilter::applyFilter(const TPicture* dest,
                                                       TGraphicFilterType gft) const {
   auto result = std::make_unique<TPicture>();
-  if (!dest || gft != gftGrayscale)
-    return result;
+  if (!dest || gft != gftGrayscale) return result;
   const TGraphic* graphic = dest->Graphic();
   if (const auto* png = dynamic_cast<const TPngImage*>(graphic)) {
     auto copy = std::make_unique<TPngImage>(*png);
@@ -50,8 +49,7 @@ std::unique_ptr<TPicture> TGraphicFilter::applyFilter(const TPicture* dest,
   } else if (const auto* bitmap = dynamic_cast<const TBitmap*>(graphic)) {
     result->SetGraphic(GreyBitmap(*bitmap));
   } else if (const auto* gif = dynamic_cast<const TGifImage*>(graphic)) {
-    if (gif->FrameCount() > 0)
-      result->SetGraphic(GreyBitmap(gif->Frame(0)));
+    if (gif->FrameCount() > 0) result->SetGraphic(GreyBitmap(gif->Frame(0)));
   }
   return result;
 }

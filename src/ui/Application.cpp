@@ -26,13 +26,10 @@ TApplication& Application() {
 
 TApplication::TApplication() = default;
 
-TApplication::~TApplication() {
-  DestroyForms();
-}
+TApplication::~TApplication() { DestroyForms(); }
 
 void TApplication::Initialize() {
-  if (FHandle)
-    return;
+  if (FHandle) return;
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = AppWndProc;
@@ -64,12 +61,10 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
       MainSyncQueue().Drain();
       return 0;
     case WM_FONTCHANGE:
-      if (self && self->OnFontChange)
-        self->OnFontChange();
+      if (self && self->OnFontChange) self->OnFontChange();
       return 0;
     case WM_ACTIVATEAPP:
-      if (self)
-        self->Activated(wParam != FALSE);
+      if (self) self->Activated(wParam != FALSE);
       return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -81,18 +76,14 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
 }
 
 void TApplication::Activated(bool active) {
-  if (active == FActive)
-    return;
+  if (active == FActive) return;
   FActive = active;
-  if (active && OnActivate)
-    OnActivate();
-  if (!active && OnDeactivate)
-    OnDeactivate();
+  if (active && OnActivate) OnActivate();
+  if (!active && OnDeactivate) OnDeactivate();
 }
 
 void TApplication::FormDestroyed(TForm* form) {
-  if (FMainForm == form)
-    FMainForm = nullptr;
+  if (FMainForm == form) FMainForm = nullptr;
 }
 
 void TApplication::DestroyForms() {
@@ -105,15 +96,13 @@ void TApplication::DestroyForms() {
 }
 
 bool TApplication::ProcessMessage(MSG& message) {
-  if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-    return false;
+  if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
   if (message.message == WM_QUIT) {
     FTerminated = true;
     return true;
   }
   bool handled = false;
-  if (OnMessage)
-    OnMessage(message, handled);
+  if (OnMessage) OnMessage(message, handled);
   if (!handled) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -129,18 +118,14 @@ void TApplication::ProcessMessages() {
 
 void TApplication::HandleMessage() {
   MSG message;
-  if (!ProcessMessage(message))
-    WaitMessage();
+  if (!ProcessMessage(message)) WaitMessage();
 }
 
 void TApplication::Run() {
-  if (FMainForm)
-    FMainForm->Show();
-  while (!FTerminated)
-    HandleMessage();
+  if (FMainForm) FMainForm->Show();
+  while (!FTerminated) HandleMessage();
 }
 
 void TApplication::Terminate() {
-  if (!FTerminated)
-    PostQuitMessage(0);
+  if (!FTerminated) PostQuitMessage(0);
 }

@@ -31,8 +31,7 @@ class TApplication {
   T& CreateForm(Args&&... args) {
     auto form = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *form;
-    if (!FMainForm)
-      FMainForm = &ref;
+    if (!FMainForm) FMainForm = &ref;
     FForms.push_back(std::move(form));
     ref.DoCreate();
     return ref;

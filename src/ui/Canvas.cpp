@@ -3,29 +3,23 @@
 #include "ui/Graphic.h"
 
 COLORREF ColorToRGB(TColor color) {
-  if (color == clNone)
-    return 0;
-  if (IsSystemColor(color))
-    return GetSysColor(static_cast<int>(color & 0xFF));
+  if (color == clNone) return 0;
+  if (IsSystemColor(color)) return GetSysColor(static_cast<int>(color & 0xFF));
   return color & 0xFFFFFF;
 }
 
-void TCanvas::SetHandle(HDC dc) {
-  FDc = dc;
-}
+void TCanvas::SetHandle(HDC dc) { FDc = dc; }
 
 namespace {
 
 HGDIOBJ MakeBrush(const TBrush& brush, TBrushHandle& owner) {
-  if (brush.Style == bsClear)
-    return GetStockObject(NULL_BRUSH);
+  if (brush.Style == bsClear) return GetStockObject(NULL_BRUSH);
   owner.Reset(CreateSolidBrush(ColorToRGB(brush.Color)));
   return owner.Get();
 }
 
 HGDIOBJ MakePen(const TPen& pen, TPenHandle& owner) {
-  if (pen.Style == psClear)
-    return GetStockObject(NULL_PEN);
+  if (pen.Style == psClear) return GetStockObject(NULL_PEN);
   static constexpr int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_NULL};
   owner.Reset(CreatePen(styles[pen.Style], pen.Width, ColorToRGB(pen.Color)));
   return owner.Get();
@@ -41,8 +35,7 @@ TSelectObject TCanvas::UseFont() {
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-  if (Brush.Style == bsClear)
-    return;
+  if (Brush.Style == bsClear) return;
   RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
   TBrushHandle brush(CreateSolidBrush(ColorToRGB(Brush.Color)));
   ::FillRect(FDc, &r, brush.Get());
@@ -62,9 +55,7 @@ void TCanvas::Rectangle(const TRect& rect) {
   ::Rectangle(FDc, rect.Left, rect.Top, rect.Right, rect.Bottom);
 }
 
-void TCanvas::MoveTo(int x, int y) {
-  MoveToEx(FDc, x, y, nullptr);
-}
+void TCanvas::MoveTo(int x, int y) { MoveToEx(FDc, x, y, nullptr); }
 
 void TCanvas::LineTo(int x, int y) {
   TPenHandle pen;
@@ -72,13 +63,9 @@ void TCanvas::LineTo(int x, int y) {
   ::LineTo(FDc, x, y);
 }
 
-void TCanvas::SetPixel(int x, int y, TColor color) {
-  ::SetPixel(FDc, x, y, ColorToRGB(color));
-}
+void TCanvas::SetPixel(int x, int y, TColor color) { ::SetPixel(FDc, x, y, ColorToRGB(color)); }
 
-TColor TCanvas::Pixel(int x, int y) const {
-  return GetPixel(FDc, x, y);
-}
+TColor TCanvas::Pixel(int x, int y) const { return GetPixel(FDc, x, y); }
 
 void TCanvas::TextOut(int x, int y, const std::wstring& text) {
   auto font = UseFont();
@@ -103,16 +90,14 @@ int TCanvas::DrawText(const std::wstring& text, TRect& rect, UINT flags) {
   auto font = UseFont();
   RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
   const int height = ::DrawTextW(FDc, text.c_str(), static_cast<int>(text.size()), &r, flags);
-  if (flags & DT_CALCRECT)
-    rect = {r.left, r.top, r.right, r.bottom};
+  if (flags & DT_CALCRECT) rect = {r.left, r.top, r.right, r.bottom};
   return height;
 }
 
 std::vector<int> TCanvas::CharacterExtents(const std::wstring& text) {
   auto font = UseFont();
   std::vector<int> extents(text.size());
-  if (text.empty())
-    return extents;
+  if (text.empty()) return extents;
   SIZE size{};
   int fit = 0;
   GetTextExtentExPointW(FDc, text.c_str(), static_cast<int>(text.size()), 0, &fit, extents.data(),
@@ -124,6 +109,4 @@ void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
   graphic.Draw(*this, TRect::Bounds(x, y, graphic.Width(), graphic.Height()));
 }
 
-void TCanvas::StretchDraw(const TRect& rect, const TGraphic& graphic) {
-  graphic.Draw(*this, rect);
-}
+void TCanvas::StretchDraw(const TRect& rect, const TGraphic& graphic) { graphic.Draw(*this, rect); }

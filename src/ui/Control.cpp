@@ -5,18 +5,15 @@
 
 TControl::TControl(TWinControl* parent) {
   FFont.OnChange = [this] { Invalidate(); };
-  if (parent)
-    SetParent(parent);
+  if (parent) SetParent(parent);
 }
 
 TControl::~TControl() {
-  if (FParent)
-    FParent->RemoveControl(this);
+  if (FParent) FParent->RemoveControl(this);
 }
 
 void TControl::SetParent(TWinControl* parent) {
-  if (parent == FParent)
-    return;
+  if (parent == FParent) return;
   if (FParent) {
     Invalidate();
     FParent->RemoveControl(this);
@@ -29,12 +26,9 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  if (width < 0)
-    width = 0;
-  if (height < 0)
-    height = 0;
-  if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
-    return;
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   const bool resized = width != FWidth || height != FHeight;
   Invalidate();
   FLeft = left;
@@ -42,79 +36,63 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   FWidth = width;
   FHeight = height;
   Invalidate();
-  if (resized)
-    Resize();
-  if (FAlign != alNone)
-    RequestAlign();
+  if (resized) Resize();
+  if (FAlign != alNone) RequestAlign();
 }
 
 void TControl::SetAlign(TAlign align) {
-  if (align == FAlign)
-    return;
+  if (align == FAlign) return;
   FAlign = align;
   RequestAlign();
 }
 
 void TControl::SetVisible(bool visible) {
-  if (visible == FVisible)
-    return;
-  if (!visible)
-    Invalidate();
+  if (visible == FVisible) return;
+  if (!visible) Invalidate();
   FVisible = visible;
-  if (visible)
-    Invalidate();
-  if (!visible && FMouseInside)
-    MouseLeave();
+  if (visible) Invalidate();
+  if (!visible && FMouseInside) MouseLeave();
   RequestAlign();
 }
 
 bool TControl::Showing() const {
-  if (!FVisible)
-    return false;
+  if (!FVisible) return false;
   return FParent ? FParent->Showing() : IsWindowed();
 }
 
 void TControl::SetEnabled(bool enabled) {
-  if (enabled == FEnabled)
-    return;
+  if (enabled == FEnabled) return;
   FEnabled = enabled;
   Invalidate();
 }
 
 void TControl::SetColor(TColor color) {
-  if (color == FColor)
-    return;
+  if (color == FColor) return;
   FColor = color;
   Invalidate();
 }
 
 void TControl::Invalidate() {
-  if (!FParent || !FParent->HandleAllocated())
-    return;
+  if (!FParent || !FParent->HandleAllocated()) return;
   RECT r{FLeft, FTop, FLeft + FWidth, FTop + FHeight};
   InvalidateRect(FParent->Handle(), &r, TRUE);
 }
 
 void TControl::Repaint() {
   Invalidate();
-  if (FParent && FParent->HandleAllocated())
-    UpdateWindow(FParent->Handle());
+  if (FParent && FParent->HandleAllocated()) UpdateWindow(FParent->Handle());
 }
 
-TPoint TControl::ClientOrigin() const {
-  return {FLeft, FTop};
-}
+TPoint TControl::ClientOrigin() const { return {FLeft, FTop}; }
 
 TPoint TControl::ClientToScreen(TPoint point) const {
-  if (!FParent)
-    return point;
+  if (!FParent) return point;
   const TPoint origin = ClientOrigin();
   return FParent->ClientToScreen({point.X + origin.X, point.Y + origin.Y});
 }
 
 TPoint TControl::ScreenToClient(TPoint point) const {
-  if (!FParent)
-    return point;
+  if (!FParent) return point;
   const TPoint inParent = FParent->ScreenToClient(point);
   const TPoint origin = ClientOrigin();
   return {inParent.X - origin.X, inParent.Y - origin.Y};
@@ -124,56 +102,46 @@ void TControl::PaintTo(HDC dc) {
   FCanvas.Lock();
   FCanvas.SetHandle(dc);
   // Copied only when it differs, so the canvas keeps its GDI font from paint to paint.
-  if (!(FCanvas.Font == FFont))
-    FCanvas.Font = FFont;
+  if (!(FCanvas.Font == FFont)) FCanvas.Font = FFont;
   Paint();
   FCanvas.SetHandle(nullptr);
   FCanvas.Unlock();
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseDown)
-    OnMouseDown(button, shift, x, y);
+  if (OnMouseDown) OnMouseDown(button, shift, x, y);
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseUp)
-    OnMouseUp(button, shift, x, y);
+  if (OnMouseUp) OnMouseUp(button, shift, x, y);
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-  if (OnMouseMove)
-    OnMouseMove(shift, x, y);
+  if (OnMouseMove) OnMouseMove(shift, x, y);
 }
 
 void TControl::Click() {
-  if (OnClick)
-    OnClick();
+  if (OnClick) OnClick();
 }
 
 void TControl::DblClick() {
-  if (OnDblClick)
-    OnDblClick();
+  if (OnDblClick) OnDblClick();
 }
 
 void TControl::MouseEnter() {
   FMouseInside = true;
-  if (OnMouseEnter)
-    OnMouseEnter();
+  if (OnMouseEnter) OnMouseEnter();
 }
 
 void TControl::MouseLeave() {
   FMouseInside = false;
-  if (OnMouseLeave)
-    OnMouseLeave();
+  if (OnMouseLeave) OnMouseLeave();
 }
 
 void TControl::Resize() {
-  if (OnResize)
-    OnResize();
+  if (OnResize) OnResize();
 }
 
 void TControl::RequestAlign() {
-  if (FParent)
-    FParent->AlignControls();
+  if (FParent) FParent->AlignControls();
 }

@@ -10,8 +10,7 @@ TFont::TFont(const TFont& other)
       FQuality(other.FQuality) {}
 
 TFont& TFont::operator=(const TFont& other) {
-  if (this == &other)
-    return *this;
+  if (this == &other) return *this;
   FName = other.FName;
   FHeight = other.FHeight;
   FColor = other.FColor;
@@ -27,46 +26,39 @@ bool TFont::operator==(const TFont& other) const {
 }
 
 void TFont::SetName(const std::wstring& name) {
-  if (name == FName)
-    return;
+  if (name == FName) return;
   FName = name;
   Changed();
 }
 
 void TFont::SetHeight(int pixels) {
-  if (pixels == FHeight)
-    return;
+  if (pixels == FHeight) return;
   FHeight = pixels;
   Changed();
 }
 
 void TFont::SetColor(TColor color) {
-  if (color == FColor)
-    return;
+  if (color == FColor) return;
   FColor = color;
   // The colour is not part of the GDI font.
-  if (OnChange)
-    OnChange();
+  if (OnChange) OnChange();
 }
 
 void TFont::SetStyle(TFontStyles style) {
-  if (style == FStyle)
-    return;
+  if (style == FStyle) return;
   FStyle = style;
   Changed();
 }
 
 void TFont::SetQuality(TFontQuality quality) {
-  if (quality == FQuality)
-    return;
+  if (quality == FQuality) return;
   FQuality = quality;
   Changed();
 }
 
 void TFont::Changed() {
   FHandle.Reset();
-  if (OnChange)
-    OnChange();
+  if (OnChange) OnChange();
 }
 
 HFONT TFont::Handle() const {

@@ -12,22 +12,18 @@ TForm::TForm() : TCustomControl(nullptr) {
 }
 
 TForm::~TForm() {
-  if (OnDestroy)
-    OnDestroy();
+  if (OnDestroy) OnDestroy();
   Application().FormDestroyed(this);
 }
 
 void TForm::DoCreate() {
-  if (OnCreate)
-    OnCreate();
+  if (OnCreate) OnCreate();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
-  if (style == FBorderStyle)
-    return;
+  if (style == FBorderStyle) return;
   FBorderStyle = style;
-  if (!HandleAllocated())
-    return;
+  if (!HandleAllocated()) return;
   TCreateParams params;
   CreateParams(params);
   SetWindowLongW(Handle(), GWL_STYLE, params.Style);
@@ -37,8 +33,7 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 
 void TForm::SetCaption(const std::wstring& caption) {
   FCaption = caption;
-  if (HandleAllocated())
-    SetWindowTextW(Handle(), caption.c_str());
+  if (HandleAllocated()) SetWindowTextW(Handle(), caption.c_str());
 }
 
 void TForm::SetClientSize(int width, int height) {
@@ -73,8 +68,7 @@ void TForm::SetAlphaBlendValue(uint8_t value) {
 }
 
 void TForm::ApplyLayered() {
-  if (!HandleAllocated())
-    return;
+  if (!HandleAllocated()) return;
   const LONG exStyle = GetWindowLongW(Handle(), GWL_EXSTYLE);
   if (FAlphaBlend) {
     SetWindowLongW(Handle(), GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
@@ -99,22 +93,17 @@ void TForm::CreateParams(TCreateParams& params) {
       break;
   }
   params.Style |= WS_CLIPCHILDREN;
-  if (!Enabled())
-    params.Style |= WS_DISABLED;
+  if (!Enabled()) params.Style |= WS_DISABLED;
   TForm* main = Application().MainForm();
-  if (main == this)
-    params.ExStyle |= WS_EX_APPWINDOW;
+  if (main == this) params.ExStyle |= WS_EX_APPWINDOW;
   TForm* owner = FPopupParent ? FPopupParent : (main != this ? main : nullptr);
   params.Parent = owner ? owner->Handle() : nullptr;
 }
 
-void TForm::CreateWnd() {
-  ApplyLayered();
-}
+void TForm::CreateWnd() { ApplyLayered(); }
 
 void TForm::PlaceOnFirstShow() {
-  if (FShownOnce)
-    return;
+  if (FShownOnce) return;
   FShownOnce = true;
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (FPosition == poOwnerFormCenter && FPopupParent) {
@@ -129,27 +118,22 @@ void TForm::PlaceOnFirstShow() {
 }
 
 void TForm::SetVisible(bool visible) {
-  if (visible == Visible())
-    return;
+  if (visible == Visible()) return;
   if (visible) {
     Handle();
     PlaceOnFirstShow();
     TControl::SetVisible(true);
-    if (OnShow)
-      OnShow();
+    if (OnShow) OnShow();
     ShowWindow(Handle(), SW_SHOW);
   } else {
     TControl::SetVisible(false);
-    if (HandleAllocated())
-      ShowWindow(Handle(), SW_HIDE);
-    if (OnHide)
-      OnHide();
+    if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
+    if (OnHide) OnHide();
   }
 }
 
 bool TForm::QueryClose(TCloseAction& action) {
-  if (OnClose)
-    OnClose(action);
+  if (OnClose) OnClose(action);
   return action != caNone;
 }
 
@@ -159,8 +143,7 @@ void TForm::Close() {
     return;
   }
   TCloseAction action = caHide;
-  if (!QueryClose(action))
-    return;
+  if (!QueryClose(action)) return;
   if (Application().MainForm() == this) {
     Application().Terminate();
     return;
@@ -184,25 +167,20 @@ TModalResult TForm::ShowModal() {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&disabled));
-  for (HWND window : disabled)
-    EnableWindow(window, FALSE);
+  for (HWND window : disabled) EnableWindow(window, FALSE);
   FModal = true;
   FModalResult = mrNone;
   Show();
   for (;;) {
     Application().HandleMessage();
-    if (Application().Terminated())
-      FModalResult = mrCancel;
-    if (FModalResult == mrNone)
-      continue;
+    if (Application().Terminated()) FModalResult = mrCancel;
+    if (FModalResult == mrNone) continue;
     TCloseAction action = caHide;
-    if (QueryClose(action) || Application().Terminated())
-      break;
+    if (QueryClose(action) || Application().Terminated()) break;
     FModalResult = mrNone;
   }
   for (HWND window : disabled) {
-    if (IsWindow(window))
-      EnableWindow(window, TRUE);
+    if (IsWindow(window)) EnableWindow(window, TRUE);
   }
   FModal = false;
   Hide();
@@ -217,10 +195,8 @@ void TForm::WndProc(TMessage& message) {
       return;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
-      if (FMinWidth > 0)
-        info->ptMinTrackSize.x = FMinWidth;
-      if (FMinHeight > 0)
-        info->ptMinTrackSize.y = FMinHeight;
+      if (FMinWidth > 0) info->ptMinTrackSize.x = FMinWidth;
+      if (FMinHeight > 0) info->ptMinTrackSize.y = FMinHeight;
       message.Result = 0;
       return;
     }
@@ -230,10 +206,8 @@ void TForm::WndProc(TMessage& message) {
         const TPoint point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
         TShiftState shift = 0;
         const WORD keys = GET_KEYSTATE_WPARAM(message.WParam);
-        if (keys & MK_SHIFT)
-          shift |= ssShift;
-        if (keys & MK_CONTROL)
-          shift |= ssCtrl;
+        if (keys & MK_SHIFT) shift |= ssShift;
+        if (keys & MK_CONTROL) shift |= ssCtrl;
         OnMouseWheel(shift, GET_WHEEL_DELTA_WPARAM(message.WParam), point, handled);
       }
       if (handled) {
@@ -251,6 +225,4 @@ void TForm::WndProc(TMessage& message) {
   TCustomControl::WndProc(message);
 }
 
-TFrame::TFrame(TWinControl* parent) : TCustomControl(parent) {
-  SetAlign(alClient);
-}
+TFrame::TFrame(TWinControl* parent) : TCustomControl(parent) { SetAlign(alClient); }

@@ -32,8 +32,7 @@ class TWindowDc {
   TWindowDc(const TWindowDc&) = delete;
   TWindowDc& operator=(const TWindowDc&) = delete;
   ~TWindowDc() {
-    if (FDc)
-      ReleaseDC(FWindow, FDc);
+    if (FDc) ReleaseDC(FWindow, FDc);
   }
   HDC Get() const { return FDc; }
 
@@ -49,8 +48,7 @@ class TSelectObject {
   TSelectObject(const TSelectObject&) = delete;
   TSelectObject& operator=(const TSelectObject&) = delete;
   ~TSelectObject() {
-    if (FOld)
-      SelectObject(FDc, FOld);
+    if (FOld) SelectObject(FDc, FOld);
   }
 
  private:
@@ -65,8 +63,7 @@ class TSavedDc {
   TSavedDc(const TSavedDc&) = delete;
   TSavedDc& operator=(const TSavedDc&) = delete;
   ~TSavedDc() {
-    if (FState)
-      RestoreDC(FDc, FState);
+    if (FState) RestoreDC(FDc, FState);
   }
 
  private:
@@ -95,8 +92,7 @@ class TComPtr {
   T* operator->() const { return FPtr; }
   explicit operator bool() const { return FPtr != nullptr; }
   void Reset() {
-    if (FPtr)
-      std::exchange(FPtr, nullptr)->Release();
+    if (FPtr) std::exchange(FPtr, nullptr)->Release();
   }
   T** Put() {
     Reset();

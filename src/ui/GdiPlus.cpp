@@ -18,8 +18,7 @@ class TGdiPlusSession {
     FOk = GdiplusStartup(&FToken, &input, nullptr) == Gdiplus::Ok;
   }
   ~TGdiPlusSession() {
-    if (FOk)
-      GdiplusShutdown(FToken);
+    if (FOk) GdiplusShutdown(FToken);
   }
   bool Ok() const { return FOk; }
 
@@ -48,28 +47,23 @@ TGpPath::TGpPath(TGpFillMode mode) {
 }
 
 void TGpPath::AddArc(float x, float y, float width, float height, float start, float sweep) {
-  if (FPath)
-    GdipAddPathArc(FPath.Get(), x, y, width, height, start, sweep);
+  if (FPath) GdipAddPathArc(FPath.Get(), x, y, width, height, start, sweep);
 }
 
 void TGpPath::StartFigure() {
-  if (FPath)
-    GdipStartPathFigure(FPath.Get());
+  if (FPath) GdipStartPathFigure(FPath.Get());
 }
 
 void TGpPath::CloseFigure() {
-  if (FPath)
-    GdipClosePathFigure(FPath.Get());
+  if (FPath) GdipClosePathFigure(FPath.Get());
 }
 
 TGpCanvas::TGpCanvas(HDC dc) {
-  if (EnsureGdiPlus() && dc)
-    GdipCreateFromHDC(dc, FGraphics.Put());
+  if (EnsureGdiPlus() && dc) GdipCreateFromHDC(dc, FGraphics.Put());
 }
 
 TGpCanvas::TGpCanvas(TBitmap& bitmap) {
-  if (!EnsureGdiPlus() || bitmap.PixelFormat() != pf32bit || bitmap.Empty())
-    return;
+  if (!EnsureGdiPlus() || bitmap.PixelFormat() != pf32bit || bitmap.Empty()) return;
   GdiFlush();
   if (GdipCreateBitmapFromScan0(bitmap.Width(), bitmap.Height(), bitmap.Stride(),
                                 PixelFormat32bppPARGB, bitmap.ScanLine(0),
@@ -80,8 +74,7 @@ TGpCanvas::TGpCanvas(TBitmap& bitmap) {
 }
 
 void TGpCanvas::SetAntiAlias(bool on) {
-  if (!FGraphics)
-    return;
+  if (!FGraphics) return;
   GdipSetSmoothingMode(FGraphics.Get(), on ? SmoothingModeAntiAlias : SmoothingModeNone);
 }
 
@@ -98,46 +91,40 @@ TGpPenHandle TGpCanvas::Pen(uint32_t argb, float width) const {
 }
 
 void TGpCanvas::FillPath(const TGpPath& path, uint32_t argb) {
-  if (!FGraphics || !path.Handle())
-    return;
+  if (!FGraphics || !path.Handle()) return;
   auto brush = Brush(argb);
   GdipFillPath(FGraphics.Get(), brush.Get(), path.Handle());
 }
 
 void TGpCanvas::FillEllipse(float x, float y, float width, float height, uint32_t argb) {
-  if (!FGraphics)
-    return;
+  if (!FGraphics) return;
   auto brush = Brush(argb);
   GdipFillEllipse(FGraphics.Get(), brush.Get(), x, y, width, height);
 }
 
 void TGpCanvas::FillPie(float x, float y, float width, float height, float start, float sweep,
                         uint32_t argb) {
-  if (!FGraphics)
-    return;
+  if (!FGraphics) return;
   auto brush = Brush(argb);
   GdipFillPie(FGraphics.Get(), brush.Get(), x, y, width, height, start, sweep);
 }
 
 void TGpCanvas::FillRectangle(float x, float y, float width, float height, uint32_t argb) {
-  if (!FGraphics)
-    return;
+  if (!FGraphics) return;
   auto brush = Brush(argb);
   GdipFillRectangle(FGraphics.Get(), brush.Get(), x, y, width, height);
 }
 
 void TGpCanvas::DrawEllipse(float x, float y, float width, float height, float penWidth,
                             uint32_t argb) {
-  if (!FGraphics)
-    return;
+  if (!FGraphics) return;
   auto pen = Pen(argb, penWidth);
   GdipDrawEllipse(FGraphics.Get(), pen.Get(), x, y, width, height);
 }
 
 void TGpCanvas::DrawArc(float x, float y, float width, float height, float start, float sweep,
                         float penWidth, uint32_t argb) {
-  if (!FGraphics)
-    return;
+  if (!FGraphics) return;
   auto pen = Pen(argb, penWidth);
   GdipDrawArc(FGraphics.Get(), pen.Get(), x, y, width, height, start, sweep);
 }

@@ -6,9 +6,8 @@
 #include <windows.h>
 
 // GDI+'s header needs the COM declarations first and does not include them itself.
-#include <objidl.h>
-
 #include <gdiplus.h>
+#include <objidl.h>
 
 #include <cstdint>
 
@@ -19,21 +18,11 @@ class TBitmap;
 
 namespace gp_detail {
 using namespace Gdiplus::DllExports;
-inline void DeleteGraphics(Gdiplus::GpGraphics* g) {
-  GdipDeleteGraphics(g);
-}
-inline void DeletePath(Gdiplus::GpPath* p) {
-  GdipDeletePath(p);
-}
-inline void DeleteBrush(Gdiplus::GpSolidFill* b) {
-  GdipDeleteBrush(b);
-}
-inline void DeletePen(Gdiplus::GpPen* p) {
-  GdipDeletePen(p);
-}
-inline void DisposeBitmap(Gdiplus::GpBitmap* b) {
-  GdipDisposeImage(b);
-}
+inline void DeleteGraphics(Gdiplus::GpGraphics* g) { GdipDeleteGraphics(g); }
+inline void DeletePath(Gdiplus::GpPath* p) { GdipDeletePath(p); }
+inline void DeleteBrush(Gdiplus::GpSolidFill* b) { GdipDeleteBrush(b); }
+inline void DeletePen(Gdiplus::GpPen* p) { GdipDeletePen(p); }
+inline void DisposeBitmap(Gdiplus::GpBitmap* b) { GdipDisposeImage(b); }
 }  // namespace gp_detail
 
 using TGpGraphicsHandle = TUniqueHandle<Gdiplus::GpGraphics*, gp_detail::DeleteGraphics>;

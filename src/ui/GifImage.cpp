@@ -11,11 +11,9 @@ TGifImage::TGifImage(const TGifImage& other)
 bool TGifImage::LoadFromBytes(const std::vector<uint8_t>& data) {
   FFrames.clear();
   FDelays.clear();
-  if (DetectImageFormat(data.data(), data.size()) != ifGif)
-    return false;
+  if (DetectImageFormat(data.data(), data.size()) != ifGif) return false;
   TDecodedImage image;
-  if (!DecodeImage(data.data(), data.size(), dtBgra, image))
-    return false;
+  if (!DecodeImage(data.data(), data.size(), dtBgra, image)) return false;
   const int width = std::max(1, image.ScreenWidth);
   const int height = std::max(1, image.ScreenHeight);
   // Frames are patches over the previous picture: transparent pixels let it show through;
@@ -27,15 +25,12 @@ bool TGifImage::LoadFromBytes(const std::vector<uint8_t>& data) {
     GdiFlush();
     for (int y = 0; y < patch.Height(); ++y) {
       const int sy = frame.Top + y;
-      if (sy < 0 || sy >= height)
-        continue;
+      if (sy < 0 || sy >= height) continue;
       for (int x = 0; x < patch.Width(); ++x) {
         const int sx = frame.Left + x;
-        if (sx < 0 || sx >= width)
-          continue;
+        if (sx < 0 || sx >= width) continue;
         const uint32_t pixel = patch.Pixel32(x, y);
-        if ((pixel >> 24) != 0)
-          screen.Pixel32(sx, sy) = pixel;
+        if ((pixel >> 24) != 0) screen.Pixel32(sx, sy) = pixel;
       }
     }
     FFrames.push_back(screen.Premultiplied());
@@ -55,6 +50,5 @@ bool TGifImage::LoadFromBytes(const std::vector<uint8_t>& data) {
 }
 
 void TGifImage::Draw(TCanvas& canvas, const TRect& rect) const {
-  if (!FFrames.empty())
-    FFrames[0].Draw(canvas, rect);
+  if (!FFrames.empty()) FFrames[0].Draw(canvas, rect);
 }

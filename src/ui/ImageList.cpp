@@ -17,8 +17,7 @@ TBitmap Render(const TGraphic& graphic, const TRect& source, int width, int heig
     bitmap->DrawTo(buffer.Dc(), target);
     GdiFlush();
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x)
-        buffer.Pixel32(x, y) |= 0xFF000000;
+      for (int x = 0; x < width; ++x) buffer.Pixel32(x, y) |= 0xFF000000;
     }
   } else {
     graphic.Draw(buffer.Canvas(), target);
@@ -30,16 +29,14 @@ TBitmap Render(const TGraphic& graphic, const TRect& source, int width, int heig
 }  // namespace
 
 int TImageList::Add(const TGraphic& graphic) {
-  if (graphic.Empty())
-    return -1;
+  if (graphic.Empty()) return -1;
   FImages.push_back(
       Render(graphic, TRect::Bounds(0, 0, graphic.Width(), graphic.Height()), FWidth, FHeight));
   return Count() - 1;
 }
 
 int TImageList::AddStrip(const TGraphic& strip) {
-  if (strip.Empty() || strip.Width() < FWidth)
-    return -1;
+  if (strip.Empty() || strip.Width() < FWidth) return -1;
   const int first = Count();
   for (int left = 0; left + FWidth <= strip.Width(); left += FWidth) {
     FImages.push_back(Render(strip, TRect::Bounds(left, 0, FWidth, FHeight), FWidth, FHeight));
@@ -48,8 +45,7 @@ int TImageList::AddStrip(const TGraphic& strip) {
 }
 
 void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const {
-  if (index < 0 || index >= Count())
-    return;
+  if (index < 0 || index >= Count()) return;
   const TBitmap& image = FImages[size_t(index)];
   if (enabled) {
     image.DrawTo(canvas.Handle(), TRect::Bounds(x, y, FWidth, FHeight));

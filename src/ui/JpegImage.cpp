@@ -11,19 +11,16 @@ bool TJpegImage::LoadFromBytes(const std::vector<uint8_t>& data) {
 }
 
 void TJpegImage::SetGrayscale(bool on) {
-  if (on == FGrayscale)
-    return;
+  if (on == FGrayscale) return;
   FGrayscale = on;
   Decode();
 }
 
 bool TJpegImage::Decode() {
   FPixels = TBitmap();
-  if (DetectImageFormat(FData.data(), FData.size()) != ifJpeg)
-    return false;
+  if (DetectImageFormat(FData.data(), FData.size()) != ifJpeg) return false;
   TDecodedImage image;
-  if (!DecodeImage(FData.data(), FData.size(), FGrayscale ? dtGray : dtBgr, image))
-    return false;
+  if (!DecodeImage(FData.data(), FData.size(), FGrayscale ? dtGray : dtBgr, image)) return false;
   FPixels = *image.Frames[0].Pixels;
   return true;
 }

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-TListBox::TListBox(TWinControl* parent) : TCustomControl(parent) {
-  SetColor(clWhite);
-}
+TListBox::TListBox(TWinControl* parent) : TCustomControl(parent) { SetColor(clWhite); }
 
 void TListBox::CreateParams(TCreateParams& params) {
   TCustomControl::CreateParams(params);
@@ -12,8 +10,7 @@ void TListBox::CreateParams(TCreateParams& params) {
 }
 
 void TListBox::ItemsChanged() {
-  if (FItemIndex >= int(FItems.size()))
-    FItemIndex = -1;
+  if (FItemIndex >= int(FItems.size())) FItemIndex = -1;
   SetTopIndex(FTopIndex);
   UpdateScrollBar();
   Invalidate();
@@ -25,36 +22,28 @@ void TListBox::SetItemHeight(int pixels) {
 }
 
 void TListBox::SetItemIndex(int index) {
-  if (index < -1 || index >= int(FItems.size()))
-    index = -1;
-  if (index == FItemIndex)
-    return;
+  if (index < -1 || index >= int(FItems.size())) index = -1;
+  if (index == FItemIndex) return;
   FItemIndex = index;
   // Keep the selected row in view.
-  if (index >= 0 && index < FTopIndex)
-    SetTopIndex(index);
-  if (index >= FTopIndex + VisibleRows())
-    SetTopIndex(index - VisibleRows() + 1);
+  if (index >= 0 && index < FTopIndex) SetTopIndex(index);
+  if (index >= FTopIndex + VisibleRows()) SetTopIndex(index - VisibleRows() + 1);
   Invalidate();
 }
 
-int TListBox::VisibleRows() const {
-  return std::max(1, ClientHeight() / FItemHeight);
-}
+int TListBox::VisibleRows() const { return std::max(1, ClientHeight() / FItemHeight); }
 
 void TListBox::SetTopIndex(int index) {
   const int limit = std::max(0, int(FItems.size()) - VisibleRows());
   index = std::clamp(index, 0, limit);
-  if (index == FTopIndex)
-    return;
+  if (index == FTopIndex) return;
   FTopIndex = index;
   UpdateScrollBar();
   Invalidate();
 }
 
 void TListBox::UpdateScrollBar() {
-  if (!HandleAllocated())
-    return;
+  if (!HandleAllocated()) return;
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -69,18 +58,15 @@ TRect TListBox::ItemRect(int index) const {
 }
 
 int TListBox::ItemAtPos(TPoint point) const {
-  if (point.Y < 0 || point.X < 0 || point.X >= ClientWidth())
-    return -1;
+  if (point.Y < 0 || point.X < 0 || point.X >= ClientWidth()) return -1;
   const int index = FTopIndex + point.Y / FItemHeight;
   return index < int(FItems.size()) ? index : -1;
 }
 
 TOwnerDrawState TListBox::ItemState(int index) const {
   TOwnerDrawState state = 0;
-  if (index == FItemIndex)
-    state |= odSelected | odFocused;
-  if (!Enabled())
-    state |= odDisabled;
+  if (index == FItemIndex) state |= odSelected | odFocused;
+  if (!Enabled()) state |= odDisabled;
   return state;
 }
 
@@ -106,8 +92,7 @@ void TListBox::Paint() {
 
 void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   const int index = ItemAtPos({x, y});
-  if (button == mbLeft && index >= 0)
-    SetItemIndex(index);
+  if (button == mbLeft && index >= 0) SetItemIndex(index);
   TCustomControl::MouseDown(button, shift, x, y);
 }
 

@@ -20,19 +20,16 @@ namespace {
 
 std::unique_ptr<TGraphic> LoadBitmap(const std::vector<uint8_t>& data) {
   TDecodedImage image;
-  if (!DecodeImage(data.data(), data.size(), dtBgra, image))
-    return nullptr;
+  if (!DecodeImage(data.data(), data.size(), dtBgra, image)) return nullptr;
   TDecodedFrame& frame = image.Frames[0];
-  if (!frame.SourceHasAlpha)
-    frame.Pixels->SetPixelFormat(pf24bit);
+  if (!frame.SourceHasAlpha) frame.Pixels->SetPixelFormat(pf24bit);
   return std::move(frame.Pixels);
 }
 
 template <typename T>
 std::unique_ptr<TGraphic> Load(const std::vector<uint8_t>& data) {
   auto graphic = std::make_unique<T>();
-  if (!graphic->LoadFromBytes(data))
-    return nullptr;
+  if (!graphic->LoadFromBytes(data)) return nullptr;
   return graphic;
 }
 
@@ -85,13 +82,11 @@ bool TPicture::LoadFromResource(const std::wstring& name, const std::wstring& ty
 std::vector<uint8_t> ReadResourceBytes(const std::wstring& name, const std::wstring& type) {
   HMODULE module = GetModuleHandleW(nullptr);
   HRSRC info = FindResourceW(module, name.c_str(), type.c_str());
-  if (!info)
-    return {};
+  if (!info) return {};
   const DWORD size = SizeofResource(module, info);
   HGLOBAL loaded = LoadResource(module, info);
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes || size == 0)
-    return {};
+  if (!bytes || size == 0) return {};
   const auto* begin = static_cast<const uint8_t*>(bytes);
   return std::vector<uint8_t>(begin, begin + size);
 }

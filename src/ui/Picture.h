@@ -14,8 +14,7 @@ class TPicture {
   TPicture() = default;
   TPicture(const TPicture& other) { Assign(other); }
   TPicture& operator=(const TPicture& other) {
-    if (this != &other)
-      Assign(other);
+    if (this != &other) Assign(other);
     return *this;
   }
 

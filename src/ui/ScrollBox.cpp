@@ -12,8 +12,7 @@ void TScrollBox::CreateParams(TCreateParams& params) {
 int TScrollBox::Range() const {
   int bottom = 0;
   for (const TControl* control : Controls()) {
-    if (control->Visible())
-      bottom = std::max(bottom, control->Top() + control->Height());
+    if (control->Visible()) bottom = std::max(bottom, control->Top() + control->Height());
   }
   return bottom + FPosition;
 }
@@ -22,8 +21,7 @@ void TScrollBox::SetPosition(int position) {
   const int limit = std::max(0, Range() - ClientHeight());
   position = std::clamp(position, 0, limit);
   const int delta = position - FPosition;
-  if (delta == 0)
-    return;
+  if (delta == 0) return;
   FPosition = position;
   for (TControl* control : Controls()) {
     control->SetBounds(control->Left(), control->Top() - delta, control->Width(),
@@ -34,8 +32,7 @@ void TScrollBox::SetPosition(int position) {
 }
 
 void TScrollBox::UpdateScrollBar() {
-  if (!HandleAllocated())
-    return;
+  if (!HandleAllocated()) return;
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -100,8 +97,7 @@ void TScrollBox::WndProc(TMessage& message) {
 }
 
 void TScrollBox::Paint() {
-  if (Color() == clNone)
-    return;
+  if (Color() == clNone) return;
   Canvas().Brush.Color = Color();
   Canvas().FillRect(ClientRect());
 }

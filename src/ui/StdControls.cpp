@@ -5,8 +5,7 @@
 TPanel::TPanel(TWinControl* parent) : TCustomControl(parent) {}
 
 void TPanel::Paint() {
-  if (Color() == clNone)
-    return;
+  if (Color() == clNone) return;
   Canvas().Brush.Color = Color();
   Canvas().Brush.Style = bsSolid;
   Canvas().FillRect(ClientRect());
@@ -58,8 +57,7 @@ void TImage::SetCenter(bool on) {
 }
 
 void TImage::Paint() {
-  if (!FPicture.Assigned())
-    return;
+  if (!FPicture.Assigned()) return;
   const TGraphic& graphic = *FPicture.Graphic();
   if (FStretch) {
     Canvas().StretchDraw(TRect::Bounds(0, 0, Width(), Height()), graphic);
@@ -73,8 +71,7 @@ void TImage::Paint() {
 TLabel::TLabel(TWinControl* parent) : TControl(parent) {}
 
 void TLabel::SetCaption(const std::wstring& caption) {
-  if (caption == FCaption)
-    return;
+  if (caption == FCaption) return;
   FCaption = caption;
   AdjustBounds();
   Invalidate();
@@ -114,8 +111,7 @@ UINT TLabel::TextFlags() const {
 }
 
 void TLabel::AdjustBounds() {
-  if (!FAutoSize)
-    return;
+  if (!FAutoSize) return;
   TBitmap scratch(1, 1, pf32bit);
   TCanvas& canvas = scratch.Canvas();
   canvas.Font = Font();
@@ -137,11 +133,8 @@ void TLabel::Paint() {
   TRect measured = client;
   canvas.DrawText(FCaption, measured, TextFlags() | DT_CALCRECT);
   TRect target = client;
-  if (FLayout == tlCenter)
-    target.Top += (client.Height() - measured.Height()) / 2;
-  if (FLayout == tlBottom)
-    target.Top = client.Bottom - measured.Height();
-  if (!Enabled())
-    canvas.Font.SetColor(RgbHex(0xA0A0A0));
+  if (FLayout == tlCenter) target.Top += (client.Height() - measured.Height()) / 2;
+  if (FLayout == tlBottom) target.Top = client.Bottom - measured.Height();
+  if (!Enabled()) canvas.Font.SetColor(RgbHex(0xA0A0A0));
   canvas.DrawText(FCaption, target, TextFlags());
 }

@@ -18,15 +18,13 @@ TTimer::~TTimer() {
 }
 
 void TTimer::SetInterval(unsigned milliseconds) {
-  if (milliseconds == FInterval)
-    return;
+  if (milliseconds == FInterval) return;
   FInterval = milliseconds;
   Update();
 }
 
 void TTimer::SetEnabled(bool enabled) {
-  if (enabled == FEnabled)
-    return;
+  if (enabled == FEnabled) return;
   FEnabled = enabled;
   Update();
 }
@@ -39,8 +37,7 @@ void TTimer::Update() {
   }
   if (FEnabled && FInterval > 0) {
     FId = SetTimer(nullptr, 0, FInterval, TimerProc);
-    if (FId)
-      Timers()[FId] = this;
+    if (FId) Timers()[FId] = this;
   }
 }
 

@@ -1,10 +1,9 @@
 #include "ui/WicCodec.h"
 
-#include <windows.h>
-
 #include <objbase.h>
 #include <propidl.h>
 #include <wincodec.h>
+#include <windows.h>
 
 #include <cstring>
 
@@ -19,8 +18,7 @@ class TComScope {
   TComScope(const TComScope&) = delete;
   TComScope& operator=(const TComScope&) = delete;
   ~TComScope() {
-    if (SUCCEEDED(FResult))
-      CoUninitialize();
+    if (SUCCEEDED(FResult)) CoUninitialize();
   }
 
  private:
@@ -37,11 +35,9 @@ struct TPropVariant {
 };
 
 int ReadMetadataNumber(IWICMetadataQueryReader* reader, const wchar_t* name, int fallback) {
-  if (!reader)
-    return fallback;
+  if (!reader) return fallback;
   TPropVariant value;
-  if (FAILED(reader->GetMetadataByName(name, &value.Value)))
-    return fallback;
+  if (FAILED(reader->GetMetadataByName(name, &value.Value))) return fallback;
   switch (value.Value.vt) {
     case VT_UI1:
       return value.Value.bVal;
@@ -56,8 +52,7 @@ int ReadMetadataNumber(IWICMetadataQueryReader* reader, const wchar_t* name, int
 
 bool HasAlpha(IWICBitmapFrameDecode* frame) {
   WICPixelFormatGUID format{};
-  if (FAILED(frame->GetPixelFormat(&format)))
-    return false;
+  if (FAILED(frame->GetPixelFormat(&format))) return false;
   return IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA) ||
          IsEqualGUID(format, GUID_WICPixelFormat32bppRGBA) ||
          IsEqualGUID(format, GUID_WICPixelFormat64bppRGBA) ||
@@ -72,11 +67,9 @@ bool DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, TDec
                  TDecodedFrame& out) {
   UINT width = 0;
   UINT height = 0;
-  if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0)
-    return false;
+  if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0) return false;
   TComPtr<IWICFormatConverter> converter;
-  if (FAILED(factory->CreateFormatConverter(converter.Put())))
-    return false;
+  if (FAILED(factory->CreateFormatConverter(converter.Put()))) return false;
   const WICPixelFormatGUID& format = target == dtBgra   ? GUID_WICPixelFormat32bppBGRA
                                      : target == dtGray ? GUID_WICPixelFormat8bppGray
                                                         : GUID_WICPixelFormat24bppBGR;
@@ -86,8 +79,7 @@ bool DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, TDec
   }
   out.Pixels =
       std::make_unique<TBitmap>(int(width), int(height), target == dtBgra ? pf32bit : pf24bit);
-  if (out.Pixels->Empty())
-    return false;
+  if (out.Pixels->Empty()) return false;
   GdiFlush();
   if (target == dtGray) {
     std::vector<BYTE> grey(size_t(width) * height);
@@ -96,8 +88,7 @@ bool DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, TDec
     }
     for (UINT y = 0; y < height; ++y) {
       uint8_t* row = out.Pixels->ScanLine(int(y));
-      for (UINT x = 0; x < width; ++x)
-        std::memset(row + x * 3, grey[size_t(y) * width + x], 3);
+      for (UINT x = 0; x < width; ++x) std::memset(row + x * 3, grey[size_t(y) * width + x], 3);
     }
   } else {
     const UINT stride = UINT(out.Pixels->Stride());
@@ -120,21 +111,16 @@ bool DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, TDec
 
 TImageFormat DetectImageFormat(const uint8_t* data, size_t size) {
   static constexpr uint8_t png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (size >= 8 && std::memcmp(data, png, 8) == 0)
-    return ifPng;
-  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
-    return ifJpeg;
-  if (size >= 6 && std::memcmp(data, "GIF8", 4) == 0)
-    return ifGif;
-  if (size >= 2 && data[0] == 'B' && data[1] == 'M')
-    return ifBmp;
+  if (size >= 8 && std::memcmp(data, png, 8) == 0) return ifPng;
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ifJpeg;
+  if (size >= 6 && std::memcmp(data, "GIF8", 4) == 0) return ifGif;
+  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return ifBmp;
   return ifUnknown;
 }
 
 bool DecodeImage(const uint8_t* data, size_t size, TDecodeTarget target, TDecodedImage& image) {
   image = {};
-  if (!data || size == 0 || size > 0x7FFFFFFF)
-    return false;
+  if (!data || size == 0 || size > 0x7FFFFFFF) return false;
   TComScope com;
   TComPtr<IWICImagingFactory> factory;
   if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -152,19 +138,15 @@ bool DecodeImage(const uint8_t* data, size_t size, TDecodeTarget target, TDecode
     return false;
   }
   UINT count = 0;
-  if (FAILED(decoder->GetFrameCount(&count)) || count == 0)
-    return false;
+  if (FAILED(decoder->GetFrameCount(&count)) || count == 0) return false;
   for (UINT i = 0; i < count; ++i) {
     TComPtr<IWICBitmapFrameDecode> frame;
-    if (FAILED(decoder->GetFrame(i, frame.Put())))
-      break;
+    if (FAILED(decoder->GetFrame(i, frame.Put()))) break;
     TDecodedFrame decoded;
-    if (!DecodeFrame(factory.Get(), frame.Get(), target, decoded))
-      break;
+    if (!DecodeFrame(factory.Get(), frame.Get(), target, decoded)) break;
     image.Frames.push_back(std::move(decoded));
   }
-  if (image.Frames.empty())
-    return false;
+  if (image.Frames.empty()) return false;
   image.ScreenWidth = image.Frames[0].Pixels->Width();
   image.ScreenHeight = image.Frames[0].Pixels->Height();
   TComPtr<IWICMetadataQueryReader> metadata;

@@ -21,18 +21,12 @@ ATOM RegisterControlClass() {
 
 TShiftState ShiftFromKeys(WPARAM keys) {
   TShiftState shift = 0;
-  if (keys & MK_SHIFT)
-    shift |= ssShift;
-  if (keys & MK_CONTROL)
-    shift |= ssCtrl;
-  if (keys & MK_LBUTTON)
-    shift |= ssLeft;
-  if (keys & MK_RBUTTON)
-    shift |= ssRight;
-  if (keys & MK_MBUTTON)
-    shift |= ssMiddle;
-  if (GetKeyState(VK_MENU) < 0)
-    shift |= ssAlt;
+  if (keys & MK_SHIFT) shift |= ssShift;
+  if (keys & MK_CONTROL) shift |= ssCtrl;
+  if (keys & MK_LBUTTON) shift |= ssLeft;
+  if (keys & MK_RBUTTON) shift |= ssRight;
+  if (keys & MK_MBUTTON) shift |= ssMiddle;
+  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
   return shift;
 }
 
@@ -85,44 +79,35 @@ HWND ParkingWindow() {
 
 TWinControl::TWinControl(TWinControl* parent) : TControl(nullptr) {
   WindowProc = [this](TMessage& message) { WndProc(message); };
-  if (parent)
-    SetParent(parent);
+  if (parent) SetParent(parent);
 }
 
 TWinControl::~TWinControl() {
   // Owned children go first, newest first; the others only lose their parent.
-  while (!FOwned.empty())
-    FOwned.pop_back();
-  for (TControl* control : std::vector<TControl*>(FControls))
-    control->SetParent(nullptr);
-  if (FHandle)
-    DestroyWindow(FHandle);
+  while (!FOwned.empty()) FOwned.pop_back();
+  for (TControl* control : std::vector<TControl*>(FControls)) control->SetParent(nullptr);
+  if (FHandle) DestroyWindow(FHandle);
 }
 
 void TWinControl::SetParent(TWinControl* parent) {
-  if (parent == Parent())
-    return;
+  if (parent == Parent()) return;
   TControl::SetParent(parent);
   if (!FHandle) {
-    if (parent && parent->HandleAllocated())
-      Handle();
+    if (parent && parent->HandleAllocated()) Handle();
     return;
   }
   ::SetParent(FHandle, parent ? parent->Handle() : ParkingWindow());
 }
 
 HWND TWinControl::Handle() {
-  if (!FHandle)
-    CreateHandle();
+  if (!FHandle) CreateHandle();
   return FHandle;
 }
 
 void TWinControl::CreateParams(TCreateParams& params) {
   params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-  if (Visible())
-    params.Style |= WS_VISIBLE;
-  if (!Enabled())
-    params.Style |= WS_DISABLED;
+  if (Visible()) params.Style |= WS_VISIBLE;
+  if (!Enabled()) params.Style |= WS_DISABLED;
   params.Parent = Parent() ? Parent()->Handle() : ParkingWindow();
 }
 
@@ -132,12 +117,10 @@ void TWinControl::CreateHandle() {
   CreateWindowExW(params.ExStyle, ControlClassName(), params.Caption.c_str(), params.Style, Left(),
                   Top(), Width(), Height(), params.Parent, nullptr, GetModuleHandleW(nullptr),
                   this);
-  if (!FHandle)
-    return;
+  if (!FHandle) return;
   // Children made before this window get theirs now, in creation order (which is z-order).
   for (TControl* control : FControls) {
-    if (control->IsWindowed())
-      static_cast<TWinControl*>(control)->Handle();
+    if (control->IsWindowed()) static_cast<TWinControl*>(control)->Handle();
   }
   CreateWnd();
   AlignControls();
@@ -147,15 +130,13 @@ LRESULT CALLBACK TWinControl::StaticWndProc(HWND window, UINT msg, WPARAM wParam
   TWinControl* self = nullptr;
   if (msg == WM_NCCREATE) {
     self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    if (!self)
-      return DefWindowProcW(window, msg, wParam, lParam);  // the parking window
+    if (!self) return DefWindowProcW(window, msg, wParam, lParam);  // the parking window
     self->FHandle = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   } else {
     self = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   }
-  if (!self)
-    return DefWindowProcW(window, msg, wParam, lParam);
+  if (!self) return DefWindowProcW(window, msg, wParam, lParam);
   TMessage message{msg, wParam, lParam, 0};
   // A handler may install or remove a hook; the procedure running now stays alive.
   TWndMethod procedure = self->WindowProc;
@@ -256,8 +237,7 @@ void TWinControl::WindowPosChanged() {
   if (resized) {
     AlignControls();
     Resize();
-    if (Align() != alNone && Parent())
-      Parent()->AlignControls();
+    if (Align() != alNone && Parent()) Parent()->AlignControls();
   }
 }
 
@@ -265,68 +245,55 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   if (!FHandle) {
     const bool resized = width != Width() || height != Height();
     TControl::SetBounds(left, top, width, height);
-    if (resized)
-      AlignControls();
+    if (resized) AlignControls();
     return;
   }
   width = std::max(0, width);
   height = std::max(0, height);
-  if (left == Left() && top == Top() && width == Width() && height == Height())
-    return;
+  if (left == Left() && top == Top() && width == Width() && height == Height()) return;
   // WM_WINDOWPOSCHANGED stores the new bounds and realigns.
   SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWinControl::SetVisible(bool visible) {
-  if (visible == Visible())
-    return;
+  if (visible == Visible()) return;
   TControl::SetVisible(visible);
-  if (FHandle)
-    ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
+  if (FHandle) ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void TWinControl::SetEnabled(bool enabled) {
-  if (enabled == Enabled())
-    return;
+  if (enabled == Enabled()) return;
   TControl::SetEnabled(enabled);
-  if (FHandle)
-    EnableWindow(FHandle, enabled);
+  if (FHandle) EnableWindow(FHandle, enabled);
 }
 
 void TWinControl::Invalidate() {
-  if (FHandle)
-    InvalidateRect(FHandle, nullptr, TRUE);
+  if (FHandle) InvalidateRect(FHandle, nullptr, TRUE);
 }
 
 void TWinControl::Repaint() {
-  if (!FHandle)
-    return;
+  if (!FHandle) return;
   RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 TRect TWinControl::ClientRect() const {
-  if (!FHandle)
-    return TControl::ClientRect();
+  if (!FHandle) return TControl::ClientRect();
   RECT r;
   GetClientRect(FHandle, &r);
   return {r.left, r.top, r.right, r.bottom};
 }
 
 TPoint TWinControl::ClientToScreen(TPoint point) const {
-  if (!FHandle && !Parent())
-    return {point.X + Left(), point.Y + Top()};
-  if (!FHandle)
-    return TControl::ClientToScreen(point);
+  if (!FHandle && !Parent()) return {point.X + Left(), point.Y + Top()};
+  if (!FHandle) return TControl::ClientToScreen(point);
   POINT p{point.X, point.Y};
   ::ClientToScreen(FHandle, &p);
   return {p.x, p.y};
 }
 
 TPoint TWinControl::ScreenToClient(TPoint point) const {
-  if (!FHandle && !Parent())
-    return {point.X - Left(), point.Y - Top()};
-  if (!FHandle)
-    return TControl::ScreenToClient(point);
+  if (!FHandle && !Parent()) return {point.X - Left(), point.Y - Top()};
+  if (!FHandle) return TControl::ScreenToClient(point);
   POINT p{point.X, point.Y};
   ::ScreenToClient(FHandle, &p);
   return {p.x, p.y};
@@ -334,23 +301,19 @@ TPoint TWinControl::ScreenToClient(TPoint point) const {
 
 void TWinControl::InsertControl(TControl* control) {
   FControls.push_back(control);
-  if (control->IsWindowed() && FHandle)
-    static_cast<TWinControl*>(control)->Handle();
+  if (control->IsWindowed() && FHandle) static_cast<TWinControl*>(control)->Handle();
   AlignControls();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
   std::erase(FControls, control);
-  if (FHovered == control)
-    FHovered = nullptr;
-  if (FMouseControl == control)
-    FMouseControl = nullptr;
+  if (FHovered == control) FHovered = nullptr;
+  if (FMouseControl == control) FMouseControl = nullptr;
   AlignControls();
 }
 
 void TWinControl::AlignControls() {
-  if (FAligning)
-    return;
+  if (FAligning) return;
   FAligning = true;
   std::vector<TAlignItem> items;
   items.reserve(FControls.size());
@@ -369,30 +332,24 @@ void TWinControl::AlignControls() {
 TControl* TWinControl::ControlAtPos(TPoint point) const {
   for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
     TControl* control = *it;
-    if (control->IsWindowed() || !control->Visible() || !control->Enabled())
-      continue;
-    if (control->BoundsRect().Contains(point))
-      return control;
+    if (control->IsWindowed() || !control->Visible() || !control->Enabled()) continue;
+    if (control->BoundsRect().Contains(point)) return control;
   }
   return nullptr;
 }
 
 void TWinControl::UpdateHover(TControl* control) {
-  if (control == FHovered)
-    return;
-  if (FHovered)
-    FHovered->MouseLeave();
+  if (control == FHovered) return;
+  if (FHovered) FHovered->MouseLeave();
   FHovered = control;
-  if (FHovered)
-    FHovered->MouseEnter();
+  if (FHovered) FHovered->MouseEnter();
 }
 
 void TWinControl::HandleMouse(TMessage& message) {
   if (message.Msg == WM_MOUSELEAVE) {
     FTrackingMouse = false;
     UpdateHover(nullptr);
-    if (MouseInside())
-      MouseLeave();
+    if (MouseInside()) MouseLeave();
     message.Result = 0;
     return;
   }
@@ -401,12 +358,10 @@ void TWinControl::HandleMouse(TMessage& message) {
   if (!FTrackingMouse) {
     TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, FHandle, 0};
     FTrackingMouse = TrackMouseEvent(&track) != FALSE;
-    if (!MouseInside())
-      MouseEnter();
+    if (!MouseInside()) MouseEnter();
   }
   TControl* target = FMouseControl ? FMouseControl : ControlAtPos(point);
-  if (!FMouseControl)
-    UpdateHover(target);
+  if (!FMouseControl) UpdateHover(target);
   const TPoint local = target ? TPoint{point.X - target->Left(), point.Y - target->Top()} : point;
   TControl& receiver = target ? *target : *this;
   const TMouseButton button =
@@ -434,11 +389,9 @@ void TWinControl::HandleMouse(TMessage& message) {
           target ? TRect::Bounds(0, 0, target->Width(), target->Height()) : ClientRect();
       FPressed = false;
       FMouseControl = nullptr;
-      if (GetCapture() == FHandle)
-        ReleaseCapture();
+      if (GetCapture() == FHandle) ReleaseCapture();
       receiver.MouseUp(button, shift, local.X, local.Y);
-      if (click && area.Contains(local))
-        receiver.Click();
+      if (click && area.Contains(local)) receiver.Click();
       break;
     }
   }
@@ -451,8 +404,7 @@ bool TWinControl::WmSetCursor() {
   ::ScreenToClient(FHandle, &p);
   TControl* control = ControlAtPos({p.x, p.y});
   TCursor cursor = control && control->Cursor() != crDefault ? control->Cursor() : Cursor();
-  if (cursor == crDefault)
-    return false;
+  if (cursor == crDefault) return false;
   ::SetCursor(LoadCursorW(nullptr, CursorResource(cursor)));
   return true;
 }
@@ -481,8 +433,7 @@ void TWinControl::WmPaint(TMessage& message) {
 }
 
 void TWinControl::EraseBackground(HDC dc) {
-  if (Color() == clNone || !dc)
-    return;
+  if (Color() == clNone || !dc) return;
   const TRect client = ClientRect();
   RECT r{client.Left, client.Top, client.Right, client.Bottom};
   TBrushHandle brush(CreateSolidBrush(ColorToRGB(Color())));
@@ -490,8 +441,7 @@ void TWinControl::EraseBackground(HDC dc) {
 }
 
 void TWinControl::PaintWindow(HDC) {
-  if (OnPaint)
-    OnPaint();
+  if (OnPaint) OnPaint();
 }
 
 void TWinControl::PaintHandler(HDC dc) {
@@ -504,8 +454,7 @@ void TWinControl::PaintHandler(HDC dc) {
 
 void TWinControl::PaintControls(HDC dc) {
   for (TControl* control : FControls) {
-    if (control->IsWindowed() || !control->Visible())
-      continue;
+    if (control->IsWindowed() || !control->Visible()) continue;
     TSavedDc saved(dc);
     POINT origin;
     GetViewportOrgEx(dc, &origin);
@@ -515,9 +464,7 @@ void TWinControl::PaintControls(HDC dc) {
   }
 }
 
-void TCustomControl::PaintWindow(HDC dc) {
-  PaintTo(dc);
-}
+void TCustomControl::PaintWindow(HDC dc) { PaintTo(dc); }
 
 TWindowProcHook::TWindowProcHook(TWinControl& control, THandler handler)
     : FControl(control), FPrevious(control.WindowProc) {
@@ -526,6 +473,4 @@ TWindowProcHook::TWindowProcHook(TWinControl& control, THandler handler)
   };
 }
 
-TWindowProcHook::~TWindowProcHook() {
-  FControl.WindowProc = FPrevious;
-}
+TWindowProcHook::~TWindowProcHook() { FControl.WindowProc = FPrevious; }

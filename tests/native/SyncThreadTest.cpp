@@ -49,8 +49,7 @@ TEST(SyncQueue, StepsRunOnTheOwnerWhileItWaitsForTheWorker) {
   worker.Start();
   worker.WaitFor();
   ASSERT_EQ(order.size(), 50u);
-  for (int i = 0; i < 50; ++i)
-    EXPECT_EQ(order[i], i);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(order[i], i);
   EXPECT_TRUE(allOnOwner);
   EXPECT_EQ(worker.ExitCode(), 0u);
 }
@@ -91,8 +90,7 @@ TEST(SyncQueue, WakeLetsAMessageLoopDrain) {
   });
   int ran = 0;
   std::thread worker([&] {
-    for (int i = 0; i < 20; ++i)
-      queue.Run([&] { ++ran; });
+    for (int i = 0; i < 20; ++i) queue.Run([&] { ++ran; });
   });
   int handled = 0;
   while (ran < 20) {
@@ -113,14 +111,11 @@ TEST(SyncQueue, ManyWorkersAreServedOneStepAtATime) {
   std::vector<std::unique_ptr<TLambdaThread>> workers;
   for (int w = 0; w < 4; ++w) {
     workers.push_back(std::make_unique<TLambdaThread>(queue, [&](TLambdaThread& self) {
-      for (int i = 0; i < 500; ++i)
-        self.Synchronize([&] { ++counter; });
+      for (int i = 0; i < 500; ++i) self.Synchronize([&] { ++counter; });
     }));
   }
-  for (auto& worker : workers)
-    worker->Start();
-  for (auto& worker : workers)
-    worker->WaitFor();
+  for (auto& worker : workers) worker->Start();
+  for (auto& worker : workers) worker->WaitFor();
   EXPECT_EQ(counter, 2000);
 }
 
@@ -136,8 +131,7 @@ TEST(Thread, TerminateAndWaitServesTheWorkersLastSteps) {
     self.Synchronize([&] { finalStepRan = true; });
   });
   worker.Start();
-  while (!looping)
-    queue.Drain();
+  while (!looping) queue.Drain();
   EXPECT_EQ(worker.ExitCode(), ThreadStillActive);
   worker.Terminate();
   worker.WaitFor();
@@ -149,8 +143,7 @@ TEST(Thread, ExitCodeIsStillActiveUntilExecuteReturns) {
   TSyncQueue queue;
   std::atomic<bool> release{false};
   TLambdaThread worker(queue, [&](TLambdaThread& self) {
-    while (!release)
-      std::this_thread::yield();
+    while (!release) std::this_thread::yield();
     self.SetReturnValue(7);
   });
   EXPECT_EQ(worker.ExitCode(), ThreadStillActive) << "created suspended";
@@ -215,8 +208,7 @@ TEST(Thread, AStepCanWaitForAnotherWorkerThatSynchronizes) {
   TSyncQueue queue;
   std::vector<std::string> order;  // owner thread only
   TLambdaThread enumeration(queue, [&](TLambdaThread& self) {
-    while (!self.Terminated())
-      self.Synchronize([] {});
+    while (!self.Terminated()) self.Synchronize([] {});
     self.Synchronize([&] { order.push_back("enumeration's last step"); });
   });
   TLambdaThread patch(queue, [&](TLambdaThread& self) {
@@ -240,8 +232,7 @@ TEST(Thread, AWorkerCanWaitForAnother) {
   TSyncQueue queue;
   std::atomic<bool> release{false};
   TLambdaThread first(queue, [&](TLambdaThread&) {
-    while (!release)
-      std::this_thread::yield();
+    while (!release) std::this_thread::yield();
   });
   TLambdaThread second(queue, [&](TLambdaThread&) { first.WaitFor(); });
   first.Start();

@@ -48,8 +48,7 @@ int TextWidthInOpenSans(BYTE quality) {
 std::vector<uint8_t> FileBytes(const std::wstring& path) {
   TKernelHandle file(FileHandleOrNull(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
                                                   nullptr, OPEN_EXISTING, 0, nullptr)));
-  if (!file)
-    return {};
+  if (!file) return {};
   std::vector<uint8_t> data(GetFileSize(file.Get(), nullptr));
   DWORD read = 0;
   ReadFile(file.Get(), data.data(), DWORD(data.size()), &read, nullptr);

@@ -216,8 +216,7 @@ TEST(Controls, DoubleBufferedPaintingLeaksNoGdiObjects) {
   const long gdiBefore = GdiObjectsInUse();
   DWORD handlesBefore = 0;
   GetProcessHandleCount(process, &handlesBefore);
-  for (int i = 0; i < 1000; ++i)
-    control.Repaint();
+  for (int i = 0; i < 1000; ++i) control.Repaint();
   DWORD handlesAfter = 0;
   GetProcessHandleCount(process, &handlesAfter);
   EXPECT_EQ(GdiObjectsInUse(), gdiBefore);
@@ -232,11 +231,9 @@ TEST(Controls, AHookWrapsWindowProcAndPutsItBack) {
   control.OnMouseMove = [&](TShiftState, int, int) { order.push_back("control"); };
   {
     TWindowProcHook hook(control, [&](TMessage& message, const TWndMethod& previous) {
-      if (message.Msg == WM_MOUSEMOVE)
-        order.push_back("hook before");
+      if (message.Msg == WM_MOUSEMOVE) order.push_back("hook before");
       previous(message);
-      if (message.Msg == WM_MOUSEMOVE)
-        order.push_back("hook after");
+      if (message.Msg == WM_MOUSEMOVE) order.push_back("hook after");
     });
     SendMessageW(control.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
   }

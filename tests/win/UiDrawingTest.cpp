@@ -20,8 +20,7 @@ TEST(Drawing, TextIsMeasuredInThePixelHeightAskedForWithCharacterExtents) {
 
   const std::vector<int> extents = canvas.CharacterExtents(L"Stillmark");
   ASSERT_EQ(extents.size(), 9u);
-  for (size_t i = 1; i < extents.size(); ++i)
-    EXPECT_GT(extents[i], extents[i - 1]);
+  for (size_t i = 1; i < extents.size(); ++i) EXPECT_GT(extents[i], extents[i - 1]);
   EXPECT_EQ(extents.back(), large);
 
   TRect rect = TRect::Bounds(0, 0, 60, 0);

@@ -143,8 +143,7 @@ TEST(Timers, FireOnTheGuiThreadUntilDisabled) {
   timer.SetInterval(10);
   timer.OnTimer = [&] {
     allOnGuiThread = allOnGuiThread && GetCurrentThreadId() == guiThread;
-    if (++ticks == 3)
-      timer.SetEnabled(false);
+    if (++ticks == 3) timer.SetEnabled(false);
   };
   timer.SetEnabled(true);
   ASSERT_TRUE(PumpUntil([&] { return ticks == 3; }));
@@ -161,8 +160,7 @@ class TStepper : public TThread {
 
  protected:
   void Execute() override {
-    while (!Terminated())
-      Synchronize([this] { ++Steps; });
+    while (!Terminated()) Synchronize([this] { ++Steps; });
     Synchronize([this] {
       LastStepRan = true;
       LastStepThread = GetCurrentThreadId();

@@ -83,12 +83,10 @@ TEST(StandardControls, ALabelSizesItselfToItsTextAndDrawsIt) {
   const TBitmap shot = PaintToBitmap(panel);
   int inked = 0;
   for (int y = 0; y < label.Height(); ++y) {
-    for (int x = 10; x < 10 + label.Width(); ++x)
-      inked += PixelColor(shot, x, y) != clWhite;
+    for (int x = 10; x < 10 + label.Width(); ++x) inked += PixelColor(shot, x, y) != clWhite;
   }
   EXPECT_GT(inked, 20);
-  for (int y = 0; y < 100; ++y)
-    EXPECT_EQ(PixelColor(shot, 5, y), clWhite) << "nothing outside";
+  for (int y = 0; y < 100; ++y) EXPECT_EQ(PixelColor(shot, 5, y), clWhite) << "nothing outside";
 }
 
 TEST(StandardControls, ScrollBoxMovesItsContentByLinesAndStaysInRange) {
@@ -131,8 +129,7 @@ TEST(StandardControls, OwnerDrawnListBoxDrawsVisibleRowsAndSelectsByClick) {
   auto& list = form->Own<TNoFocusList>();
   list.SetBounds(0, 0, 200, 150);
   list.SetItemHeight(25);
-  for (int i = 0; i < 10; ++i)
-    list.Items().push_back(L"row " + std::to_wstring(i));
+  for (int i = 0; i < 10; ++i) list.Items().push_back(L"row " + std::to_wstring(i));
   list.ItemsChanged();
   struct TDrawn {
     int Index;
@@ -165,10 +162,8 @@ TEST(ImageList, DrawsItsImagesWithAlphaAndDisabledInGrey) {
   TBitmap strip(32, 16, pf32bit);
   strip.SetAlphaFormat(afPremultiplied);
   for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x)
-      strip.Pixel32(x, y) = 0xFFFF0000;  // opaque red
-    for (int x = 16; x < 32; ++x)
-      strip.Pixel32(x, y) = 0xFF0000FF;  // opaque blue
+    for (int x = 0; x < 16; ++x) strip.Pixel32(x, y) = 0xFFFF0000;   // opaque red
+    for (int x = 16; x < 32; ++x) strip.Pixel32(x, y) = 0xFF0000FF;  // opaque blue
   }
   strip.Pixel32(0, 0) = 0;  // one transparent pixel
   TImageList images;

@@ -12,16 +12,13 @@
 #include "ui/Bitmap.h"
 #include "ui/Form.h"
 
-inline void EnsureApplication() {
-  Application().Initialize();
-}
+inline void EnsureApplication() { Application().Initialize(); }
 
 // Handles messages until done() holds; false when it did not within the time cap.
 inline bool PumpUntil(const std::function<bool()>& done, DWORD capMs = 10000) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > capMs)
-      return false;
+    if (GetTickCount() - start > capMs) return false;
     MSG message;
     if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
@@ -60,16 +57,13 @@ inline TColor PixelColor(const TBitmap& bitmap, int x, int y) {
 // 0), the room left in the GDI handle table stands in: it shrinks by one per leaked object.
 inline long GdiObjectsInUse() {
   const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  if (counted > 0)
-    return static_cast<long>(counted);
+  if (counted > 0) return static_cast<long>(counted);
   std::vector<HBRUSH> brushes;
   for (;;) {
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-    if (!brush || brushes.size() > 100000)
-      break;
+    if (!brush || brushes.size() > 100000) break;
     brushes.push_back(brush);
   }
-  for (HBRUSH brush : brushes)
-    DeleteObject(brush);
+  for (HBRUSH brush : brushes) DeleteObject(brush);
   return -static_cast<long>(brushes.size());
 }

@@ -1,8 +1,7 @@
 #include "platform/win32/Md5.h"
 
-#include <windows.h>
-
 #include <bcrypt.h>
+#include <windows.h>
 
 #include <array>
 
@@ -10,22 +9,15 @@
 
 namespace {
 
-void CloseProvider(BCRYPT_ALG_HANDLE provider) {
-  BCryptCloseAlgorithmProvider(provider, 0);
-}
-void DestroyHash(BCRYPT_HASH_HANDLE hash) {
-  BCryptDestroyHash(hash);
-}
+void CloseProvider(BCRYPT_ALG_HANDLE provider) { BCryptCloseAlgorithmProvider(provider, 0); }
+void DestroyHash(BCRYPT_HASH_HANDLE hash) { BCryptDestroyHash(hash); }
 
-bool Ok(NTSTATUS status) {
-  return status >= 0;
-}
+bool Ok(NTSTATUS status) { return status >= 0; }
 
 }  // namespace
 
 std::optional<std::string> Md5Hex(const void* data, size_t size) {
-  if (size > 0xFFFFFFFF)
-    return std::nullopt;
+  if (size > 0xFFFFFFFF) return std::nullopt;
   TUniqueHandle<BCRYPT_ALG_HANDLE, CloseProvider> provider;
   if (!Ok(BCryptOpenAlgorithmProvider(provider.Put(), BCRYPT_MD5_ALGORITHM, nullptr, 0))) {
     return std::nullopt;

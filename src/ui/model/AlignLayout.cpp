@@ -6,8 +6,7 @@ void AlignItems(const TRect& client, std::vector<TAlignItem>& items) {
   TRect rest = client;
   for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
     for (auto& item : items) {
-      if (item.Align != pass || !item.Visible)
-        continue;
+      if (item.Align != pass || !item.Visible) continue;
       const int width = std::max(0, item.Bounds.Width());
       const int height = std::max(0, item.Bounds.Height());
       const int restWidth = std::max(0, rest.Width());

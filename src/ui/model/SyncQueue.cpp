@@ -23,8 +23,7 @@ void TSyncQueue::Run(TStep step) {
     wake = FWake;
   }
   FOwnerWake.notify_all();
-  if (wake)
-    wake();
+  if (wake) wake();
   std::exception_ptr error;
   {
     std::unique_lock lock(FLock);
@@ -32,8 +31,7 @@ void TSyncQueue::Run(TStep step) {
     // The error leaves the entry here, so only this thread refers to it from now on.
     error = std::move(entry->Error);
   }
-  if (error)
-    std::rethrow_exception(error);
+  if (error) std::rethrow_exception(error);
 }
 
 std::size_t TSyncQueue::Drain() {
@@ -42,8 +40,7 @@ std::size_t TSyncQueue::Drain() {
     std::shared_ptr<TEntry> entry;
     {
       std::lock_guard lock(FLock);
-      if (FSteps.empty())
-        return count;
+      if (FSteps.empty()) return count;
       entry = std::move(FSteps.front());
       FSteps.pop_front();
     }
@@ -71,8 +68,7 @@ void TSyncQueue::WaitServing(const std::function<bool()>& done) {
     Drain();
     std::unique_lock lock(FLock);
     FOwnerWake.wait(lock, [&] { return done() || !FSteps.empty(); });
-    if (FSteps.empty())
-      return;
+    if (FSteps.empty()) return;
   }
 }
 

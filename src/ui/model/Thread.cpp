@@ -6,9 +6,7 @@ std::atomic<TThreadPriorityHook> GPriorityHook{nullptr};
 
 }  // namespace
 
-void SetThreadPriorityHook(TThreadPriorityHook hook) {
-  GPriorityHook = hook;
-}
+void SetThreadPriorityHook(TThreadPriorityHook hook) { GPriorityHook = hook; }
 
 TThread::TThread(TSyncQueue& queue) : FQueue(queue) {}
 
@@ -20,16 +18,14 @@ TThread::~TThread() {
 
 void TThread::Start() {
   std::lock_guard lock(FThreadLock);
-  if (FStarted)
-    return;
+  if (FStarted) return;
   FThread = std::thread([this] { Run(); });
   FThreadId = FThread.get_id();
   FStarted = true;
 }
 
 void TThread::Run() {
-  if (auto hook = GPriorityHook.load())
-    hook(FPriority);
+  if (auto hook = GPriorityHook.load()) hook(FPriority);
   uint32_t code = 0;
   try {
     Execute();
@@ -39,23 +35,20 @@ void TThread::Run() {
     code = 1;
   }
   // A return value equal to "still active" would make the thread look alive forever.
-  if (code == ThreadStillActive)
-    code = 0;
+  if (code == ThreadStillActive) code = 0;
   FExitCode = code;
   FExitCode.notify_all();
   FQueue.Notify();
 }
 
 void TThread::WaitFor() {
-  if (!FStarted)
-    return;
+  if (!FStarted) return;
   std::thread::id self;
   {
     std::lock_guard lock(FThreadLock);
     self = FThreadId;
   }
-  if (std::this_thread::get_id() == self)
-    return;  // a thread cannot outlive its own wait
+  if (std::this_thread::get_id() == self) return;  // a thread cannot outlive its own wait
   if (FQueue.IsOwnerThread()) {
     FQueue.WaitServing([this] { return Finished(); });
   } else {
@@ -66,10 +59,7 @@ void TThread::WaitFor() {
 
 void TThread::Join() {
   std::lock_guard lock(FThreadLock);
-  if (FThread.joinable() && std::this_thread::get_id() != FThreadId)
-    FThread.join();
+  if (FThread.joinable() && std::this_thread::get_id() != FThreadId) FThread.join();
 }
 
-std::exception_ptr TThread::FatalException() const {
-  return Finished() ? FFatal : nullptr;
-}
+std::exception_ptr TThread::FatalException() const { return Finished() ? FFatal : nullptr; }

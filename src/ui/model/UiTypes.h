@@ -18,9 +18,7 @@ inline constexpr TColor clBtnFace = clSystemColor | 15;  // COLOR_BTNFACE
 inline constexpr TColor clWindow = clSystemColor | 5;    // COLOR_WINDOW
 inline constexpr TColor clWindowText = clSystemColor | 8;
 
-inline constexpr bool IsSystemColor(TColor color) {
-  return (color & 0xFF000000) == clSystemColor;
-}
+inline constexpr bool IsSystemColor(TColor color) { return (color & 0xFF000000) == clSystemColor; }
 // #RRGGBB as written in designs, turned into 0x00BBGGRR.
 inline constexpr TColor RgbHex(uint32_t rrggbb) {
   return ((rrggbb >> 16) & 0xFF) | (rrggbb & 0xFF00) | ((rrggbb & 0xFF) << 16);
