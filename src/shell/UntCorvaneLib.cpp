@@ -1,7 +1,8 @@
 #include "shell/UntCorvaneLib.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <cwchar>
 #include <vector>

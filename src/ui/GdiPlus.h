@@ -6,8 +6,9 @@
 #include <windows.h>
 
 // GDI+'s header needs the COM declarations first and does not include them itself.
-#include <gdiplus.h>
 #include <objidl.h>
+
+#include <gdiplus.h>
 
 #include <cstdint>
 

@@ -1,9 +1,10 @@
 #include "ui/WicCodec.h"
 
+#include <windows.h>
+
 #include <objbase.h>
 #include <propidl.h>
 #include <wincodec.h>
-#include <windows.h>
 
 #include <cstring>
 
