@@ -11,6 +11,8 @@ std::wstring RestorePointDescription(const TLocalDateTime& at, IRegionalClock& c
 
 std::string TRestorePointOutcome::Text() const {
   if (Succeeded) return {};
+  // A failure outside the system's calls has words only.
+  if (Call.empty()) return Reason;
   char code[16];
   std::snprintf(code, sizeof(code), "0x%08X", static_cast<unsigned>(Code));
   std::string text = Call + " failed with " + code;

@@ -43,7 +43,7 @@ struct TRestorePointOutcome {
   static TRestorePointOutcome Failure(std::string call, uint32_t code, std::string reason) {
     return {false, std::move(call), code, std::move(reason)};
   }
-  // "CreateRestorePoint failed with 0x80004001 (Not implemented)", or empty on success.
+  // "CreateRestorePoint failed with 0x80004001 (Not implemented)"; empty on success.
   std::string Text() const;
 };
 

@@ -34,6 +34,10 @@ class Workers : public ::testing::Test {
 
   void SetUp() override {
     FPrevious = SetCurrentPlatform(&FMachine);
+    EmptyCatalogue();
+  }
+  // Probes are added by each test; the tree must hold none of the old ones.
+  void EmptyCatalogue() {
     RegistryPatcherList = std::make_unique<TRegistryPatcherList>();
     TaskSchedulerPatcherList = std::make_unique<TTaskSchedulerPatcherList>();
     ServicesPatcher = std::make_unique<TServicesPatcher>(FMachine.Services());
@@ -190,7 +194,7 @@ TEST_F(Workers, EnumerationOfTheWholeCatalogue) {
     FreeRules();
   }
   SetCurrentPlatform(&FMachine);
-  RegistryPatcherList = std::make_unique<TRegistryPatcherList>();
+  EmptyCatalogue();
 }
 
 TEST(FixCheckBoxes, RootFollowsItsCheckedChildrenWithoutTheCheckEvent) {
@@ -239,8 +243,8 @@ TEST_F(Workers, StoppedEnumerationClearsTheTreeRootsIncluded) {
   for (const TCase& c :
        {TCase{"during the registry probes", 2, 2}, TCase{"during the tasks", 4, 3}}) {
     SCOPED_TRACE(c.Name);
-    SetUp();
     FShell.CreateRootNodes();
+    EmptyCatalogue();
     FShell.Log.clear();
     AddRegistryProbe(L"One", 0);
     AddRegistryProbe(L"Two", 1);
