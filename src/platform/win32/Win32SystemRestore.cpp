@@ -10,11 +10,36 @@
 
 namespace {
 
-// A failed step: the call, its code and the words for it.
+// A failed step: its code, the words for it, and whether the object did not know the name.
 struct TStepFailure {
   HRESULT Code = S_OK;
   std::string Reason;
+  bool UnknownName = false;
 };
+
+// WMI's codes, which the system's message table does not hold.
+const char* WbemWords(uint32_t code) {
+  switch (code) {
+    case 0x80041001:
+      return "WMI: generic failure";
+    case 0x80041002:
+      return "WMI: not found";
+    case 0x80041003:
+      return "WMI: access denied";
+    case 0x8004100C:
+      return "WMI: not supported";
+    case 0x8004100E:
+      return "WMI: invalid namespace";
+    case 0x80041010:
+      return "WMI: invalid class";
+    case 0x8004102E:
+      return "WMI: invalid method";
+    case 0x80041055:
+      return "WMI: method not implemented";
+    default:
+      return nullptr;
+  }
+}
 
 // The words the object gave with DISP_E_EXCEPTION, or the system's for its code.
 TStepFailure FromException(EXCEPINFO& info) {
@@ -37,7 +62,7 @@ TStepFailure Invoke(IDispatch& object, const wchar_t* name, std::vector<VARIANT>
   DISPID id = 0;
   LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
   HRESULT hr = object.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (FAILED(hr)) return {hr, SystemErrorWords(hr)};
+  if (FAILED(hr)) return {hr, SystemErrorWords(hr), true};
   // IDispatch takes its arguments last first.
   std::reverse(arguments.begin(), arguments.end());
   DISPPARAMS parameters{arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
@@ -60,8 +85,9 @@ TComPtr<IDispatch> ObjectOf(const TVariant& value) {
   return TComPtr<IDispatch>(object);
 }
 
-TRestorePointOutcome Failed(const char* call, const TStepFailure& failure) {
-  return TRestorePointOutcome::Failure(call, static_cast<uint32_t>(failure.Code), failure.Reason);
+TRestorePointOutcome Failed(const std::string& call, const TStepFailure& failure) {
+  return TRestorePointOutcome::Failure(failure.UnknownName ? "GetIDsOfNames(" + call + ")" : call,
+                                       static_cast<uint32_t>(failure.Code), failure.Reason);
 }
 
 TRestorePointOutcome Failed(const char* call, HRESULT code) {
@@ -87,7 +113,9 @@ std::string SystemErrorWords(uint32_t code) {
                             words.back() == L' ' || words.back() == L'.')) {
     words.pop_back();
   }
-  return ToUtf8(words);
+  if (!words.empty()) return ToUtf8(words);
+  if (const char* wbem = WbemWords(code)) return wbem;
+  return {};
 }
 
 TRestorePointOutcome CreateSystemRestorePoint(const std::wstring& description) {

@@ -10,10 +10,10 @@
 // Initialises COM on the calling thread for the call (a thread already in an apartment keeps
 // it) and releases every object before it leaves COM. Succeeds exactly when the provider returns
 // 0; otherwise the outcome names the failing call with its HRESULT, or the provider's return
-// value, and the system's words for it.
+// value, and the words for it ("GetIDsOfNames(Get)" when an object did not know the name).
 TRestorePointOutcome CreateSystemRestorePoint(const std::wstring& description);
 
-// Words for an HRESULT or a Windows error code; empty when the system has none.
+// Words for an HRESULT, a WMI code or a Windows error code; empty when none are known.
 std::string SystemErrorWords(uint32_t code);
 
 class TWin32SystemRestore : public ISystemRestore {
