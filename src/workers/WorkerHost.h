@@ -14,7 +14,8 @@ class IProbesView;
 
 // A probe that could not be read or applied, and why.
 struct TProbeFailure {
-  // As the tree shows it (a task folder or the service list when a whole group failed).
+  // As the tree shows it; a task folder's path or the services root's caption when a whole
+  // group could not be read; empty when the run itself was cut short (a step refused).
   std::wstring Probe;
   std::string Reason;
 };

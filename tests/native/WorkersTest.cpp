@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "WorkersTestSupport.h"
 #include "platform/TextConvert.h"
@@ -326,6 +327,25 @@ TEST_F(Workers, AServiceListThatCannotBeReadIsReportedUnderItsGroup) {
   ASSERT_EQ(FShell.Failures.size(), 1u);
   EXPECT_EQ(FShell.Failures[0].Probe, L"Microsoft Services");
   EXPECT_TRUE(Contains(FShell.Failures[0].Reason, "OpenSCManagerW")) << FShell.Failures[0].Reason;
+}
+
+TEST_F(Workers, AStepTheTreeRefusesEndsTheListingButTheClosingStepsStillRun) {
+  SmallWorld();
+  TEnumProbes enumeration(true, FShell, FQueue);
+  FShell.OnProbeAdded = [](int added) {
+    if (added == 2) throw std::runtime_error("tree refused");
+  };
+  Run(enumeration);
+  FShell.OnProbeAdded = nullptr;
+
+  const std::vector<std::string> steps = {"Thread",      "Marquee on",  "FixCheckBoxes (updating)",
+                                          "Marquee off", "RepaintTree", "ShowProbeFailures"};
+  EXPECT_EQ(FShell.Log, steps);
+  EXPECT_FALSE(FShell.Tree.Updating());
+  EXPECT_EQ(FShell.ChildNames(FShell.TaskSchedulerNode()).size(), 0u) << "the listing ended";
+  ASSERT_EQ(FShell.Failures.size(), 1u);
+  EXPECT_EQ(FShell.Failures[0].Probe, L"");
+  EXPECT_EQ(FShell.Failures[0].Reason, "tree refused");
 }
 
 TEST_F(Workers, FixAllPatchesEveryProbeButOptionalAndPatchedOnesWhateverTheCheckMarks) {
