@@ -1,7 +1,8 @@
 #include "platform/win32/Md5.h"
 
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h takes its types from windows.h.
+#include <bcrypt.h>
 
 #include <array>
 
