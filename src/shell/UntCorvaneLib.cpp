@@ -1,13 +1,15 @@
 #include "shell/UntCorvaneLib.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h takes its types from windows.h.
+#include <shellapi.h>
 
 #include <cwchar>
 #include <vector>
 
 #include "ui/Bitmap.h"
 #include "ui/GdiHandles.h"
+#include "ui/VirtualStringTree.h"
 #include "ui/WinControl.h"
 #include "ui/model/Thread.h"
 
@@ -43,6 +45,16 @@ std::unique_ptr<TBitmap> CaptureControl(TWinControl* panel) {
     BitBlt(bitmap->Dc(), 0, 0, panel->Width(), panel->Height(), source.Get(), 0, 0, SRCCOPY);
   }
   return bitmap;
+}
+
+int CountChildNodes(TVirtualStringTree* tree, PVirtualNode node, bool checkedOnly) {
+  if (!tree || !node) return 0;
+  const TVirtualTreeModel& model = tree->Model();
+  int count = 0;
+  for (PVirtualNode child = model.GetFirstChild(node); child; child = model.GetNextSibling(child)) {
+    if (!checkedOnly || model.CheckState(child) == csCheckedNormal) ++count;
+  }
+  return count;
 }
 
 std::wstring GetFileVersionString(const std::wstring& fileName, bool shortForm) {

@@ -6,8 +6,9 @@
 #include <windows.h>
 
 // GDI+'s header needs the COM declarations first and does not include them itself.
-#include <gdiplus.h>
 #include <objidl.h>
+// (kept apart so that include sorting leaves them in this order)
+#include <gdiplus.h>
 
 #include <cstdint>
 
