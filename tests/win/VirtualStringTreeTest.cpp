@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "UiTestSupport.h"
 #include "shell/UntVSTUtils.h"
+#include "ui/ImageList.h"
 #include "ui/VirtualStringTree.h"
 
 namespace {
@@ -254,6 +256,33 @@ TEST_F(VirtualStringTreeTest, CheckBoxesShowTheirThreeStates) {
   EXPECT_EQ(PixelColor(shot, Centre(unchecked).X, Centre(unchecked).Y), ColorToRGB(clWindow));
   EXPECT_GT(Count(shot, checked, mark), 10);
   EXPECT_LT(Count(shot, checked, mark), Count(shot, mixed, mark) + 10);
+}
+
+TEST_F(VirtualStringTreeTest, RootsShowTheirImageAfterTheCheckBoxInColumnZero) {
+  TBitmap red(16, 16, pf32bit);
+  red.SetAlphaFormat(afPremultiplied);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) red.Pixel32(x, y) = 0xFFFF0000;
+  }
+  TImageList images;
+  images.Add(red);
+  FTree.SetImages(&images);
+  std::vector<std::pair<PVirtualNode, TVTImageKind>> asked;
+  FTree.OnGetImageIndex = [&](PVirtualNode node, TVTImageKind kind, TColumnIndex column, bool&,
+                              int& index) {
+    asked.emplace_back(node, kind);
+    if (column == 0 && FTree.Model().GetNodeLevel(node) == 0) index = 0;
+  };
+  FTree.SetFocusedNode(Node(L"Tasks"));
+  const TBitmap shot = PaintToBitmap(FTree);
+  const TRect box = FTree.CheckBoxRect(Node(L"Registry"));
+  EXPECT_EQ(PixelColor(shot, box.Right + 8, RowTop(0) + 13), clRed);
+  EXPECT_NE(PixelColor(shot, box.Right + 8, RowTop(1) + 13), clRed) << "a probe row";
+  EXPECT_EQ(Count(shot, {200, HeaderHeight, 420, 320}, clRed), 0) << "column 1 has none";
+  EXPECT_NE(std::find(asked.begin(), asked.end(), std::pair{Node(L"Tasks"), ikSelected}),
+            asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), std::pair{Node(L"Registry"), ikNormal}),
+            asked.end());
 }
 
 TEST_F(VirtualStringTreeTest, AClickOnACheckBoxTogglesItAndReportsEachChange) {
