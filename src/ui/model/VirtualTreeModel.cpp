@@ -13,7 +13,9 @@ TCheckState CombinedCheckState(const std::vector<TCheckState>& children, TCheckS
 }
 
 TVirtualTreeModel::~TVirtualTreeModel() {
-  // Owners of the records hear of every node, also when the tree goes away with its window.
+  // Owners of the records hear of every node, also when the tree goes away with its window;
+  // a change is not reported, since whoever listens for changes may already be gone.
+  OnChange = nullptr;
   Clear();
 }
 
