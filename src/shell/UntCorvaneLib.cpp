@@ -9,8 +9,10 @@
 
 #include "ui/Bitmap.h"
 #include "ui/GdiHandles.h"
+#include "ui/VirtualStringTree.h"
 #include "ui/WinControl.h"
 #include "ui/model/Thread.h"
+#include "workers/ProbeTree.h"
 
 namespace {
 
@@ -44,6 +46,10 @@ std::unique_ptr<TBitmap> CaptureControl(TWinControl* panel) {
     BitBlt(bitmap->Dc(), 0, 0, panel->Width(), panel->Height(), source.Get(), 0, 0, SRCCOPY);
   }
   return bitmap;
+}
+
+int CountChildNodes(TVirtualStringTree* tree, PVirtualNode node, bool checkedOnly) {
+  return tree ? CountChildNodes(&tree->Model(), node, checkedOnly) : 0;
 }
 
 std::wstring GetFileVersionString(const std::wstring& fileName, bool shortForm) {

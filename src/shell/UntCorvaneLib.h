@@ -10,6 +10,8 @@
 class TThread;
 class TWinControl;
 class TBitmap;
+class TVirtualStringTree;
+struct TVirtualNode;
 
 // Asks a running thread to stop and waits for its end; on the GUI thread the wait keeps running
 // the steps the thread hands over. A thread that has ended is left alone.
@@ -17,6 +19,10 @@ void TerminateAndWait(TThread* thread);
 
 // A bitmap of what the panel shows on screen now, or none for no panel.
 std::unique_ptr<TBitmap> CaptureControl(TWinControl* panel);
+
+// The node's direct children, or with checkedOnly those whose check state is exactly checked;
+// 0 for no tree or no node.
+int CountChildNodes(TVirtualStringTree* tree, TVirtualNode* node, bool checkedOnly);
 
 // "major.minor.release", or with shortForm false "major.minor.release build N"; empty when the
 // file has no version information.

@@ -138,6 +138,10 @@ void TControl::MouseLeave() {
   if (OnMouseLeave) OnMouseLeave();
 }
 
+void TControl::KeyDown(WORD& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(key, shift);
+}
+
 void TControl::Resize() {
   if (OnResize) OnResize();
 }

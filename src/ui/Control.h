@@ -15,6 +15,8 @@ class TWinControl;
 using TNotifyEvent = std::function<void()>;
 using TMouseEvent = std::function<void(TMouseButton, TShiftState, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TShiftState, int x, int y)>;
+// The virtual-key code; a handler that sets it to 0 keeps the key from the default handling.
+using TKeyEvent = std::function<void(WORD& key, TShiftState shift)>;
 
 class TControl {
  public:
@@ -76,6 +78,7 @@ class TControl {
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnResize;
+  TKeyEvent OnKeyDown;
 
   // The canvas that Paint draws on; valid during Paint only.
   TCanvas& Canvas() { return FCanvas; }
@@ -91,6 +94,8 @@ class TControl {
   virtual void DblClick();
   virtual void MouseEnter();
   virtual void MouseLeave();
+  // A key pressed while the control's window has the keyboard focus.
+  virtual void KeyDown(WORD& key, TShiftState shift);
 
  protected:
   virtual void Paint() {}

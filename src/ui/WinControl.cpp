@@ -19,6 +19,14 @@ ATOM RegisterControlClass() {
   return RegisterClassExW(&windowClass);
 }
 
+TShiftState ShiftFromKeyboard() {
+  TShiftState shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+  return shift;
+}
+
 TShiftState ShiftFromKeys(WPARAM keys) {
   TShiftState shift = 0;
   if (keys & MK_SHIFT) shift |= ssShift;
@@ -201,6 +209,16 @@ void TWinControl::WndProc(TMessage& message) {
     case WM_MOUSELEAVE:
       HandleMouse(message);
       return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      WORD key = LOWORD(message.WParam);
+      KeyDown(key, ShiftFromKeyboard());
+      if (key == 0) {
+        message.Result = 0;
+        return;
+      }
+      break;
+    }
     case WM_CAPTURECHANGED:
       FMouseControl = nullptr;
       FPressed = false;
@@ -265,6 +283,10 @@ void TWinControl::SetEnabled(bool enabled) {
   if (enabled == Enabled()) return;
   TControl::SetEnabled(enabled);
   if (FHandle) EnableWindow(FHandle, enabled);
+}
+
+void TWinControl::SetFocus() {
+  if (HWND window = Handle()) ::SetFocus(window);
 }
 
 void TWinControl::Invalidate() {

@@ -50,6 +50,10 @@ class TWinControl : public TControl {
   TPoint ClientToScreen(TPoint point) const override;
   TPoint ScreenToClient(TPoint point) const override;
 
+  // Gives the window the keyboard focus; it then receives the key events.
+  void SetFocus();
+  bool Focused() const { return FHandle && GetFocus() == FHandle; }
+
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool on) { FDoubleBuffered = on; }
 

@@ -176,14 +176,18 @@ TEST_F(VirtualTreeModelTest, ClearFreesEveryNodeChildrenFirst) {
   EXPECT_EQ(FTree.TotalCount(), 0u);
 }
 
-TEST(VirtualTreeModel, DestroyingTheTreeFreesItsNodes) {
+TEST(VirtualTreeModel, DestroyingTheTreeFreesItsNodesButReportsNoChange) {
   int freed = 0;
+  int changes = 0;
   {
     TVirtualTreeModel tree;
     tree.OnFreeNode = [&](PVirtualNode) { ++freed; };
     tree.AddChild(tree.AddChild(nullptr));
+    // The owner of a change handler is often gone by now (a control, a test's locals).
+    tree.OnChange = [&] { ++changes; };
   }
   EXPECT_EQ(freed, 2);
+  EXPECT_EQ(changes, 0);
 }
 
 TEST_F(VirtualTreeModelTest, FocusSelectsOneNodeAtATime) {

@@ -9,6 +9,7 @@
 #include "UiTestSupport.h"
 #include "platform/win32/Md5.h"
 #include "shell/UntCorvaneLib.h"
+#include "ui/VirtualStringTree.h"
 
 namespace {
 
@@ -90,6 +91,37 @@ TEST(CorvaneLib, CaptureControlCopiesWhatThePanelShows) {
   EXPECT_EQ(PixelColor(*picture, 2, 2), RgbHex(0x055D8D));
   EXPECT_EQ(PixelColor(*picture, 25, 15), clBlue);
   EXPECT_EQ(PixelColor(*picture, 79, 49), RgbHex(0x055D8D));
+}
+
+TEST(CorvaneLib, CountChildNodesCountsDirectChildrenAndOnlyFullyCheckedOnes) {
+  EnsureApplication();
+  TVirtualStringTree tree;
+  TVirtualTreeModel& model = tree.Model();
+  PVirtualNode root = model.AddChild(nullptr);
+  PVirtualNode checked1 = model.AddChild(root);
+  PVirtualNode checked2 = model.AddChild(root);
+  PVirtualNode mixed = model.AddChild(root);
+  PVirtualNode grandchild = model.AddChild(mixed);
+  for (PVirtualNode node : {root, checked1, checked2, mixed, grandchild}) {
+    model.SetCheckType(node, ctTriStateCheckBox);
+  }
+  model.WriteCheckState(checked1, csCheckedNormal);
+  model.WriteCheckState(checked2, csCheckedNormal);
+  model.WriteCheckState(mixed, csMixedNormal);
+  model.WriteCheckState(grandchild, csCheckedNormal);
+  const struct {
+    TVirtualStringTree* Tree;
+    PVirtualNode Node;
+    bool CheckedOnly;
+    int Expected;
+  } cases[] = {
+      {&tree, root, false, 3},     {&tree, root, true, 2},    {&tree, mixed, true, 1},
+      {&tree, checked1, false, 0}, {nullptr, root, false, 0}, {&tree, nullptr, false, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CountChildNodes(c.Tree, c.Node, c.CheckedOnly), c.Expected)
+        << (c.Tree ? "" : "no tree ") << (c.Node ? "" : "no node ") << c.CheckedOnly;
+  }
 }
 
 }  // namespace

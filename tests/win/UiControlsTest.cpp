@@ -254,4 +254,26 @@ TEST(Controls, ClientAndScreenCoordinatesConvertBothWays) {
   EXPECT_EQ(block.ScreenToClient({116, 78}), (TPoint{1, 2}));
 }
 
+TEST(Controls, KeysReachTheFocusedControlWithTheShiftState) {
+  auto form = MakeForm(100, 100);
+  auto& control = form->Own<TSquareControl>();
+  control.SetBounds(0, 0, 50, 50);
+  std::vector<std::pair<WORD, TShiftState>> keys;
+  control.OnKeyDown = [&](WORD& key, TShiftState shift) {
+    keys.emplace_back(key, shift);
+    if (key == VK_SPACE) key = 0;
+  };
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  const BYTE saved = state[VK_SHIFT];
+  state[VK_SHIFT] = 0x80;
+  SetKeyboardState(state);
+  SendMessageW(control.Handle(), WM_KEYDOWN, VK_SPACE, 0);
+  state[VK_SHIFT] = saved;
+  SetKeyboardState(state);
+  SendMessageW(control.Handle(), WM_SYSKEYDOWN, 'A', 0);
+  const std::vector<std::pair<WORD, TShiftState>> expected{{VK_SPACE, ssShift}, {'A', 0}};
+  EXPECT_EQ(keys, expected);
+}
+
 }  // namespace

@@ -1,0 +1,72 @@
+#include "shell/UntVSTUtils.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::wstring UpperCase(std::wstring text) {
+  if (!text.empty()) CharUpperBuffW(text.data(), DWORD(text.size()));
+  return text;
+}
+
+void Fill(TCanvas& canvas, const RECT& rect, TColor color) {
+  canvas.Brush.Color = color;
+  canvas.FillRect({rect.left, rect.top, rect.right, rect.bottom});
+}
+
+}  // namespace
+
+void ApplyTreeStyle(TVirtualStringTree* tree) {
+  if (!tree) return;
+  TVTHeader& header = tree->Header();
+  TFont& headerFont = header.Font();
+  headerFont.SetColor(RgbHex(0x979797));
+  headerFont.SetHeight(13);
+  headerFont.SetName(L"Open Sans Semibold");
+  headerFont.SetQuality(fqClearType);
+  headerFont.SetStyle(0);
+
+  header.SetHeight(40);
+  header.SetMinHeight(40);
+  header.SetOptions(header.Options() | hoOwnerDraw);
+  header.SetParentFont(false);
+
+  TFont& font = tree->Font();
+  font.SetColor(RgbHex(0x3C3C3C));
+  font.SetName(L"Open Sans");
+  font.SetQuality(fqClearType);
+  font.SetHeight(13);
+  tree->SetColor(RgbHex(0xFAFAFA));
+
+  tree->TreeOptions().PaintOptions &= ~uint32_t(toShowVertGridLines | toFullVertGridLines);
+  tree->OptionsChanged();
+
+  for (TColumnIndex i = 0; i < header.ColumnCount(); ++i) {
+    header.SetColumnText(i, UpperCase(header.Column(i).Text));
+  }
+
+  header.SetAutoSizeIndex(header.ColumnCount() - 1);
+  header.SetOptions(header.Options() | hoAutoResize);
+}
+
+void DrawHeaderBackground(THeaderPaintInfo& paintInfo, THeaderPaintElements elements) {
+  if (!(elements & hpeBackground) || !paintInfo.TargetCanvas) return;
+  TCanvas& canvas = *paintInfo.TargetCanvas;
+  const TRect& cell = paintInfo.PaintRectangle;
+  RECT rect{cell.Left, cell.Top, cell.Right, cell.Bottom};
+  if (paintInfo.Column == NoColumn) {
+    const TColor brush = canvas.Brush.Color;
+    DrawFrameControl(canvas.Handle(), &rect, DFC_BUTTON, DFCS_FLAT | DFCS_ADJUSTRECT);
+    Fill(canvas, rect, brush);
+    return;
+  }
+  Fill(canvas, rect, RgbHex(0xDFDFDF));
+  --rect.right;
+  --rect.bottom;
+  Fill(canvas, rect, RgbHex(0xF2F2F2));
+  --rect.right;
+  DrawFrameControl(canvas.Handle(), &rect, DFC_BUTTON, DFCS_FLAT | DFCS_ADJUSTRECT);
+  Fill(canvas, rect, RgbHex(0xFAFAFA));
+}

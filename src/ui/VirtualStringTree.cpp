@@ -1,0 +1,512 @@
+#include "ui/VirtualStringTree.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int CheckBoxSize = 13;
+constexpr int ButtonSize = 9;
+constexpr int ContentGap = 4;  // between check box, image and text, and before the cell's end
+const TColor ButtonBorderColor = RgbHex(0xA0A0A0);
+const TColor CheckBorderColor = RgbHex(0x8E8F8F);
+const TColor MarkColor = RgbHex(0x333333);
+
+}  // namespace
+
+// Where the parts of column 0 lie in a row: the node's button, its check box and where its
+// image (or text) begins.
+struct TVirtualStringTree::TRowParts {
+  int Steps = 0;
+  TRect Button;
+  TRect Check;
+  int ContentLeft = 0;
+};
+
+TVirtualStringTree::TVirtualStringTree(TWinControl* parent)
+    : TCustomControl(parent), FHeader([this] {
+        FHeader.FitColumns(ClientWidth());
+        ModelChanged();
+      }) {
+  SetColor(clWindow);
+  SetDoubleBuffered(true);
+  FModel.OnNewNodeData = [this] { return OnGetNodeDataSize ? OnGetNodeDataSize() : std::any(); };
+  FModel.OnInitNode = [this](PVirtualNode node) {
+    if (OnInitNode) OnInitNode(node);
+  };
+  FModel.OnFreeNode = [this](PVirtualNode node) {
+    if (OnFreeNode) OnFreeNode(node);
+  };
+  FModel.OnChecked = [this](PVirtualNode node) {
+    if (OnChecked) OnChecked(node);
+  };
+  FModel.OnChange = [this] { ModelChanged(); };
+}
+
+TVirtualStringTree::~TVirtualStringTree() {
+  // The records' owner hears of every node while the tree is still whole.
+  FModel.OnChange = nullptr;
+  FModel.Clear();
+}
+
+void TVirtualStringTree::CreateParams(TCreateParams& params) {
+  TCustomControl::CreateParams(params);
+  params.Style |= WS_VSCROLL | WS_TABSTOP;
+}
+
+void TVirtualStringTree::OptionsChanged() { ModelChanged(); }
+
+void TVirtualStringTree::SetDefaultNodeHeight(int pixels) {
+  FNodeHeight = std::max(1, pixels);
+  ModelChanged();
+}
+
+void TVirtualStringTree::SetImages(const TImageList* images) {
+  FImages = images;
+  Invalidate();
+}
+
+int TVirtualStringTree::RowsTop() const { return FHeader.Visible() ? FHeader.Height() : 0; }
+
+int TVirtualStringTree::ContentHeight() const { return int(FModel.VisibleCount()) * FNodeHeight; }
+
+int TVirtualStringTree::PageHeight() const { return std::max(0, ClientHeight() - RowsTop()); }
+
+void TVirtualStringTree::SetOffsetY(int offset) {
+  offset = std::clamp(offset, 0, std::max(0, ContentHeight() - PageHeight()));
+  if (offset != FOffsetY) {
+    FOffsetY = offset;
+    Invalidate();
+  }
+  UpdateScrollBar();
+}
+
+void TVirtualStringTree::ModelChanged() {
+  SetOffsetY(FOffsetY);
+  Invalidate();
+}
+
+void TVirtualStringTree::UpdateScrollBar() {
+  if (!HandleAllocated()) return;
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = std::max(0, ContentHeight() - 1);
+  info.nPage = UINT(PageHeight());
+  info.nPos = FOffsetY;
+  SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
+}
+
+PVirtualNode TVirtualStringTree::NodeAtRow(int row) const {
+  if (row < 0) return nullptr;
+  PVirtualNode node = FModel.GetFirstVisible();
+  for (; node && row > 0; --row) node = FModel.GetNextVisible(node);
+  return node;
+}
+
+int TVirtualStringTree::RowOf(PVirtualNode node) const {
+  int row = 0;
+  for (PVirtualNode walk = FModel.GetFirstVisible(); walk; walk = FModel.GetNextVisible(walk)) {
+    if (walk == node) return row;
+    ++row;
+  }
+  return -1;
+}
+
+PVirtualNode TVirtualStringTree::GetNodeAt(int x, int y) const {
+  if (x < 0 || x >= ClientWidth() || y < RowsTop() || y >= ClientHeight()) return nullptr;
+  return NodeAtRow((y - RowsTop() + FOffsetY) / FNodeHeight);
+}
+
+TRect TVirtualStringTree::GetDisplayRect(PVirtualNode node) const {
+  const int row = RowOf(node);
+  if (row < 0) return {};
+  return TRect::Bounds(0, RowsTop() + row * FNodeHeight - FOffsetY, ClientWidth(), FNodeHeight);
+}
+
+bool TVirtualStringTree::ShowsCheckBox(PVirtualNode node) const {
+  return (FOptions.MiscOptions & toCheckSupport) && FModel.CheckType(node) != ctNone;
+}
+
+TVirtualStringTree::TRowParts TVirtualStringTree::RowParts(PVirtualNode node, int rowTop) const {
+  TRowParts parts;
+  parts.Steps = FModel.GetNodeLevel(node) + ((FOptions.PaintOptions & toShowRoot) ? 1 : 0);
+  if (parts.Steps > 0 && FModel.ChildCount(node) > 0 && (FOptions.PaintOptions & toShowButtons)) {
+    parts.Button = TRect::Bounds((parts.Steps - 1) * FIndent, rowTop, FIndent, FNodeHeight);
+  }
+  int x = parts.Steps * FIndent + 2;
+  if (ShowsCheckBox(node)) {
+    parts.Check =
+        TRect::Bounds(x, rowTop + (FNodeHeight - CheckBoxSize) / 2, CheckBoxSize, CheckBoxSize);
+    x += CheckBoxSize + ContentGap;
+  }
+  parts.ContentLeft = x;
+  return parts;
+}
+
+TRect TVirtualStringTree::CheckBoxRect(PVirtualNode node) const {
+  const TRect row = GetDisplayRect(node);
+  if (row.Height() == 0 || !ShowsCheckBox(node)) return {};
+  return RowParts(node, row.Top).Check;
+}
+
+void TVirtualStringTree::SetFocusedNode(PVirtualNode node) {
+  if (node == FModel.FocusedNode()) return;
+  FModel.SetFocusedNode(node);
+  if (OnFocusChanged) OnFocusChanged(node, 0);
+  if (OnChange) OnChange(node);
+}
+
+void TVirtualStringTree::ScrollIntoView(PVirtualNode node) {
+  const int row = RowOf(node);
+  if (row < 0) return;
+  const int top = row * FNodeHeight;
+  if (top < FOffsetY) {
+    SetOffsetY(top);
+  } else if (top + FNodeHeight > FOffsetY + PageHeight()) {
+    SetOffsetY(top + FNodeHeight - PageHeight());
+  }
+}
+
+void TVirtualStringTree::ToggleExpanded(PVirtualNode node) {
+  if (FModel.ChildCount(node) > 0) FModel.SetExpanded(node, !FModel.Expanded(node));
+}
+
+void TVirtualStringTree::MoveFocus(int rows) {
+  const int count = int(FModel.VisibleCount());
+  if (count == 0) return;
+  const int current = FModel.FocusedNode() ? RowOf(FModel.FocusedNode()) : -1;
+  PVirtualNode target = NodeAtRow(std::clamp(current + rows, 0, count - 1));
+  SetFocusedNode(target);
+  ScrollIntoView(target);
+}
+
+void TVirtualStringTree::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  SetFocus();
+  if (PVirtualNode node = GetNodeAt(x, y)) {
+    const TRowParts parts = RowParts(node, GetDisplayRect(node).Top);
+    if (button == mbLeft && parts.Button.Contains({x, y})) {
+      ToggleExpanded(node);
+    } else if (button == mbLeft && ShowsCheckBox(node) && parts.Check.Contains({x, y})) {
+      FPressedCheck = node;
+    } else if (button == mbLeft ||
+               (button == mbRight && (FOptions.SelectionOptions & toRightClickSelect))) {
+      SetFocusedNode(node);
+    }
+  }
+  TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TVirtualStringTree::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  // A check box toggles when the button is released over the box it was pressed on; the node
+  // is taken from the rows, since the pressed one may have been freed meanwhile.
+  if (PVirtualNode pressed = std::exchange(FPressedCheck, nullptr); pressed && button == mbLeft) {
+    PVirtualNode node = GetNodeAt(x, y);
+    if (node == pressed && CheckBoxRect(node).Contains({x, y})) FModel.ToggleCheckState(node);
+  }
+  TCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TVirtualStringTree::DblClick() {
+  if (FOptions.MiscOptions & toToggleOnDblClick) {
+    const DWORD position = GetMessagePos();
+    const TPoint point = ScreenToClient({short(LOWORD(position)), short(HIWORD(position))});
+    PVirtualNode node = GetNodeAt(point.X, point.Y);
+    if (node) {
+      const TRowParts parts = RowParts(node, GetDisplayRect(node).Top);
+      if (!parts.Check.Contains(point) && !parts.Button.Contains(point)) ToggleExpanded(node);
+    }
+  }
+  TCustomControl::DblClick();
+}
+
+void TVirtualStringTree::KeyDown(WORD& key, TShiftState shift) {
+  TCustomControl::KeyDown(key, shift);
+  PVirtualNode focused = FModel.FocusedNode();
+  const int pageRows = std::max(1, PageHeight() / FNodeHeight);
+  switch (key) {
+    case VK_SPACE:
+      if (focused && ShowsCheckBox(focused)) FModel.ToggleCheckState(focused);
+      break;
+    case VK_UP:
+      MoveFocus(-1);
+      break;
+    case VK_DOWN:
+      MoveFocus(1);
+      break;
+    case VK_PRIOR:
+      MoveFocus(-pageRows);
+      break;
+    case VK_NEXT:
+      MoveFocus(pageRows);
+      break;
+    case VK_HOME:
+      MoveFocus(-int(FModel.VisibleCount()));
+      break;
+    case VK_END:
+      MoveFocus(int(FModel.VisibleCount()));
+      break;
+    case VK_LEFT:
+      if (focused && FModel.Expanded(focused)) {
+        FModel.SetExpanded(focused, false);
+      } else if (PVirtualNode parent = FModel.NodeParent(focused)) {
+        SetFocusedNode(parent);
+        ScrollIntoView(parent);
+      }
+      break;
+    case VK_RIGHT:
+      if (focused) FModel.SetExpanded(focused, FModel.ChildCount(focused) > 0);
+      break;
+    default:
+      return;
+  }
+  key = 0;
+}
+
+void TVirtualStringTree::Resize() {
+  FHeader.FitColumns(ClientWidth());
+  ModelChanged();
+  TCustomControl::Resize();
+}
+
+void TVirtualStringTree::Scroll(WPARAM request) {
+  switch (LOWORD(request)) {
+    case SB_LINEUP:
+      SetOffsetY(FOffsetY - FNodeHeight);
+      break;
+    case SB_LINEDOWN:
+      SetOffsetY(FOffsetY + FNodeHeight);
+      break;
+    case SB_PAGEUP:
+      SetOffsetY(FOffsetY - PageHeight());
+      break;
+    case SB_PAGEDOWN:
+      SetOffsetY(FOffsetY + PageHeight());
+      break;
+    case SB_TOP:
+      SetOffsetY(0);
+      break;
+    case SB_BOTTOM:
+      SetOffsetY(ContentHeight());
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      // The 32-bit position: the message's own is 16 bits only.
+      SCROLLINFO info{};
+      info.cbSize = sizeof(info);
+      info.fMask = SIF_TRACKPOS;
+      GetScrollInfo(Handle(), SB_VERT, &info);
+      SetOffsetY(info.nTrackPos);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TVirtualStringTree::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_VSCROLL:
+      Scroll(message.WParam);
+      message.Result = 0;
+      return;
+    case WM_MOUSEWHEEL:
+      SetOffsetY(FOffsetY - short(HIWORD(message.WParam)) * 3 * FNodeHeight / WHEEL_DELTA);
+      message.Result = 0;
+      return;
+    case WM_SIZE:
+      // Also when the scroll bar comes or goes and only the client area changes.
+      TCustomControl::WndProc(message);
+      FHeader.FitColumns(ClientWidth());
+      ModelChanged();
+      return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Invalidate();  // the selection's colour follows the focus
+      break;
+    case WM_GETDLGCODE:
+      message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return;
+    default:
+      break;
+  }
+  TCustomControl::WndProc(message);
+}
+
+std::wstring TVirtualStringTree::CellText(PVirtualNode node, TColumnIndex column) const {
+  std::wstring text = DefaultText;
+  if (OnGetText) OnGetText(node, column, ttNormal, text);
+  return text;
+}
+
+void TVirtualStringTree::Paint() {
+  TCanvas& canvas = Canvas();
+  const int width = ClientWidth();
+  const int height = ClientHeight();
+  FHeader.FitColumns(width);
+  if (FHeader.Visible()) {
+    FHeaderCanvas.SetHandle(canvas.Handle());
+    const TFont& font = FHeader.ParentFont() ? Font() : FHeader.Font();
+    if (!(FHeaderCanvas.Font == font)) FHeaderCanvas.Font = font;
+    FHeader.Paint(FHeaderCanvas, width);
+    FHeaderCanvas.SetHandle(nullptr);
+  }
+  TSavedDc saved(canvas.Handle());
+  IntersectClipRect(canvas.Handle(), 0, RowsTop(), width, height);
+  // Only the rows in view are visited and painted.
+  const int firstRow = FOffsetY / FNodeHeight;
+  int top = RowsTop() + firstRow * FNodeHeight - FOffsetY;
+  for (PVirtualNode node = NodeAtRow(firstRow); node && top < height;
+       node = FModel.GetNextVisible(node), top += FNodeHeight) {
+    PaintRow(node, top, width);
+  }
+  if (top < height) {
+    canvas.Brush = {Color(), bsSolid};
+    canvas.FillRect({0, top, width, height});
+  }
+  // Handlers recolour the canvas font per cell; the control's own colour is its rest state.
+  canvas.Font.SetColor(Font().Color());
+}
+
+void TVirtualStringTree::PaintRow(PVirtualNode node, int top, int width) {
+  TCanvas& canvas = Canvas();
+  const TRect row{0, top, width, top + FNodeHeight};
+  const TRowParts parts = RowParts(node, top);
+  const TColumnIndex columns = std::max<TColumnIndex>(1, FHeader.ColumnCount());
+  const auto cellOf = [&](TColumnIndex column) {
+    if (FHeader.ColumnCount() == 0) return row;
+    const int left = FHeader.ColumnLeft(column);
+    return TRect{left, top, left + FHeader.Column(column).Width, row.Bottom};
+  };
+  // Backgrounds first, so that text spanning empty cells is not painted over.
+  canvas.Brush = {Color(), bsSolid};
+  canvas.FillRect(row);
+  const bool selected = FModel.Selected(node);
+  const TColor selection = Focused() ? FColors.SelectionColor : FColors.UnfocusedColor;
+  for (TColumnIndex column = 0; column < columns; ++column) {
+    const TRect cell = cellOf(column);
+    if (cell.Left >= width) break;
+    if (OnBeforeCellPaint) {
+      TSavedDc clip(canvas.Handle());
+      IntersectClipRect(canvas.Handle(), cell.Left, cell.Top, cell.Right, cell.Bottom);
+      canvas.Brush = {Color(), bsSolid};
+      OnBeforeCellPaint(canvas, node, column, cell);
+    }
+    if (selected && ((FOptions.SelectionOptions & toFullRowSelect) || column == 0)) {
+      canvas.Brush = {selection, bsSolid};
+      canvas.FillRect(column == 0 && !(FOptions.SelectionOptions & toFullRowSelect)
+                          ? TRect{parts.ContentLeft, cell.Top, cell.Right, cell.Bottom}
+                          : cell);
+    }
+  }
+  if (FOptions.PaintOptions & toShowTreeLines) PaintTreeLines(node, cellOf(0));
+  for (TColumnIndex column = 0; column < columns; ++column) {
+    TRect cell = cellOf(column);
+    if (cell.Left >= width) break;
+    if (FOptions.AutoOptions & toAutoSpanColumns) {
+      for (TColumnIndex next = column + 1; next < columns && CellText(node, next).empty(); ++next) {
+        cell.Right = cellOf(next).Right;
+      }
+    }
+    PaintCell(node, column, cell, parts);
+  }
+  if (FOptions.PaintOptions & (toShowVertGridLines | toFullVertGridLines)) {
+    canvas.Brush = {FColors.TreeLineColor, bsSolid};
+    for (TColumnIndex column = 0; column < FHeader.ColumnCount(); ++column) {
+      const int right = cellOf(column).Right;
+      canvas.FillRect({right - 1, row.Top, right, row.Bottom});
+    }
+  }
+  if (!(FOptions.PaintOptions & toHideFocusRect) && node == FModel.FocusedNode() && Focused()) {
+    RECT r{row.Left, row.Top, row.Right, row.Bottom};
+    DrawFocusRect(canvas.Handle(), &r);
+  }
+}
+
+void TVirtualStringTree::PaintCell(PVirtualNode node, TColumnIndex column, const TRect& cell,
+                                   const TRowParts& parts) {
+  TCanvas& canvas = Canvas();
+  TSavedDc clip(canvas.Handle());
+  IntersectClipRect(canvas.Handle(), cell.Left, cell.Top, cell.Right, cell.Bottom);
+  int x = cell.Left + ContentGap;
+  if (column == 0) {
+    if (parts.Button.Width() > 0) PaintButton(parts.Button, FModel.Expanded(node));
+    if (parts.Check.Width() > 0) PaintCheckBox(parts.Check, FModel.CheckState(node));
+    x = parts.ContentLeft;
+    if (FImages && OnGetImageIndex) {
+      bool ghosted = false;
+      int index = -1;
+      OnGetImageIndex(node, FModel.Selected(node) ? ikSelected : ikNormal, column, ghosted, index);
+      if (index >= 0) {
+        FImages->Draw(canvas, x, cell.Top + (FNodeHeight - FImages->Height()) / 2, index,
+                      !ghosted && Enabled());
+        x += FImages->Width() + ContentGap;
+      }
+    }
+  }
+  const std::wstring text = CellText(node, column);
+  if (text.empty()) return;
+  canvas.Font.SetColor(Enabled() ? Font().Color() : FColors.DisabledColor);
+  if (OnPaintText) OnPaintText(canvas, node, column, ttNormal);
+  TRect area{x, cell.Top, cell.Right - ContentGap, cell.Bottom};
+  canvas.Brush.Style = bsClear;
+  canvas.DrawText(text, area, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  canvas.Brush.Style = bsSolid;
+}
+
+void TVirtualStringTree::PaintTreeLines(PVirtualNode node, const TRect& cell) {
+  TCanvas& canvas = Canvas();
+  canvas.Brush = {FColors.TreeLineColor, bsSolid};
+  const int middle = cell.Top + FNodeHeight / 2;
+  const int steps = RowParts(node, cell.Top).Steps;
+  // From the node's own step outwards: its connector, then a through line for every ancestor
+  // that has a sibling below.
+  PVirtualNode walk = node;
+  for (int step = steps - 1; step >= 0 && walk; --step, walk = walk->Parent) {
+    const int x = cell.Left + step * FIndent + FIndent / 2;
+    const bool below = FModel.GetNextSibling(walk) != nullptr;
+    if (walk == node) {
+      const bool above = walk->Parent || walk->Index > 0;
+      canvas.FillRect({x, above ? cell.Top : middle, x + 1, below ? cell.Bottom : middle + 1});
+      canvas.FillRect({x, middle, cell.Left + (step + 1) * FIndent, middle + 1});
+    } else if (below) {
+      canvas.FillRect({x, cell.Top, x + 1, cell.Bottom});
+    }
+  }
+}
+
+void TVirtualStringTree::PaintButton(const TRect& area, bool expanded) {
+  TCanvas& canvas = Canvas();
+  const TRect box =
+      TRect::Bounds(area.Left + (area.Width() - ButtonSize) / 2,
+                    area.Top + (area.Height() - ButtonSize) / 2, ButtonSize, ButtonSize);
+  canvas.Brush = {clWindow, bsSolid};
+  canvas.FillRect(box);
+  canvas.Brush.Color = ButtonBorderColor;
+  canvas.FrameRect(box);
+  const int middleX = box.Left + ButtonSize / 2;
+  const int middleY = box.Top + ButtonSize / 2;
+  canvas.Brush.Color = MarkColor;
+  canvas.FillRect({box.Left + 2, middleY, box.Right - 2, middleY + 1});
+  if (!expanded) canvas.FillRect({middleX, box.Top + 2, middleX + 1, box.Bottom - 2});
+}
+
+void TVirtualStringTree::PaintCheckBox(const TRect& box, TCheckState state) {
+  TCanvas& canvas = Canvas();
+  canvas.Brush = {Enabled() ? clWindow : clBtnFace, bsSolid};
+  canvas.FillRect(box);
+  canvas.Brush.Color = CheckBorderColor;
+  canvas.FrameRect(box);
+  canvas.Brush.Color = MarkColor;
+  if (state == csMixedNormal) {
+    canvas.FillRect({box.Left + 3, box.Top + 3, box.Right - 3, box.Bottom - 3});
+  } else if (state == csCheckedNormal) {
+    // A tick two pixels thick: down from the left to the bottom third, then up to the right.
+    for (int i = 0; i < 3; ++i) {
+      canvas.FillRect(TRect::Bounds(box.Left + 3 + i, box.Top + 5 + i, 1, 3));
+    }
+    for (int i = 0; i < 4; ++i) {
+      canvas.FillRect(TRect::Bounds(box.Left + 6 + i, box.Top + 6 - i, 1, 3));
+    }
+  }
+}
