@@ -7,8 +7,8 @@
 namespace {
 
 using THandle = TUniqueHandle<HANDLE, &CloseHandle>;
-// CreateFileW reports failure with INVALID_HANDLE_VALUE, not null.
-using TFileHandle = TUniqueHandle<HANDLE, &CloseHandle, INVALID_HANDLE_VALUE>;
+// CreateFileW reports failure with INVALID_HANDLE_VALUE; the owner keeps null for that.
+HANDLE NullIfInvalid(HANDLE handle) { return handle == INVALID_HANDLE_VALUE ? nullptr : handle; }
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -117,8 +117,8 @@ void TWin32CliHost::WriteOutDocument(std::wstring_view text, const std::vector<u
 bool TWin32CliHost::SaveFile(const std::wstring& path, const std::vector<uint8_t>& bytes,
                              std::string& error) {
   const std::string subject = "the file " + ToUtf8(path);
-  TFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  THandle file(NullIfInvalid(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr)));
   if (!file) {
     error = EOSError(subject, "CreateFileW", GetLastError()).what();
     return false;
