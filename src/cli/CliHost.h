@@ -1,18 +1,11 @@
-// What a run of the command line needs from its process, apart from the probes' platform: the
-// elevation answer, the standard streams, files and the restore point. Windows provides the real
-// one; tests provide their own.
+// What a run of the command line needs from its process, apart from the platform: the elevation
+// answer, the standard streams and files. Windows provides the real one; tests provide their own.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct TRestorePointOutcome {
-  bool Created = false;
-  // Why it was not created, in plain words; empty when it was.
-  std::string Reason;
-};
 
 class ICliHost {
  public:
@@ -26,7 +19,4 @@ class ICliHost {
   // Writes the file whole; false with the reason in plain words when that fails.
   virtual bool SaveFile(const std::wstring& path, const std::vector<uint8_t>& bytes,
                         std::string& error) = 0;
-  // "Stillmark " and the local date and time in the user's formats.
-  virtual std::wstring DefaultRestorePointDescription() = 0;
-  virtual TRestorePointOutcome CreateRestorePoint(const std::wstring& description) = 0;
 };

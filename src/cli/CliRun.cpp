@@ -88,23 +88,25 @@ int RunExport(const TCliOptions& options, const TCliCatalogue& catalogue, ICliHo
   return CliExit::Done;
 }
 
-int RunRestorePoint(const TCliOptions& options, ICliHost& host) {
+int RunRestorePoint(const TCliOptions& options, IPlatform& platform, ICliHost& host) {
+  IRegionalClock& clock = platform.Clock();
   const std::wstring description =
-      options.Description ? *options.Description : host.DefaultRestorePointDescription();
-  const TRestorePointOutcome outcome = host.CreateRestorePoint(description);
+      options.Description ? *options.Description : RestorePointDescription(clock.Now(), clock);
+  const TRestorePointOutcome outcome =
+      platform.SystemRestore().CreateSystemRestorePoint(description);
   if (options.Json) {
     TJsonWriter json;
     json.BeginObject().Key("command").String("restore-point");
     json.Key("description").String(description);
-    json.Key("created").Bool(outcome.Created);
-    if (!outcome.Created) json.Key("error").String(outcome.Reason);
+    json.Key("created").Bool(outcome.Succeeded);
+    if (!outcome.Succeeded) json.Key("error").String(outcome.Text());
     json.EndObject();
     host.WriteOut(json.Text() + "\n");
-  } else if (outcome.Created) {
+  } else if (outcome.Succeeded) {
     host.WriteOut("Restore point created: " + ToUtf8(description) + "\n");
   }
-  if (outcome.Created) return CliExit::Done;
-  host.WriteErr("stillmark-cli: the restore point was not created: " + outcome.Reason + "\n");
+  if (outcome.Succeeded) return CliExit::Done;
+  host.WriteErr("stillmark-cli: the restore point was not created: " + outcome.Text() + "\n");
   return CliExit::SomeFailed;
 }
 
@@ -144,7 +146,7 @@ int RunCli(const std::vector<std::wstring>& args, IPlatform& platform, ICliHost&
     case TCliCommand::Unfix:
       return RunFixOrUnfix(options, catalogue, platform, createKey, host);
     case TCliCommand::RestorePoint:
-      return RunRestorePoint(options, host);
+      return RunRestorePoint(options, platform, host);
     case TCliCommand::Export:
       return RunExport(options, catalogue, host);
     case TCliCommand::Help:

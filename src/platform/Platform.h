@@ -4,6 +4,7 @@
 
 #include "Registry.h"
 #include "ServiceControl.h"
+#include "SystemRestore.h"
 #include "TaskScheduler.h"
 
 class IPlatform {
@@ -12,6 +13,8 @@ class IPlatform {
   virtual IRegistry& Registry() = 0;
   virtual IServiceControl& Services() = 0;
   virtual ITaskScheduler& TaskScheduler() = 0;
+  virtual ISystemRestore& SystemRestore() = 0;
+  virtual IRegionalClock& Clock() = 0;
   // Windows 10.0 or later, as the version test of the running system reports it.
   virtual bool IsWindows10OrGreater() = 0;
 };

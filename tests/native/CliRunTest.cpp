@@ -296,7 +296,7 @@ TEST_F(CliRun, UsageErrorsAndMissingElevationChangeNothing) {
     EXPECT_EQ(FMachine.Reg().KeyCount(), 0u);
     EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Auto);
   }
-  EXPECT_TRUE(FHost.RestorePointsAsked.empty());
+  EXPECT_EQ(FMachine.Restore().Requests(), 0u);
 }
 
 TEST_F(CliRun, HelpListsTheCommandsExitCodesAndEveryIdentifier) {
@@ -334,15 +334,23 @@ TEST_F(CliRun, ExportWritesTheChosenProbesToTheFileOrStandardOutput) {
   EXPECT_NE(FHost.Err.find("Access is denied."), std::string::npos);
 }
 
-TEST_F(CliRun, RestorePointReportsItsOutcome) {
+TEST_F(CliRun, RestorePointIsMadeWithItsDescriptionAndAFailureIsToldWithItsReason) {
+  FMachine.LocalClock().Set({2026, 12, 16, 8, 30, 15, 0});
   const TJson made = RunJson({"restore-point", "--json"});
   EXPECT_TRUE(made["created"].Bool());
-  EXPECT_EQ(made["description"].String(), "Stillmark 16/12/2026 08:30");
+  EXPECT_EQ(made["description"].String(), "Stillmark 12/16/2026 8:30:15 AM");
+  ASSERT_EQ(FMachine.Restore().Points().size(), 1u);
+  EXPECT_EQ(FMachine.Restore().Points()[0].Description, L"Stillmark 12/16/2026 8:30:15 AM");
 
-  FHost.RestorePoint = {false, "System Restore is switched off on this machine"};
+  FMachine.Restore().Fail("CreateRestorePoint", 0x80004001, "Not implemented");
   EXPECT_EQ(Run({"restore-point", "--description", "before the fleet's fix"}), CliExit::SomeFailed);
-  EXPECT_EQ(FHost.RestorePointsAsked.back(), L"before the fleet's fix");
-  EXPECT_NE(FHost.Err.find("System Restore is switched off"), std::string::npos);
+  EXPECT_EQ(FMachine.Restore().Requests(), 2u);
+  EXPECT_NE(FHost.Err.find("CreateRestorePoint failed with 0x80004001 (Not implemented)"),
+            std::string::npos)
+      << FHost.Err;
+  const TJson failed = RunJson({"restore-point", "--json"}, CliExit::SomeFailed);
+  EXPECT_FALSE(failed["created"].Bool());
+  EXPECT_NE(failed["error"].String().find("0x80004001"), std::string::npos);
 }
 
 }  // namespace

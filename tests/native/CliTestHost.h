@@ -1,5 +1,5 @@
 // A host for runs of the command line in tests: it records what the run wrote and answers the
-// elevation and restore-point questions as the test sets them.
+// elevation question as the test sets it.
 #pragma once
 
 #include <map>
@@ -19,8 +19,6 @@ class TTestCliHost : public ICliHost {
   std::vector<uint8_t> Document;
   std::map<std::wstring, std::vector<uint8_t>> Files;
   std::string SaveError;  // when set, every file fails with it
-  TRestorePointOutcome RestorePoint{true, {}};
-  std::vector<std::wstring> RestorePointsAsked;
 
   bool IsElevated() override { return Elevated; }
   void WriteOut(std::string_view utf8) override { Out += utf8; }
@@ -36,11 +34,6 @@ class TTestCliHost : public ICliHost {
     }
     Files[path] = bytes;
     return true;
-  }
-  std::wstring DefaultRestorePointDescription() override { return L"Stillmark 16/12/2026 08:30"; }
-  TRestorePointOutcome CreateRestorePoint(const std::wstring& description) override {
-    RestorePointsAsked.push_back(description);
-    return RestorePoint;
   }
 };
 

@@ -163,6 +163,8 @@ TEST_F(VirtualTreeModelTest, UpdateModeHoldsChangeNotificationsUntilTheOuterEnd)
   FTree.EndUpdate();  // unbalanced: ignored
   FTree.SetExpanded(a_, false);
   EXPECT_EQ(changes, 2);
+  // The tree reports its clearing when the fixture goes, after this counter is gone.
+  FTree.OnChange = nullptr;
 }
 
 TEST_F(VirtualTreeModelTest, ClearFreesEveryNodeChildrenFirst) {

@@ -345,7 +345,7 @@ TEST_F(CliExeTest, ExportedRegFileIsTakenByRegImport) {
   ExpectRegistry(true);
 }
 
-TEST(CliHostWin32, TokenElevationAndRestorePointDescription) {
+TEST(CliHostWin32, TokenElevation) {
   THandle token;
   ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put()));
   DWORD error = 0;
@@ -353,20 +353,14 @@ TEST(CliHostWin32, TokenElevationAndRestorePointDescription) {
   EXPECT_EQ(TokenIsElevated(token.Get(), error), std::optional<bool>(true));
   EXPECT_EQ(TokenIsElevated(nullptr, error), std::nullopt);
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
 
-  SYSTEMTIME midnight{};
-  midnight.wYear = 2026;
-  midnight.wMonth = 12;
-  midnight.wDay = 16;
-  SYSTEMTIME later = midnight;
-  later.wHour = 8;
-  later.wMinute = 30;
-  const std::wstring dateOnly = RestorePointDescriptionAt(midnight);
-  const std::wstring withTime = RestorePointDescriptionAt(later);
-  EXPECT_EQ(dateOnly.rfind(L"Stillmark ", 0), 0u);
-  EXPECT_NE(dateOnly.find(L"2026"), std::wstring::npos);
-  EXPECT_GT(withTime.size(), dateOnly.size() + 1);
-  EXPECT_EQ(withTime.substr(0, dateOnly.size() + 1), dateOnly + L" ");
+TEST_F(CliExeTest, RestorePointFailureUnderWineIsToldWithItsReason) {
+  // Wine's System Restore provider answers CreateRestorePoint with "not implemented".
+  const TRun run = Cli({L"restore-point", L"--description", L"fleet \"run\" 100%"});
+  EXPECT_EQ(run.Exit, 1u);
+  EXPECT_NE(run.Err.find("the restore point was not created: "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("CreateRestorePoint"), std::string::npos) << run.Err;
 }
 
 }  // namespace

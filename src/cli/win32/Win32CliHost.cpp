@@ -41,26 +41,6 @@ void WriteText(DWORD which, std::string_view utf8) {
   WriteAll(handle, utf8.data(), utf8.size());
 }
 
-std::wstring Formatted(int (*format)(LPCWSTR, DWORD, const SYSTEMTIME*, LPCWSTR, LPWSTR, int),
-                       DWORD flags, const SYSTEMTIME& time) {
-  const int length = format(LOCALE_NAME_USER_DEFAULT, flags, &time, nullptr, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring text(static_cast<size_t>(length), L'\0');
-  const int written = format(LOCALE_NAME_USER_DEFAULT, flags, &time, nullptr, text.data(), length);
-  text.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
-  return text;
-}
-
-int DateFormat(LPCWSTR locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR format, LPWSTR out,
-               int size) {
-  return GetDateFormatEx(locale, flags, time, format, out, size, nullptr);
-}
-
-int TimeFormat(LPCWSTR locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR format, LPWSTR out,
-               int size) {
-  return GetTimeFormatEx(locale, flags, time, format, out, size);
-}
-
 }  // namespace
 
 std::optional<bool> TokenIsElevated(HANDLE token, DWORD& error) {
@@ -72,14 +52,6 @@ std::optional<bool> TokenIsElevated(HANDLE token, DWORD& error) {
   }
   error = ERROR_SUCCESS;
   return elevation.TokenIsElevated != 0;
-}
-
-std::wstring RestorePointDescriptionAt(const SYSTEMTIME& localTime) {
-  std::wstring description = L"Stillmark " + Formatted(&DateFormat, DATE_SHORTDATE, localTime);
-  const bool midnight = localTime.wHour == 0 && localTime.wMinute == 0 && localTime.wSecond == 0 &&
-                        localTime.wMilliseconds == 0;
-  if (!midnight) description += L" " + Formatted(&TimeFormat, 0, localTime);
-  return description;
 }
 
 bool TWin32CliHost::IsElevated() {
@@ -128,14 +100,4 @@ bool TWin32CliHost::SaveFile(const std::wstring& path, const std::vector<uint8_t
     return false;
   }
   return true;
-}
-
-std::wstring TWin32CliHost::DefaultRestorePointDescription() {
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  return RestorePointDescriptionAt(now);
-}
-
-TRestorePointOutcome TWin32CliHost::CreateRestorePoint(const std::wstring&) {
-  return {false, "this build cannot create restore points yet"};
 }

@@ -80,12 +80,20 @@ class TVariant {
     FValue.vt = VT_I4;
     FValue.lVal = number;
   }
+  explicit TVariant(std::wstring_view text) : TVariant() {
+    FValue.vt = VT_BSTR;
+    FValue.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  }
   TVariant(const TVariant&) = delete;
   TVariant& operator=(const TVariant&) = delete;
   ~TVariant() { VariantClear(&FValue); }
 
   // For a call that takes the VARIANT by value and does not keep it.
   const VARIANT& Get() const { return FValue; }
+  VARIANT* Put() {
+    VariantClear(&FValue);
+    return &FValue;
+  }
 
  private:
   VARIANT FValue;

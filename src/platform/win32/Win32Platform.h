@@ -2,8 +2,10 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/win32/Win32RegionalClock.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Services.h"
+#include "platform/win32/Win32SystemRestore.h"
 #include "platform/win32/Win32TaskScheduler.h"
 
 class TWin32Platform : public IPlatform {
@@ -11,12 +13,16 @@ class TWin32Platform : public IPlatform {
   IRegistry& Registry() override { return FRegistry; }
   IServiceControl& Services() override { return FServices; }
   ITaskScheduler& TaskScheduler() override { return FTaskScheduler; }
+  ISystemRestore& SystemRestore() override { return FSystemRestore; }
+  IRegionalClock& Clock() override { return FClock; }
   bool IsWindows10OrGreater() override;
 
  private:
   TWin32Registry FRegistry;
   TWin32Services FServices;
   TWin32TaskScheduler FTaskScheduler;
+  TWin32SystemRestore FSystemRestore;
+  TWin32RegionalClock FClock;
 };
 
 // The version test for Windows 10.0 service pack 0, through VerifyVersionInfoW and

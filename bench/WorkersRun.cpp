@@ -1,0 +1,117 @@
+// A full enumeration and a Fix All on the in-memory machine with the whole catalogue installed
+// (every task in its folder, the 8 services among 300 others): wall time per run, with the
+// GUI thread's part served by this thread, and the synchronized steps each run takes.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "platform/memory/MemoryMachine.h"
+#include "probes/UntRules.h"
+#include "workers/UntEnumProbesThread.h"
+#include "workers/UntPatchUnpatchThread.h"
+
+namespace {
+
+constexpr int kRounds = 20;
+
+// The windows as the workers see them, doing what the view does and no more.
+class TBenchShell : public IMainWindow, public IBusyDialog, public IProbesView {
+ public:
+  TBenchShell() {
+    Tree.OnNewNodeData = [] { return std::any(TTreeData{}); };
+    Tree.OnInitNode = [this](PVirtualNode node) { Tree.SetCheckType(node, ctTriStateCheckBox); };
+    Tree.OnChange = [this] { ++Steps; };
+    CreateRootNodes();
+  }
+  ~TBenchShell() override { Tree.OnChange = nullptr; }
+  bool Marquee() const override { return FMarquee; }
+  void SetMarquee(bool AValue) override { FMarquee = AValue; }
+  IProbesView& FrameProbes() override { return *this; }
+  IBusyDialog& BusyDialog() override { return *this; }
+  void ShowProbeFailures(const TProbeFailures& AFailures) override { Failures += AFailures.size(); }
+  void ShowRestorePointOutcome(const TRestorePointOutcome&) override {}
+  TThread* Thread() const override { return FThread; }
+  void SetThread(TThread* AThread) override { FThread = AThread; }
+  IMainWindow& MainWindow() override { return *this; }
+  TVirtualTreeModel& VST() override { return Tree; }
+  PVirtualNode RegistryNode() const override { return FRoots[0]; }
+  PVirtualNode TaskSchedulerNode() const override { return FRoots[1]; }
+  PVirtualNode ServicesNode() const override { return FRoots[2]; }
+  void FixCheckBoxes() override { ::FixCheckBoxes(Tree, {FRoots[0], FRoots[1], FRoots[2]}); }
+  void RefreshProbes() override { ++Refreshes; }
+  void RepaintTree() override {}
+
+  void CreateRootNodes() {
+    Tree.Clear();
+    for (auto& root : FRoots) root = Tree.AddChild(nullptr);
+  }
+
+  TVirtualTreeModel Tree;
+  size_t Failures = 0;
+  int Refreshes = 0;
+  long Steps = 0;
+
+ private:
+  bool FMarquee = false;
+  TThread* FThread = nullptr;
+  PVirtualNode FRoots[3] = {};
+};
+
+// Runs the worker to its end; the milliseconds it took.
+double Timed(TThread& worker) {
+  const auto start = std::chrono::steady_clock::now();
+  worker.Start();
+  worker.WaitFor();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  TMemoryMachine machine;
+  SetCurrentPlatform(&machine);
+  CreateRules();
+  for (const auto& folder : *TaskSchedulerPatcherList) {
+    for (const auto& name : folder->Names()) machine.Tasks().AddTask(folder->Path(), name, true);
+  }
+  for (int i = 0; i < 300; ++i) {
+    machine.Svc().Install(L"Other" + std::to_wstring(i), SvcStart::Demand);
+  }
+  for (const auto& name : ServicesPatcher->Names()) machine.Svc().Install(name, SvcStart::Auto);
+
+  TSyncQueue queue;
+  TBenchShell shell;
+  std::vector<double> enumerations;
+  std::vector<double> fixes;
+  size_t nodes = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    shell.CreateRootNodes();
+    TEnumProbes enumeration(true, shell, queue);
+    enumerations.push_back(Timed(enumeration));
+    nodes = shell.Tree.TotalCount();
+    TPatchUnpatch fix(true, shell, queue);
+    fixes.push_back(Timed(fix));
+    // Back to where the round started, outside the figures.
+    TPatchUnpatch unfix(true, shell, queue);
+    unfix.SetMode(pmUnpatch);
+    unfix.Start();
+    unfix.WaitFor();
+  }
+  std::printf("workers on the memory machine, whole catalogue installed (%zu nodes), %d rounds\n",
+              nodes, kRounds);
+  std::printf("  full enumeration: median %.2f ms, first %.2f ms (creates the missing keys)\n",
+              Median(enumerations), enumerations.front());
+  std::printf("  Fix All:          median %.2f ms\n", Median(fixes));
+  std::printf("  failures reported: %zu\n", shell.Failures);
+  shell.Tree.Clear();
+  FreeRules();
+  SetCurrentPlatform(nullptr);
+  return 0;
+}

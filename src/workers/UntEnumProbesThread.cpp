@@ -1,0 +1,169 @@
+#include "UntEnumProbesThread.h"
+
+#include "probes/Translation.h"
+#include "probes/UntRules.h"
+
+TEnumProbes::TEnumProbes(bool ASuspended, IProbesView& AParent, TSyncQueue& AQueue)
+    : TThread(AQueue), FParent(AParent) {
+  if (!ASuspended) Start();
+}
+
+TEnumProbes::~TEnumProbes() {
+  // Execute uses this object's members: it must have returned before they go.
+  Terminate();
+  WaitFor();
+}
+
+void TEnumProbes::Execute() {
+  try {
+    Synchronize([this] {
+      IMainWindow& main = FParent.MainWindow();
+      // Registered first: the busy dialog offers its close button only for a registered thread.
+      main.BusyDialog().SetThread(this);
+      main.SetMarquee(true);
+      FVST = &FParent.VST();
+      FVST->BeginUpdate();
+      FUpdating = true;
+    });
+    EnumRegistryProbes();
+    EnumTaskScheduler();
+    EnumServices();
+  } catch (const std::exception& error) {
+    // The view or the tree refused a step: what was listed so far stays.
+    Failed(L"", error);
+  }
+  Synchronize([this] {
+    if (FVST) {
+      FParent.FixCheckBoxes();
+      FVST->FullExpand();
+      if (FUpdating) FVST->EndUpdate();
+    }
+    FParent.MainWindow().SetMarquee(false);
+    FParent.RepaintTree();
+  });
+  if (Terminated()) {
+    Synchronize([this] {
+      if (FVST) FVST->Clear();
+    });
+  }
+  if (!FFailures.empty()) {
+    Synchronize([this] { FParent.MainWindow().ShowProbeFailures(FFailures); });
+  }
+}
+
+void TEnumProbes::Failed(std::wstring AProbe, const std::exception& AError) {
+  FFailures.push_back({std::move(AProbe), AError.what()});
+}
+
+PVirtualNode TEnumProbes::AddProbeNode(PVirtualNode AParent, const std::wstring& AName,
+                                       const std::wstring& ADescription, TProbeRef AProbe) {
+  PVirtualNode node = nullptr;
+  Synchronize([&] {
+    node = FVST->AddChild(AParent);
+    if (PTreeData data = FVST->GetNodeData<TTreeData>(node)) {
+      data->Column1 = AName;
+      data->Column2 = ADescription;
+      data->Data = AProbe;
+    }
+  });
+  return node;
+}
+
+void TEnumProbes::MarkNode(PVirtualNode ANode, std::optional<bool> APatched) {
+  if (!APatched) return;
+  Synchronize([&] {
+    if (PTreeData data = FVST->GetNodeData<TTreeData>(ANode)) data->Patched = *APatched;
+    // Written directly: the check event would apply the probe.
+    FVST->WriteCheckState(ANode, *APatched ? csUncheckedNormal : csCheckedNormal);
+  });
+}
+
+void TEnumProbes::EnumRegistryProbes() {
+  PVirtualNode parent = nullptr;
+  Synchronize([&] { parent = FParent.RegistryNode(); });
+  if (!RegistryPatcherList) return;
+  const size_t count = RegistryPatcherList->size();
+  for (size_t i = 0; i < count; ++i) {
+    if (Terminated()) return;
+    TRegistryPatcher* probe = (*RegistryPatcherList)[i].get();
+    if (!probe) continue;
+    TPatchStatus status = psUnknown;
+    try {
+      status = probe->Status();
+    } catch (const std::exception& error) {
+      Failed(probe->Name(), error);
+      continue;
+    }
+    if (status == psUnknown) continue;
+    Synchronize([&] {
+      PVirtualNode node = FVST->AddChild(parent);
+      if (PTreeData data = FVST->GetNodeData<TTreeData>(node)) {
+        data->Column1 = probe->Name();
+        data->Column2 = probe->Description();
+        data->Data = probe;
+        data->Optionnal = probe->Data() == 2;
+        data->Patched = status == psPatched;
+      }
+      FVST->WriteCheckState(node, status == psPatched ? csUncheckedNormal : csCheckedNormal);
+    });
+  }
+}
+
+void TEnumProbes::EnumTaskScheduler() {
+  PVirtualNode parent = nullptr;
+  Synchronize([&] { parent = FParent.TaskSchedulerNode(); });
+  if (!TaskSchedulerPatcherList) return;
+  const size_t count = TaskSchedulerPatcherList->size();
+  for (size_t i = 0; i < count; ++i) {
+    if (Terminated()) return;
+    TTaskSchedulerPatcher* folder = (*TaskSchedulerPatcherList)[i].get();
+    if (!folder) continue;
+    try {
+      folder->RenderItems();
+    } catch (const std::exception& error) {
+      Failed(folder->Path(), error);
+      continue;
+    }
+    for (const auto& entry : folder->Items()) {
+      if (Terminated()) return;
+      TTaskSchedulerItem* item = entry.get();
+      if (!item) continue;
+      const PVirtualNode node = AddProbeNode(parent, item->Name(), item->Description(), item);
+      std::optional<bool> patched;
+      try {
+        const TTaskSchedulerStatus status = item->Status();
+        if (status != tssUnknown) patched = status == tssDisabled;
+      } catch (const std::exception& error) {
+        Failed(item->Name(), error);
+      }
+      MarkNode(node, patched);
+    }
+  }
+}
+
+void TEnumProbes::EnumServices() {
+  PVirtualNode parent = nullptr;
+  Synchronize([&] { parent = FParent.ServicesNode(); });
+  // The service list is read as a whole, like a folder: a stop asked for before it skips it.
+  if (!ServicesPatcher || Terminated()) return;
+  try {
+    ServicesPatcher->RenderItems();
+  } catch (const std::exception& error) {
+    Failed(Translation::_(L"Microsoft Services"), error);
+    return;
+  }
+  for (const auto& entry : ServicesPatcher->Items()) {
+    if (Terminated()) return;
+    TServicesItem* item = entry.get();
+    if (!item) continue;
+    const PVirtualNode node = AddProbeNode(parent, item->ServiceName(), item->Description(), item);
+    std::optional<bool> patched;
+    try {
+      const TServiceStatus status = item->Status();
+      if (status != ssUnknown) patched = status == ssDisabled;
+    } catch (const std::exception& error) {
+      Failed(item->ServiceName(), error);
+    }
+    MarkNode(node, patched);
+  }
+}

@@ -1,0 +1,85 @@
+#include "UntPatchUnpatchThread.h"
+
+#include <type_traits>
+
+TPatchUnpatch::TPatchUnpatch(bool ASuspended, IProbesView& AParent, TSyncQueue& AQueue)
+    : TThread(AQueue), FParent(AParent) {
+  if (!ASuspended) Start();
+}
+
+TPatchUnpatch::~TPatchUnpatch() {
+  // Execute uses this object's members: it must have returned before they go.
+  Terminate();
+  WaitFor();
+}
+
+void TPatchUnpatch::Execute() {
+  try {
+    Synchronize([this] {
+      IMainWindow& main = FParent.MainWindow();
+      main.BusyDialog().SetThread(this);
+      main.SetMarquee(true);
+      FVST = &FParent.VST();
+    });
+    // The first node is the registry root; roots are never processed.
+    PVirtualNode node = nullptr;
+    Synchronize([&] { node = FVST->GetFirst(); });
+    // The node is kept between steps: the main window is disabled, nothing else changes the tree.
+    while (node && !Terminated()) {
+      Synchronize([&] { node = FVST->GetNext(node); });
+      if (!node) break;
+      Process(node);
+    }
+  } catch (const std::exception& error) {
+    FFailures.push_back({L"", error.what()});
+  }
+  // The busy state stays on: the enumeration that the refresh starts turns it off at its end.
+  Synchronize([this] {
+    IMainWindow& main = FParent.MainWindow();
+    if (!FFailures.empty()) main.ShowProbeFailures(FFailures);
+    main.FrameProbes().RefreshProbes();
+  });
+}
+
+void TPatchUnpatch::Process(PVirtualNode ANode) {
+  int level = -1;
+  Synchronize([&] { level = FVST->GetNodeLevel(ANode); });
+  if (level != 1) return;
+
+  bool found = false;
+  TTreeData record;
+  Synchronize([&] {
+    if (const PTreeData data = FVST->GetNodeData<TTreeData>(ANode)) {
+      record = *data;
+      found = true;
+    }
+  });
+  if (!found) return;
+  // Optional probes are never patched by Fix All; Unfix All does roll them back.
+  if (FMode == pmPatch && record.Optionnal) return;
+  if ((FMode == pmPatch) == record.Patched) return;
+  // Anything but a probe of the three kinds is passed over.
+  if (std::holds_alternative<std::monostate>(record.Data)) return;
+
+  bool patched = record.Patched;
+  try {
+    const bool applied = std::visit(
+        [this](auto probe) {
+          if constexpr (std::is_same_v<decltype(probe), std::monostate>) {
+            return false;
+          } else {
+            return probe->Apply(FMode);
+          }
+        },
+        record.Data);
+    if (applied) patched = FMode == pmPatch;
+  } catch (const std::exception& error) {
+    FFailures.push_back({record.Column1, error.what()});
+  }
+
+  Synchronize([&] {
+    if (const PTreeData data = FVST->GetNodeData<TTreeData>(ANode)) data->Patched = patched;
+    // Written directly: the check event would apply the probe again.
+    FVST->WriteCheckState(ANode, patched ? csUncheckedNormal : csCheckedNormal);
+  });
+}
