@@ -1,6 +1,9 @@
 #include "Registry.h"
 
+#include <array>
 #include <utility>
+
+#include "TextConvert.h"
 
 TRegKey::TRegKey(TRegKey&& other) noexcept
     : FRegistry(std::exchange(other.FRegistry, nullptr)),
@@ -63,4 +66,42 @@ bool RegKeyExists(IRegistry& registry, TRegistryRoot root, std::wstring_view pat
 
 std::wstring RegRootName(TRegistryRoot root) {
   return root == TRegistryRoot::LocalMachine ? L"HKLM" : L"HKCU";
+}
+
+namespace {
+
+// Keys under HKLM\SOFTWARE that both views share (the rest of HKLM\SOFTWARE is redirected to
+// WOW6432Node for the 32-bit view). Upper case, relative to SOFTWARE.
+constexpr std::array<std::wstring_view, 12> kSharedSoftwareKeys = {
+    L"POLICIES",
+    L"MICROSOFT\\WINDOWS\\CURRENTVERSION\\POLICIES",
+    L"MICROSOFT\\WINDOWS\\CURRENTVERSION\\GROUP POLICY",
+    L"MICROSOFT\\WINDOWS\\CURRENTVERSION\\SETUP",
+    L"MICROSOFT\\WINDOWS\\CURRENTVERSION\\APP PATHS",
+    L"MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\FONTS",
+    L"MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\PROFILELIST",
+    L"MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\TIME ZONES",
+    L"MICROSOFT\\SYSTEMCERTIFICATES",
+    L"MICROSOFT\\RPC",
+    L"CLIENTS",
+    L"REGISTEREDAPPLICATIONS",
+};
+
+bool IsUnder(std::wstring_view path, std::wstring_view prefix) {
+  return path.size() >= prefix.size() && path.substr(0, prefix.size()) == prefix &&
+         (path.size() == prefix.size() || path[prefix.size()] == L'\\');
+}
+
+}  // namespace
+
+std::optional<std::wstring> Wow64RedirectedPath(TRegistryRoot root, std::wstring_view path) {
+  if (root != TRegistryRoot::LocalMachine) return std::nullopt;
+  const std::wstring upper = UpperAscii(path);
+  if (!IsUnder(upper, L"SOFTWARE") || upper.size() == 8) return std::nullopt;
+  const std::wstring_view below = std::wstring_view(upper).substr(9);
+  if (IsUnder(below, L"WOW6432NODE")) return std::nullopt;
+  for (auto shared : kSharedSoftwareKeys) {
+    if (IsUnder(below, shared)) return std::nullopt;
+  }
+  return std::wstring(path.substr(0, 8)) + L"\\WOW6432Node" + std::wstring(path.substr(8));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,3 +71,8 @@ bool RegKeyExists(IRegistry& registry, TRegistryRoot root, std::wstring_view pat
 
 // "HKLM\path" / "HKCU\path", for messages.
 std::wstring RegRootName(TRegistryRoot root);
+
+// Where the 32-bit view keeps a key of HKLM\SOFTWARE that Windows redirects for 32-bit programs
+// ("SOFTWARE\WOW6432Node\..."); empty for a key both views share and for every other key.
+// The path is relative to the root, without leading or doubled backslashes.
+std::optional<std::wstring> Wow64RedirectedPath(TRegistryRoot root, std::wstring_view path);

@@ -39,6 +39,12 @@ class TRegistryPatch {
   // when the 32-bit view was written. Raises as Status does.
   bool Apply(TPatchMode APatchMode) const;
 
+  // The state a stored value gives, by the rules of Status. Raises EOSError naming subject on a
+  // value of another type than the patch's kind.
+  TPatchStatus StatusOf(const TRegValue& stored, const std::string& subject) const {
+    return Compare(stored, subject);
+  }
+
   // "HKLM\SOFTWARE\...\Value", for messages.
   std::wstring DisplayPath() const;
 

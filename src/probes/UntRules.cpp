@@ -201,6 +201,14 @@ void LoadRegistryRules(TRegistryPatcherList& list, IRegistry& registry, bool cre
   }
 }
 
+std::vector<std::wstring_view> RegistryRuleNames() {
+  std::vector<std::wstring_view> names;
+  for (const TRuleRow& row : kRegistryRules) {
+    if (row.IsProbe) names.push_back(row.Name);
+  }
+  return names;
+}
+
 void LoadRegistryRules() {
   IPlatform& platform = CurrentPlatform();
   const bool createKey = platform.IsWindows10OrGreater();

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "probes/UntRegistryPatcherObject.h"
@@ -31,6 +33,9 @@ void LoadRegistryRules(TRegistryPatcherList& list, IRegistry& registry, bool cre
 // Fills RegistryPatcherList on the installed platform, with the Windows-10 test as create-key
 // flag.
 void LoadRegistryRules();
+// The English names of the registry probes in catalogue order, before translation: what stays
+// the same whatever language the names are shown in.
+std::vector<std::wstring_view> RegistryRuleNames();
 
 // Empties the list, then appends the 11 folders with their wanted names, reaching the tasks
 // through the given scheduler.

@@ -1,32 +1,8 @@
 #include "MemoryRegistry.h"
 
-#include <array>
-
 #include "platform/TextConvert.h"
 
 namespace {
-
-// Keys under HKLM\SOFTWARE that both views share (the rest of HKLM\SOFTWARE is redirected to
-// WOW6432Node for the 32-bit view). Upper case, relative to SOFTWARE.
-constexpr std::array<std::wstring_view, 12> kSharedSoftwareKeys = {
-    L"POLICIES",
-    L"MICROSOFT\\WINDOWS\\CURRENTVERSION\\POLICIES",
-    L"MICROSOFT\\WINDOWS\\CURRENTVERSION\\GROUP POLICY",
-    L"MICROSOFT\\WINDOWS\\CURRENTVERSION\\SETUP",
-    L"MICROSOFT\\WINDOWS\\CURRENTVERSION\\APP PATHS",
-    L"MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\FONTS",
-    L"MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\PROFILELIST",
-    L"MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\TIME ZONES",
-    L"MICROSOFT\\SYSTEMCERTIFICATES",
-    L"MICROSOFT\\RPC",
-    L"CLIENTS",
-    L"REGISTEREDAPPLICATIONS",
-};
-
-bool IsUnder(std::wstring_view path, std::wstring_view prefix) {
-  return path.size() >= prefix.size() && path.substr(0, prefix.size()) == prefix &&
-         (path.size() == prefix.size() || path[prefix.size()] == L'\\');
-}
 
 std::wstring Normalize(std::wstring_view path) {
   std::wstring out;
@@ -44,16 +20,11 @@ std::wstring TMemoryRegistry::PhysicalPath(TRegistryRoot root, std::wstring_view
                                            TRegView view) {
   const std::wstring rel = Normalize(path);
   std::wstring result = RegRootName(root);
-  if (!rel.empty()) result += L"\\" + rel;
-  if (root != TRegistryRoot::LocalMachine || view != TRegView::Reg32) return result;
-  const std::wstring upper = UpperAscii(rel);
-  if (!IsUnder(upper, L"SOFTWARE") || upper.size() == 8) return result;
-  const std::wstring_view below = std::wstring_view(upper).substr(9);
-  if (IsUnder(below, L"WOW6432NODE")) return result;
-  for (auto shared : kSharedSoftwareKeys) {
-    if (IsUnder(below, shared)) return result;
+  if (rel.empty()) return result;
+  if (view == TRegView::Reg32) {
+    if (auto redirected = Wow64RedirectedPath(root, rel)) return result + L"\\" + *redirected;
   }
-  return RegRootName(root) + L"\\" + rel.substr(0, 8) + L"\\WOW6432Node" + rel.substr(8);
+  return result + L"\\" + rel;
 }
 
 std::wstring TMemoryRegistry::KeyId(TRegistryRoot root, std::wstring_view path, TRegView view) {

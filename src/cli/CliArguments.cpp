@@ -1,0 +1,129 @@
+#include "CliArguments.h"
+
+#include <string_view>
+
+#include "platform/TextConvert.h"
+
+namespace {
+
+// Which options each command takes.
+struct TCommandRule {
+  std::wstring_view Name;
+  TCliCommand Command;
+  bool TakesIds;
+  std::vector<std::wstring_view> Options;
+};
+
+const std::vector<TCommandRule>& CommandRules() {
+  static const std::vector<TCommandRule> rules = {
+      {L"list", TCliCommand::List, false, {L"--json", L"--no-create"}},
+      {L"fix", TCliCommand::Fix, true, {L"--all", L"--include-optional", L"--dry-run", L"--json"}},
+      {L"unfix",
+       TCliCommand::Unfix,
+       true,
+       {L"--all", L"--include-optional", L"--dry-run", L"--json"}},
+      {L"restore-point", TCliCommand::RestorePoint, false, {L"--description", L"--json"}},
+      {L"export",
+       TCliCommand::Export,
+       true,
+       {L"--format", L"--all", L"--include-optional", L"--output"}},
+  };
+  return rules;
+}
+
+bool IsHelp(std::wstring_view arg) { return arg == L"--help" || arg == L"-h" || arg == L"/?"; }
+
+std::string Quoted(std::wstring_view arg) { return "'" + ToUtf8(arg) + "'"; }
+
+TParsedArguments Fail(std::string error) { return {std::nullopt, std::move(error)}; }
+
+}  // namespace
+
+TParsedArguments ParseArguments(const std::vector<std::wstring>& args) {
+  TCliOptions options;
+  if (args.empty()) return Fail("no command given");
+  for (const auto& arg : args) {
+    if (IsHelp(arg)) return {options, {}};
+  }
+  const TCommandRule* rule = nullptr;
+  for (const auto& candidate : CommandRules()) {
+    if (candidate.Name == args[0]) rule = &candidate;
+  }
+  if (!rule) return Fail("unknown command " + Quoted(args[0]));
+  options.Command = rule->Command;
+  const std::string command = ToUtf8(rule->Name);
+
+  bool formatGiven = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::wstring& arg = args[i];
+    if (arg.size() > 1 && arg[0] == L'-') {
+      bool allowed = false;
+      for (const auto option : rule->Options) allowed = allowed || option == arg;
+      if (!allowed) return Fail("unknown option " + Quoted(arg) + " for " + command);
+      if (arg == L"--json") options.Json = true;
+      if (arg == L"--all") options.All = true;
+      if (arg == L"--include-optional") options.IncludeOptional = true;
+      if (arg == L"--dry-run") options.DryRun = true;
+      if (arg == L"--no-create") options.NoCreate = true;
+      if (arg == L"--description" || arg == L"--format" || arg == L"--output") {
+        if (i + 1 >= args.size()) return Fail("option " + Quoted(arg) + " needs a value");
+        const std::wstring& value = args[++i];
+        if (arg == L"--description") {
+          if (value.empty()) return Fail("option '--description' needs a text that is not empty");
+          options.Description = value;
+        } else if (arg == L"--format") {
+          if (value != L"reg") return Fail("unknown format " + Quoted(value) + " (only 'reg')");
+          formatGiven = true;
+        } else {
+          if (value.empty()) return Fail("option '--output' needs a file name");
+          options.Output = value;
+        }
+      }
+      continue;
+    }
+    if (!rule->TakesIds) return Fail("unexpected argument " + Quoted(arg) + " for " + command);
+    options.Ids.push_back(ToUtf8(arg));
+  }
+  if (rule->TakesIds) {
+    if (options.All && !options.Ids.empty()) {
+      return Fail("'--all' and the identifier " + Quoted(FromUtf8(options.Ids[0])) +
+                  " cannot be given together");
+    }
+    if (!options.All && options.Ids.empty()) {
+      return Fail(command + " needs '--all' or at least one identifier");
+    }
+  }
+  if (options.Command == TCliCommand::Export && !formatGiven) {
+    return Fail("export needs '--format reg'");
+  }
+  return {options, {}};
+}
+
+std::string UsageText() {
+  return R"(Usage: stillmark-cli COMMAND [OPTIONS]
+
+Commands:
+  list [--json] [--no-create]
+      Every probe with its kind, group, optional mark and state read from the system.
+      On Windows 10 and later the first read creates missing registry keys with their
+      default values, as Stillmark does; --no-create reads without creating.
+  fix   (--all | ID...) [--include-optional] [--dry-run] [--json]
+  unfix (--all | ID...) [--include-optional] [--dry-run] [--json]
+      Switch probes off (fix) or back on (unfix). With --all, fix leaves the optional
+      probes alone unless --include-optional is given; unfix rolls every probe back.
+      Probes named by ID are always applied. --dry-run reports what would change and
+      changes nothing. Every probe is attempted even when another fails.
+  restore-point [--description TEXT] [--json]
+      Creates a System Restore point ("Stillmark " and the date and time by default).
+  export --format reg (--all | ID...) [--include-optional] [--output FILE]
+      Writes a .reg file that applies the patched values of registry probes (both views
+      where Windows redirects the key), to FILE or to standard output.
+  --help
+      This text.
+
+Exit codes: 0 every requested change made or already in place; 1 some failed;
+2 bad usage; 3 not elevated (run from an elevated prompt).
+
+Identifiers (matched without regard to letter case):
+)";
+}

@@ -1,0 +1,35 @@
+// The command line of stillmark-cli, parsed into what to do. Every argument is data: nothing is
+// passed to a shell or used as a format.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class TCliCommand : uint8_t { Help, List, Fix, Unfix, RestorePoint, Export };
+
+struct TCliOptions {
+  TCliCommand Command = TCliCommand::Help;
+  bool Json = false;
+  bool All = false;
+  bool IncludeOptional = false;
+  bool DryRun = false;
+  bool NoCreate = false;
+  std::vector<std::string> Ids;  // UTF-8, as given
+  std::optional<std::wstring> Description;
+  std::optional<std::wstring> Output;  // export: the file to write; standard output without it
+};
+
+struct TParsedArguments {
+  std::optional<TCliOptions> Options;
+  // A usage error, naming the argument at fault; empty when Options is set.
+  std::string Error;
+};
+
+// Parses the arguments after the program name.
+TParsedArguments ParseArguments(const std::vector<std::wstring>& args);
+
+// The help text: the commands, the options, the exit codes; the identifiers are listed by the
+// caller, which knows the catalogue.
+std::string UsageText();

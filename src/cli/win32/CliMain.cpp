@@ -1,0 +1,25 @@
+// stillmark-cli: the probes of Stillmark for scripts and fleets. The logic lives in src/cli;
+// this only hands it the real system and the process.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/CliRun.h"
+#include "cli/win32/Win32CliHost.h"
+#include "platform/win32/Win32Platform.h"
+
+int wmain(int argc, wchar_t** argv) {
+  // No "insert a disk" or critical-error boxes: a script must never wait on a dialog.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  std::vector<std::wstring> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  TWin32Platform platform;
+  TWin32CliHost host;
+  try {
+    return RunCli(args, platform, host);
+  } catch (const std::exception& error) {
+    host.WriteErr(std::string("stillmark-cli: ") + error.what() + "\n");
+    return CliExit::SomeFailed;
+  }
+}

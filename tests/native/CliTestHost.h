@@ -1,0 +1,48 @@
+// A host for runs of the command line in tests: it records what the run wrote and answers the
+// elevation question as the test sets it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/CliHost.h"
+#include "cli/CliRun.h"
+#include "platform/TextConvert.h"
+#include "platform/memory/MemoryMachine.h"
+
+class TTestCliHost : public ICliHost {
+ public:
+  bool Elevated = true;
+  std::string Out;
+  std::string Err;
+  std::vector<uint8_t> Document;
+  std::map<std::wstring, std::vector<uint8_t>> Files;
+  std::string SaveError;  // when set, every file fails with it
+
+  bool IsElevated() override { return Elevated; }
+  void WriteOut(std::string_view utf8) override { Out += utf8; }
+  void WriteErr(std::string_view utf8) override { Err += utf8; }
+  void WriteOutDocument(std::wstring_view, const std::vector<uint8_t>& bytes) override {
+    Document.insert(Document.end(), bytes.begin(), bytes.end());
+  }
+  bool SaveFile(const std::wstring& path, const std::vector<uint8_t>& bytes,
+                std::string& error) override {
+    if (!SaveError.empty()) {
+      error = SaveError;
+      return false;
+    }
+    Files[path] = bytes;
+    return true;
+  }
+};
+
+// Runs the command line on the machine with arguments given as UTF-8.
+inline int RunCliOn(TMemoryMachine& machine, TTestCliHost& host,
+                    const std::vector<std::string>& args) {
+  std::vector<std::wstring> wide;
+  for (const auto& arg : args) wide.push_back(FromUtf8(arg));
+  host.Out.clear();
+  host.Err.clear();
+  return RunCli(wide, machine, host);
+}

@@ -1,0 +1,366 @@
+// The real stillmark-cli.exe in the suite's prefix: its output parsed, the registry and the
+// services read back apart from the program, and the Win32 half of its host.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../common/JsonReader.h"
+#include "cli/CliCatalogue.h"
+#include "cli/win32/Win32CliHost.h"
+#include "platform/TextConvert.h"
+#include "platform/win32/UniqueHandle.h"
+#include "platform/win32/Win32Platform.h"
+
+namespace {
+
+using THandle = TUniqueHandle<HANDLE, &CloseHandle>;
+// CreateFileW reports failure with INVALID_HANDLE_VALUE; the owner keeps null for that.
+HANDLE NullIfInvalid(HANDLE handle) { return handle == INVALID_HANDLE_VALUE ? nullptr : handle; }
+using TScHandle = TUniqueHandle<SC_HANDLE, &CloseServiceHandle>;
+using TKey = TUniqueHandle<HKEY, &RegCloseKey>;
+
+// The build's path of the executable, as the Z: drive shows it to Wine.
+std::wstring CliExe() {
+  std::wstring path = L"Z:" + FromUtf8(STILLMARK_CLI_EXE);
+  for (auto& c : path) c = c == L'/' ? L'\\' : c;
+  return path;
+}
+
+// A name of its own for every file: a console host that Wine starts for a child may still hold
+// the last child's output files for a moment.
+std::wstring TempPath(const wchar_t* name) {
+  static int counter = 0;
+  wchar_t dir[MAX_PATH];
+  GetTempPathW(MAX_PATH, dir);
+  return std::wstring(dir) + name + std::to_wstring(GetCurrentProcessId()) + L"_" +
+         std::to_wstring(counter++);
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct TRun {
+  DWORD Exit = 99;
+  std::string Out;
+  std::string Err;
+};
+
+THandle InheritableFile(const std::wstring& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+  return THandle(NullIfInvalid(CreateFileW(
+      path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+}
+
+// Runs the program with its standard output and error in files, as a script's redirection does.
+TRun RunProgram(const std::wstring& exe, const std::vector<std::wstring>& args) {
+  const std::wstring outPath = TempPath(L"cli-out");
+  const std::wstring errPath = TempPath(L"cli-err");
+  TRun run;
+  {
+    THandle out = InheritableFile(outPath);
+    THandle err = InheritableFile(errPath);
+    if (!out || !err) {
+      ADD_FAILURE() << "CreateFileW failed with " << GetLastError();
+      return run;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = out.Get();
+    startup.hStdError = err.Get();
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    for (const auto& arg : args) commandLine += L" \"" + arg + L"\"";
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &process)) {
+      ADD_FAILURE() << "CreateProcessW failed with " << GetLastError();
+      return run;
+    }
+    THandle processHandle(process.hProcess);
+    THandle threadHandle(process.hThread);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+    GetExitCodeProcess(process.hProcess, &run.Exit);
+  }
+  run.Out = ReadFileBytes(outPath);
+  run.Err = ReadFileBytes(errPath);
+  DeleteFileW(outPath.c_str());
+  DeleteFileW(errPath.c_str());
+  return run;
+}
+
+TRun Cli(const std::vector<std::wstring>& args) { return RunProgram(CliExe(), args); }
+
+TJson Json(const TRun& run) {
+  std::string error;
+  auto json = ParseJson(run.Out, &error);
+  EXPECT_TRUE(json) << error << "\n" << run.Out.substr(0, 400);
+  return json ? *json : TJson{TJson::TObject{}};
+}
+
+std::map<std::string, TJson> ById(const TJson& array) {
+  std::map<std::string, TJson> byId;
+  for (const auto& entry : array.Array()) byId[entry["id"].String()] = entry;
+  return byId;
+}
+
+// One stored value, read with the registry functions apart from the program; empty when the key
+// or the value is missing.
+std::optional<std::wstring> Stored(const TRegistryPatch& patch, REGSAM view) {
+  TKey key;
+  const std::wstring path = patch.KeyPath().substr(1);
+  HKEY root = patch.Hive() == rhLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE | view, key.Put()) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  DWORD type = 0;
+  BYTE data[512];
+  DWORD size = sizeof(data);
+  if (RegQueryValueExW(key.Get(), patch.ValueName().c_str(), nullptr, &type, data, &size) !=
+      ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  if (type == REG_DWORD) return std::to_wstring(*reinterpret_cast<const DWORD*>(data));
+  return std::wstring(reinterpret_cast<const wchar_t*>(data));
+}
+
+std::wstring Expected(const TRegistryPatch& patch, bool patched) {
+  if (const auto* number = dynamic_cast<const TRegistryPatchInteger*>(&patch)) {
+    return std::to_wstring(
+        static_cast<DWORD>(patched ? number->PatchedValue() : number->DefaultValue()));
+  }
+  const auto& text = dynamic_cast<const TRegistryPatchString&>(patch);
+  return patched ? text.PatchedValue() : text.DefaultValue();
+}
+
+class CliExeTest : public ::testing::Test {
+ protected:
+  TWin32Platform FPlatform;
+  TCliCatalogue FCatalogue{FPlatform, false};
+  TScHandle FManager{OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)};
+  std::vector<std::wstring> FCreated;
+
+  void SetUp() override {
+    ASSERT_TRUE(FManager) << GetLastError();
+    // Every test starts from the registry values switched on, whatever ran before.
+    const TRun reset = Cli({L"unfix", L"--all"});
+    ASSERT_EQ(reset.Exit, 0u) << reset.Err;
+    // Two of the catalogue's services, to show installed ones: one on, one switched off.
+    InstallService(L"DiagTrack", SERVICE_DEMAND_START);
+    InstallService(L"dmwappushservice", SERVICE_DISABLED);
+  }
+
+  void TearDown() override {
+    for (const auto& name : FCreated) {
+      TScHandle service(OpenServiceW(FManager.Get(), name.c_str(), DELETE));
+      if (service) DeleteService(service.Get());
+    }
+  }
+
+  void InstallService(const wchar_t* name, DWORD startType) {
+    TScHandle service(CreateServiceW(FManager.Get(), name, name, SERVICE_ALL_ACCESS,
+                                     SERVICE_WIN32_OWN_PROCESS, startType, SERVICE_ERROR_IGNORE,
+                                     L"C:\\windows\\system32\\cmd.exe", nullptr, nullptr, nullptr,
+                                     nullptr, nullptr));
+    if (!service && GetLastError() == ERROR_SERVICE_EXISTS) {
+      service.Reset(OpenServiceW(FManager.Get(), name, SERVICE_ALL_ACCESS));
+      ASSERT_TRUE(ChangeServiceConfigW(service.Get(), SERVICE_NO_CHANGE, startType,
+                                       SERVICE_NO_CHANGE, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr));
+    }
+    ASSERT_TRUE(service) << "CreateServiceW failed with " << GetLastError();
+    FCreated.push_back(name);
+  }
+
+  DWORD StartType(const wchar_t* name) {
+    TScHandle service(OpenServiceW(FManager.Get(), name, SERVICE_QUERY_CONFIG));
+    DWORD size = 0;
+    QueryServiceConfigW(service.Get(), nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
+    if (!QueryServiceConfigW(service.Get(), config, size, &size)) return 99;
+    return config->dwStartType;
+  }
+
+  // Every value of the registry probes, in both views, read apart from the program.
+  std::map<std::wstring, std::optional<std::wstring>> Snapshot() {
+    std::map<std::wstring, std::optional<std::wstring>> values;
+    for (const auto& probe : FCatalogue.Probes()) {
+      if (probe.Kind != TProbeKind::Registry) continue;
+      for (const auto& patch : probe.Registry->Patchs()) {
+        values[patch->DisplayPath() + L" 32"] = Stored(*patch, KEY_WOW64_32KEY);
+        values[patch->DisplayPath() + L" 64"] = Stored(*patch, KEY_WOW64_64KEY);
+      }
+    }
+    return values;
+  }
+
+  // Checks each registry probe's values in both views against the state it should be in.
+  void ExpectRegistry(bool patchedUnlessOptional) {
+    for (const auto& probe : FCatalogue.Probes()) {
+      if (probe.Kind != TProbeKind::Registry) continue;
+      const bool patched = patchedUnlessOptional && !probe.Optional;
+      for (const auto& patch : probe.Registry->Patchs()) {
+        for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+          EXPECT_EQ(Stored(*patch, view), Expected(*patch, patched))
+              << probe.Id << " " << ToUtf8(patch->DisplayPath()) << " view " << view;
+        }
+      }
+    }
+  }
+};
+
+TEST_F(CliExeTest, ListReportsEveryProbeWithTheStateOfThePrefix) {
+  const TRun run = Cli({L"list", L"--json"});
+  ASSERT_EQ(run.Exit, 0u) << run.Err;
+  const TJson json = Json(run);
+  std::map<std::string, int> kinds;
+  for (const auto& probe : json["probes"].Array()) ++kinds[probe["kind"].String()];
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"registry", 44}, {"task", 40}, {"service", 8}}));
+
+  auto byId = ById(json["probes"]);
+  for (const auto& [id, probe] : byId) {
+    const std::string& kind = probe["kind"].String();
+    if (kind == "registry") {
+      // With the Windows 10 manifest entry the reads created every missing value.
+      EXPECT_EQ(probe["state"].String(), "unpatched") << id;
+      for (const auto& value : probe["values"].Array()) {
+        for (const auto& view : value["views"].Array()) EXPECT_TRUE(view["present"].Bool()) << id;
+      }
+    } else if (kind == "task") {
+      EXPECT_EQ(probe["state"].String(), "not-installed") << id << ": Wine's scheduler lists none";
+    }
+  }
+  EXPECT_EQ(byId["service/DiagTrack"]["state"].String(), "unpatched");
+  EXPECT_TRUE(byId["service/DiagTrack"]["enabled"].Bool());
+  EXPECT_EQ(byId["service/dmwappushservice"]["state"].String(), "patched");
+  EXPECT_FALSE(byId["service/dmwappushservice"]["enabled"].Bool());
+  ExpectRegistry(false);
+}
+
+TEST_F(CliExeTest, FixAllPatchesWhatIsNotOptionalAndUnfixAllRestoresIt) {
+  const TRun fixed = Cli({L"fix", L"--all", L"--json"});
+  ASSERT_EQ(fixed.Exit, 0u) << fixed.Err;
+  const TJson summary = Json(fixed)["summary"];
+  EXPECT_EQ(summary["changed"].Number(), 38 + 1);
+  EXPECT_EQ(summary["left-alone"].Number(), 6);
+  EXPECT_EQ(summary["failed"].Number(), 0);
+
+  const TRun listed = Cli({L"list", L"--json"});
+  ASSERT_EQ(listed.Exit, 0u) << listed.Err;
+  const TJson probes = Json(listed)["probes"];
+  for (const auto& probe : probes.Array()) {
+    if (probe["state"].String() == "not-installed") continue;
+    EXPECT_EQ(probe["state"].String(), probe["optional"].Bool() ? "unpatched" : "patched")
+        << probe["id"].String();
+  }
+  ExpectRegistry(true);
+  EXPECT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_DISABLED));
+
+  const TRun unfixed = Cli({L"unfix", L"--all"});
+  ASSERT_EQ(unfixed.Exit, 0u) << unfixed.Err;
+  EXPECT_NE(unfixed.Out.find("unfix: 40 changed"), std::string::npos) << unfixed.Out;
+  ExpectRegistry(false);
+  EXPECT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_AUTO_START));
+  EXPECT_EQ(StartType(L"dmwappushservice"), static_cast<DWORD>(SERVICE_AUTO_START));
+}
+
+TEST_F(CliExeTest, DryRunChangesNothing) {
+  const auto before = Snapshot();
+  const TRun run = Cli({L"fix", L"--all", L"--dry-run", L"--json"});
+  ASSERT_EQ(run.Exit, 0u) << run.Err;
+  EXPECT_EQ(Json(run)["summary"]["would-change"].Number(), 38 + 1);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_DEMAND_START));
+}
+
+TEST_F(CliExeTest, UsageErrorsExitWithTwoAndNameTheArgument) {
+  const struct {
+    std::vector<std::wstring> Args;
+    const char* Named;
+  } cases[] = {
+      {{L"fix", L"registry/telemetry", L"registry/no-such-probe"}, "'registry/no-such-probe'"},
+      {{L"unfix", L"--everything"}, "'--everything'"},
+      {{L"reboot"}, "'reboot'"},
+  };
+  const auto before = Snapshot();
+  for (const auto& c : cases) {
+    const TRun run = Cli(c.Args);
+    EXPECT_EQ(run.Exit, 2u) << c.Named;
+    EXPECT_NE(run.Err.find(c.Named), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(Snapshot(), before);
+  const TRun help = Cli({L"--help"});
+  EXPECT_EQ(help.Exit, 0u);
+  EXPECT_NE(help.Out.find("service/dmwappushservice"), std::string::npos);
+}
+
+TEST_F(CliExeTest, AValueOfTheWrongTypeFailsItsProbeAloneAndIsNamed) {
+  TKey key;
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection",
+                      0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, key.Put(), nullptr),
+      ERROR_SUCCESS);
+  const wchar_t text[] = L"1";
+  ASSERT_EQ(RegSetValueExW(key.Get(), L"AllowTelemetry", 0, REG_SZ,
+                           reinterpret_cast<const BYTE*>(text), sizeof(text)),
+            ERROR_SUCCESS);
+
+  const TRun run = Cli({L"fix", L"--all", L"--json"});
+  EXPECT_EQ(run.Exit, 1u);
+  EXPECT_NE(run.Err.find("registry/telemetry (Telemetry) failed"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("REG_SZ"), std::string::npos) << run.Err;
+  const TJson json = Json(run);
+  auto results = ById(json["results"]);
+  EXPECT_EQ(results["registry/telemetry"]["outcome"].String(), "failed");
+  EXPECT_EQ(json["summary"]["failed"].Number(), 1);
+  EXPECT_EQ(json["summary"]["changed"].Number(), 37 + 1) << "every other probe was still fixed";
+
+  RegDeleteValueW(key.Get(), L"AllowTelemetry");
+}
+
+TEST_F(CliExeTest, ExportedRegFileIsTakenByRegImport) {
+  const std::wstring file = TempPath(L"fleet") + L".reg";
+  const TRun exported = Cli({L"export", L"--format", L"reg", L"--all", L"--output", file});
+  ASSERT_EQ(exported.Exit, 0u) << exported.Err;
+  const std::string bytes = ReadFileBytes(file);
+  ASSERT_GT(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  const TRun imported = RunProgram(std::wstring(system) + L"\\reg.exe", {L"import", file});
+  EXPECT_EQ(imported.Exit, 0u) << imported.Err;
+  DeleteFileW(file.c_str());
+  ExpectRegistry(true);
+}
+
+TEST(CliHostWin32, TokenElevation) {
+  THandle token;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put()));
+  DWORD error = 0;
+  // Every process runs elevated under Wine; the other answer is tested with the portable host.
+  EXPECT_EQ(TokenIsElevated(token.Get(), error), std::optional<bool>(true));
+  EXPECT_EQ(TokenIsElevated(nullptr, error), std::nullopt);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(CliExeTest, RestorePointFailureUnderWineIsToldWithItsReason) {
+  // Wine's System Restore provider answers CreateRestorePoint with "not implemented".
+  const TRun run = Cli({L"restore-point", L"--description", L"fleet \"run\" 100%"});
+  EXPECT_EQ(run.Exit, 1u);
+  EXPECT_NE(run.Err.find("the restore point was not created: "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("CreateRestorePoint"), std::string::npos) << run.Err;
+}
+
+}  // namespace
