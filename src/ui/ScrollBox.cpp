@@ -47,37 +47,8 @@ void TScrollBox::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_VSCROLL: {
       const int page = std::max(1, ClientHeight() - FLineSize);
-      switch (LOWORD(message.WParam)) {
-        case SB_LINEUP:
-          SetPosition(FPosition - FLineSize);
-          break;
-        case SB_LINEDOWN:
-          SetPosition(FPosition + FLineSize);
-          break;
-        case SB_PAGEUP:
-          SetPosition(FPosition - page);
-          break;
-        case SB_PAGEDOWN:
-          SetPosition(FPosition + page);
-          break;
-        case SB_TOP:
-          SetPosition(0);
-          break;
-        case SB_BOTTOM:
-          SetPosition(Range());
-          break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-          SCROLLINFO info{};
-          info.cbSize = sizeof(info);
-          info.fMask = SIF_TRACKPOS;
-          GetScrollInfo(Handle(), SB_VERT, &info);
-          SetPosition(info.nTrackPos);
-          break;
-        }
-        default:
-          break;
-      }
+      SetPosition(
+          VerticalScrollTarget(Handle(), message.WParam, FPosition, FLineSize, page, Range()));
       message.Result = 0;
       return;
     }

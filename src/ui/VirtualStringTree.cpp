@@ -270,38 +270,8 @@ void TVirtualStringTree::Resize() {
 }
 
 void TVirtualStringTree::Scroll(WPARAM request) {
-  switch (LOWORD(request)) {
-    case SB_LINEUP:
-      SetOffsetY(FOffsetY - FNodeHeight);
-      break;
-    case SB_LINEDOWN:
-      SetOffsetY(FOffsetY + FNodeHeight);
-      break;
-    case SB_PAGEUP:
-      SetOffsetY(FOffsetY - PageHeight());
-      break;
-    case SB_PAGEDOWN:
-      SetOffsetY(FOffsetY + PageHeight());
-      break;
-    case SB_TOP:
-      SetOffsetY(0);
-      break;
-    case SB_BOTTOM:
-      SetOffsetY(ContentHeight());
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-      // The 32-bit position: the message's own is 16 bits only.
-      SCROLLINFO info{};
-      info.cbSize = sizeof(info);
-      info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(Handle(), SB_VERT, &info);
-      SetOffsetY(info.nTrackPos);
-      break;
-    }
-    default:
-      break;
-  }
+  SetOffsetY(VerticalScrollTarget(Handle(), request, FOffsetY, FNodeHeight, PageHeight(),
+                                  ContentHeight()));
 }
 
 void TVirtualStringTree::WndProc(TMessage& message) {

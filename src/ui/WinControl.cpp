@@ -496,3 +496,31 @@ TWindowProcHook::TWindowProcHook(TWinControl& control, THandler handler)
 }
 
 TWindowProcHook::~TWindowProcHook() { FControl.WindowProc = FPrevious; }
+
+int VerticalScrollTarget(HWND window, WPARAM request, int position, int line, int page, int last) {
+  switch (LOWORD(request)) {
+    case SB_LINEUP:
+      return position - line;
+    case SB_LINEDOWN:
+      return position + line;
+    case SB_PAGEUP:
+      return position - page;
+    case SB_PAGEDOWN:
+      return position + page;
+    case SB_TOP:
+      return 0;
+    case SB_BOTTOM:
+      return last;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      // The 32-bit position: the message's own is 16 bits only.
+      SCROLLINFO info{};
+      info.cbSize = sizeof(info);
+      info.fMask = SIF_TRACKPOS;
+      GetScrollInfo(window, SB_VERT, &info);
+      return info.nTrackPos;
+    }
+    default:
+      return position;
+  }
+}

@@ -148,3 +148,6 @@ class TWindowProcHook {
 const wchar_t* ControlClassName();
 // A hidden window that holds windowed controls that have no parent yet.
 HWND ParkingWindow();
+// Where a vertical scroll bar request (the wParam of WM_VSCROLL) moves a position of 0..last in
+// steps of line and page; the caller clamps. Unknown requests leave the position as it is.
+int VerticalScrollTarget(HWND window, WPARAM request, int position, int line, int page, int last);
