@@ -17,11 +17,7 @@ TEnumProbes::~TEnumProbes() {
 void TEnumProbes::Execute() {
   try {
     Synchronize([this] {
-      IMainWindow& main = FParent.MainWindow();
-      // Registered first: the busy dialog offers its close button only for a registered thread.
-      main.BusyDialog().SetThread(this);
-      main.SetMarquee(true);
-      FVST = &FParent.VST();
+      FVST = &BeginBusyRun(FParent, this);
       FVST->BeginUpdate();
       FUpdating = true;
     });

@@ -15,12 +15,7 @@ TPatchUnpatch::~TPatchUnpatch() {
 
 void TPatchUnpatch::Execute() {
   try {
-    Synchronize([this] {
-      IMainWindow& main = FParent.MainWindow();
-      main.BusyDialog().SetThread(this);
-      main.SetMarquee(true);
-      FVST = &FParent.VST();
-    });
+    Synchronize([this] { FVST = &BeginBusyRun(FParent, this); });
     // The first node is the registry root; roots are never processed.
     PVirtualNode node = nullptr;
     Synchronize([&] { node = FVST->GetFirst(); });

@@ -61,3 +61,13 @@ class IProbesView {
   // Paints the tree control anew.
   virtual void RepaintTree() = 0;
 };
+
+// The first step of a probe worker, run on the GUI thread: registers the thread with the busy
+// dialog before the busy state goes on (the dialog offers its close button only for a registered
+// thread), then hands back the view's tree.
+inline TVirtualTreeModel& BeginBusyRun(IProbesView& AView, TThread* AThread) {
+  IMainWindow& main = AView.MainWindow();
+  main.BusyDialog().SetThread(AThread);
+  main.SetMarquee(true);
+  return AView.VST();
+}
