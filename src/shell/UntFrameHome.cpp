@@ -1,0 +1,5 @@
+#include "shell/UntFrameHome.h"
+
+TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost) : TFrame(AParent), FHost(AHost) {}
+
+void TFrameHome::OnShow() {}

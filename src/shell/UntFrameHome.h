@@ -1,0 +1,16 @@
+// PLACEHOLDER: the view is being built; the main window creates and shows it through this shape.
+#pragma once
+
+#include "shell/MainViews.h"
+#include "ui/Form.h"
+
+class TFrameHome : public TFrame {
+ public:
+  TFrameHome(TWinControl* AParent, IViewHost& AHost);
+
+  // Lays the view out for its first look each time the main window shows it.
+  void OnShow();
+
+ private:
+  IViewHost& FHost;
+};
