@@ -185,6 +185,9 @@ void TFrmKyMessageBox::processResize() {
 }
 
 void TFrmKyMessageBox::TimerSizeTimer() {
+  // The texts measure their height while painting; the timer may tick before their first paint.
+  if (FBody) FBody->Repaint();
+  if (FBodyFooter) FBodyFooter->Repaint();
   processResize();
   SetAlphaBlend(false);
   TimerSize.SetEnabled(false);

@@ -1,6 +1,8 @@
 // The kit's message box: answers by button and by key, layout, texts and icons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiTestSupport.h"
 #include "kit/KyButton2.h"
 #include "kit/KyMessageBox.h"
@@ -15,27 +17,41 @@ struct KitMessageBox : testing::Test {
 
   // Answers the next box once it is up (a timer that ticks inside the box's modal loop), and
   // records what it looked like.
+  // A box that the answer did not close is closed a few seconds later, so a failing answer
+  // fails its test instead of hanging the suite.
   void AnswerWith(TAnswer answer) {
     pending = answer;
     box.OnBoxShown = [this](TFrmKyMessageBox& form) {
       shown = &form;
       answerTimer.SetInterval(100);
       answerTimer.OnTimer = [this] {
+        // On a busy machine this timer can come first; answer once the box has its final layout.
+        if (shown->TimerSize.Enabled()) return;
         answerTimer.SetEnabled(false);
         Answer();
       };
       answerTimer.SetEnabled(true);
+      fallbackTimer.SetInterval(5000);
+      fallbackTimer.OnTimer = [this] {
+        fallbackTimer.SetEnabled(false);
+        ADD_FAILURE() << "the answer did not close the box";
+        shown->Close();
+      };
+      fallbackTimer.SetEnabled(true);
     };
   }
-  void SetUpAnswerLoop() {}
   void Answer() {
     TFrmKyMessageBox& form = *shown;
     clientHeight = form.ClientHeight();
     clientWidth = form.ClientWidth();
     if (form.BodyList()) listHeight = form.BodyList()->Height();
+    if (form.Body()) bodyBottom = form.Body()->Top() + form.Body()->Height();
     for (TControl* control : form.pBottom.Controls())
       if (auto* button = dynamic_cast<TKyButton2*>(control)) buttonLefts.push_back(button->Left());
+    // The button clicks only when the cursor is over it as the mouse button goes up.
     auto click = [](TKyButton2& button) {
+      const TPoint centre = button.ClientToScreen({button.Width() / 2, button.Height() / 2});
+      SetCursorPos(centre.X, centre.Y);
       button.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
       button.Perform(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
     };
@@ -60,12 +76,17 @@ struct KitMessageBox : testing::Test {
         break;
     }
   }
-  void TearDown() override { answerTimer.SetEnabled(false); }
+  void TearDown() override {
+    answerTimer.SetEnabled(false);
+    fallbackTimer.SetEnabled(false);
+  }
 
   TKyMessageBox box;
   TFrmKyMessageBox* shown = nullptr;
   TAnswer pending = TAnswer::Escape;
   TTimer answerTimer;
+  TTimer fallbackTimer;
+  int bodyBottom = -1;
   int clientHeight = 0;
   int clientWidth = 0;
   int listHeight = -1;
@@ -86,7 +107,6 @@ TEST_F(KitMessageBox, QuestionIsTrueOnlyForTheFirstButton) {
     shown = nullptr;
     buttonLefts.clear();
     AnswerWith(c.Answer);
-    SetUpAnswerLoop();
     EXPECT_EQ(box.Question(L"Reload Program", L"Reload now?", nullptr), c.Expected);
     EXPECT_EQ(buttonLefts, (std::vector<int>{377, 277})) << "Yes flush right, No to its left";
     EXPECT_EQ(clientWidth, 477);
@@ -101,18 +121,27 @@ TEST_F(KitMessageBox, TheListIs150HighWithTenEntriesAnd75WithThree) {
     for (int i = 0; i < count; ++i) list.push_back(L"Probe " + std::to_wstring(i));
     shown = nullptr;
     AnswerWith(TAnswer::Escape);
-    SetUpAnswerLoop();
     box.Question(L"Failures", L"These failed:%(LIST)%Try again later.", nullptr, &list);
     EXPECT_EQ(listHeight, height);
   }
 }
 
-TEST_F(KitMessageBox, AShortMessageIsNeverLowerThan140) {
+TEST_F(KitMessageBox, TheBoxIsAsHighAsItsTextButNeverLowerThan140) {
+  // Caption bar 41, bottom bar 45, 16 below the last text.
   AnswerWith(TAnswer::Enter);
-  SetUpAnswerLoop();
-  box.Information(L"", L"", nullptr);
-  EXPECT_EQ(clientHeight, 140);
+  box.ShowMessage(L"", nullptr);
+  EXPECT_GE(clientHeight, 140) << "an empty message without an icon";
+  EXPECT_EQ(clientHeight, std::max(140, bodyBottom + 16 + 45 + 41));
   EXPECT_EQ(buttonLefts, (std::vector<int>{377}));
+
+  const int emptyHeight = clientHeight;
+  AnswerWith(TAnswer::Enter);
+  std::wstring words;
+  for (int i = 0; i < 80; ++i) words += L"several words that wrap ";
+  box.Information(L"Several lines", words, nullptr);
+  ASSERT_GT(bodyBottom, 0);
+  EXPECT_GT(clientHeight, emptyHeight) << "a long text was cut";
+  EXPECT_EQ(clientHeight, std::max(140, bodyBottom + 16 + 45 + 41));
 }
 
 }  // namespace
