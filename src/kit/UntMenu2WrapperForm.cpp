@@ -34,10 +34,16 @@ TMenuRowKind KindOf(TKyMenuType mode) {
 }  // namespace
 
 TFrmMenu2Wrapper::TFrmMenu2Wrapper(TKyCustomMenu2& owner, TKyPopupMenu2& popupMenu)
-    : FOwner(owner),
+    : KyShadow(this),
+      FOwner(owner),
       FLookAndFeel(popupMenu.LookAndFeel()),
       FPopupMenu(popupMenu),
       FItemHeight(popupMenu.LookAndFeel().MenuItems.Height) {
+  KyShadow.LookAndFeel().ShadowMode = smSlim;
+  KyShadow.LookAndFeel().Resizable = false;
+  KyShadow.LookAndFeel().FadeOnShow = true;
+  KyShadow.LookAndFeel().BorderColor = clWhite;
+  KyShadow.LookAndFeel().BorderWidth = 0;
   SetBorderStyle(bsNone);
   SetColor(clWhite);
   SetDoubleBuffered(true);
@@ -55,7 +61,9 @@ void TFrmMenu2Wrapper::CreateParams(TCreateParams& params) {
 }
 
 void TFrmMenu2Wrapper::FormShow() {
+  if (FFirstShow) KyShadow.SetEnabled(true);
   FFirstShow = false;
+  KyShadow.setActive(true);
   FFocusedButton = nullptr;
   if (FScrollVisible) {
     FBtnScrollUp = std::make_unique<TKyMenuItem>(pmtScrollUp);
@@ -64,7 +72,7 @@ void TFrmMenu2Wrapper::FormShow() {
   FInitialized = true;
 }
 
-void TFrmMenu2Wrapper::FormHide() {}
+void TFrmMenu2Wrapper::FormHide() { KyShadow.setActive(false); }
 
 void TFrmMenu2Wrapper::UpdateScrollState() {
   const TMenuScrollState state =

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kit/KyMenu2Classes.h"
+#include "kit/KyShadow.h"
 #include "ui/Form.h"
 
 class TImageList;
@@ -32,6 +33,8 @@ class TFrmMenu2Wrapper : public TForm {
   void OnKey(unsigned virtualKey);
   // The row whose rectangle holds the point; separators and headers are never hit.
   KyMenu2Classes::TKyMenuItem* RowAtPos(int x, int y);
+
+  TKyShadow KyShadow;
 
  protected:
   void CreateParams(TCreateParams& params) override;

@@ -57,6 +57,13 @@ TEST_F(KitMenu, OpensUnderItsOwnerWithItsRows) {
   EXPECT_EQ(r.bottom - r.top, 5 * 25 + 2 * 10);
   EXPECT_EQ(GetWindowLongW(Window().Handle(), GWL_EXSTYLE) & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST),
             WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+  ASSERT_NE(Window().KyShadow.Shadow(), nullptr) << "the slim shadow";
+  EXPECT_TRUE(IsWindowVisible(Window().KyShadow.Shadow()->Handle()));
+  RECT shadow;
+  GetWindowRect(Window().KyShadow.Shadow()->Handle(), &shadow);
+  EXPECT_TRUE(shadow.left < r.left && shadow.top < r.top && shadow.right > r.right &&
+              shadow.bottom > r.bottom)
+      << "the shadow surrounds the menu";
   ASSERT_EQ(menu.Menu().Items().size(), 5u);
   EXPECT_EQ(menu.Menu().Items()[0]->Caption(), L"Home");
   EXPECT_EQ(menu.Menu().Items()[2]->Mode(), pmtCheckbox);
