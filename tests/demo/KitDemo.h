@@ -13,3 +13,6 @@ struct TKitDemo {
 
 // The caption bar, buttons, badge and textured panel; returns the y below what it placed.
 int AddChromeControls(TKitDemo& demo);
+
+// The panels, labels, gauges, check boxes and header below top; returns the y below them.
+int AddKitControls(TKitDemo& demo, int top);

@@ -1,0 +1,146 @@
+#include "KitDemo.h"
+#include "kit/KyBitmapPanel.h"
+#include "kit/KyCheckBox.h"
+#include "kit/KyCommon.h"
+#include "kit/KyGauge.h"
+#include "kit/KyHeader.h"
+#include "kit/KyJustifyLabel.h"
+#include "kit/KyLabel.h"
+#include "kit/KyPanel.h"
+#include "kit/KyRoundedPanel.h"
+
+namespace {
+
+TPicture ResourcePicture(const wchar_t* name) {
+  TPicture picture;
+  if (auto png = LoadResourcePng(name)) picture.SetGraphic(std::move(png));
+  return picture;
+}
+
+const wchar_t* const kParagraph =
+    L"Stillmark finds the data-collection features that Windows ships switched on and switches "
+    L"them off, with a way back for every one of them.";
+
+void AddPanels(TForm& form, int top) {
+  auto& plain = form.Own<TKyPanel>();
+  plain.SetBounds(20, top, 150, 80);
+  plain.SetCaption(L"Panel");
+  plain.LookAndFeel().SetBackgroundColor(RgbHex(0xFAFAFA));
+  plain.LookAndFeel().SetBorderColor(RgbHex(0xE0E4E6));
+  plain.LookAndFeel().SetBorderWidth(2);
+
+  auto& bar = form.Own<TKyPanel>();
+  bar.SetBounds(190, top, 200, 37);
+  bar.SetCaption(L"Please wait");
+  bar.LookAndFeel().SetUpperCase(true);
+  bar.LookAndFeel().SetMode(pmAdvanced);
+  bar.LookAndFeel().SetBackgroundColor(RgbHex(0x055D8D));
+  for (auto* border :
+       {&bar.LookAndFeel().Advanced().BorderTop(), &bar.LookAndFeel().Advanced().BorderRight(),
+        &bar.LookAndFeel().Advanced().BorderBottom(), &bar.LookAndFeel().Advanced().BorderLeft()}) {
+    border->SetWidth(2);
+    border->SetColor(RgbHex(0x044A71));
+  }
+  bar.Font().SetColor(clWhite);
+
+  // The busy state's overlay: a picture darkened by a half-transparent panel over it.
+  auto& picture = form.Own<TKyBitmapPanel>();
+  picture.SetBounds(190, top + 45, 200, 90);
+  picture.SetBackgroundColor(RgbHex(0x055D8D));
+  auto& overlay = picture.Own<TKyPanel>();
+  overlay.SetBounds(100, 0, 100, 90);
+  overlay.LookAndFeel().SetBackgroundColor(RgbHex(0x111921));
+  overlay.LookAndFeel().SetBorderWidth(0);
+  overlay.LookAndFeel().SetAlphaBlend(true);
+  overlay.LookAndFeel().SetAlphaBlendValue(170);
+
+  auto& card = form.Own<TKyRoundedPanel>();
+  card.SetBounds(410, top, 260, 135);
+  card.LookAndFeel().SetBackgroundColor(clWhite);
+  card.LookAndFeel().SetBackgroundAlpha(255);
+  card.LookAndFeel().SetBorderRadius(26);
+  card.LookAndFeel().SetBorderWidth(4);
+  card.LookAndFeel().SetBorderColor(RgbHex(0xEEEEEE));
+  card.SetTransparent(true);
+  auto& paragraph = card.Own<TKyJustifyLabel>();
+  paragraph.SetBounds(16, 16, 228, 100);
+  paragraph.Font().SetName(L"Open Sans Semibold");
+  paragraph.Font().SetHeight(13);
+  paragraph.Font().SetColor(RgbHex(0x626566));
+  paragraph.Font().SetQuality(fqClearType);
+  paragraph.SetColor(clWhite);
+  paragraph.SetCaption(kParagraph);
+}
+
+void AddGaugesAndLabels(TForm& form, int top) {
+  auto& progress = form.Own<TKyGauge>();
+  progress.SetBounds(20, top, 96, 96);
+  progress.LookAndFeel().SetWidth(3);
+  progress.LookAndFeel().SetEmptyColor(RgbHex(0xEEF2F3));
+  progress.LookAndFeel().SetProgressColor(RgbHex(0x0183B4));
+  progress.LookAndFeel().SetTextColor(RgbHex(0x626566));
+  progress.SetPosition(40);
+
+  auto& marquee = form.Own<TKyGauge>();
+  marquee.SetBounds(130, top, 96, 96);
+  marquee.LookAndFeel().SetWidth(3);
+  marquee.LookAndFeel().SetEmptyColor(RgbHex(0xEEF2F3));
+  marquee.SetGaugeMode(gmMarquee);
+  marquee.Status().Add().SetImage(ResourcePicture(L"GAUGE_STATUS"));
+
+  auto& label = form.Own<TKyLabel>();
+  label.SetBounds(250, top + 10, 300, 20);
+  label.SetCaption(L"A kit label, upper-cased");
+  label.LookAndFeel().SetUpperCase(true);
+  label.LookAndFeel().FontNormal().SetName(L"Open Sans Semibold");
+  label.LookAndFeel().FontNormal().SetHeight(13);
+  label.LookAndFeel().FontNormal().SetColor(RgbHex(0x055D8D));
+
+  auto& disabled = form.Own<TKyLabel>();
+  disabled.SetBounds(250, top + 40, 300, 20);
+  disabled.SetCaption(L"A disabled label");
+  disabled.LookAndFeel().FontNormal().SetName(L"Open Sans");
+  disabled.LookAndFeel().FontNormal().SetHeight(13);
+  disabled.SetLabelEnabled(false);
+}
+
+void AddChecksAndHeader(TForm& form, int top) {
+  const wchar_t* captions[] = {L"Unchecked", L"Checked", L"Disabled"};
+  for (int i = 0; i < 3; ++i) {
+    auto& box = form.Own<TKyCheckBox>();
+    box.SetBounds(20 + i * 130, top, 125, 30);
+    box.SetColor(RgbHex(0xFAFAFA));
+    box.SetCaption(captions[i]);
+    box.Font().SetName(L"Open Sans");
+    box.Font().SetHeight(15);
+    box.Font().SetColor(RgbHex(0x3C3C3C));
+    box.LookAndFeel().SetImgUnchecked(ResourcePicture(L"CHECKBOX_UNCHECKED"));
+    box.LookAndFeel().SetImgChecked(ResourcePicture(L"CHECKBOX_CHECKED"));
+    box.LookAndFeel().SetCaptionMarginLeft(4);
+    box.LookAndFeel().SetDisabledCaptionColor(RgbHex(0xA0A0A0));
+    box.SetChecked(i > 0);
+    if (i == 2) box.SetCheckEnabled(false);
+  }
+
+  auto& header = form.Own<TKyHeader>();
+  header.SetBounds(420, top, 250, 32);
+  header.SetCaption(L"Legend");
+  header.LookAndFeel().SetUpperCase(true);
+  header.LookAndFeel().Background().SetNormal(RgbHex(0x055D8D));
+  header.LookAndFeel().Background().SetHover(RgbHex(0x04527B));
+  header.LookAndFeel().Background().SetActive(RgbHex(0x033F5F));
+  header.LookAndFeel().FontColor().SetNormal(clWhite);
+  header.LookAndFeel().FontColor().SetHover(clWhite);
+  header.LookAndFeel().FontColor().SetActive(clWhite);
+  header.Font().SetName(L"Open Sans Semibold");
+  header.Font().SetHeight(14);
+}
+
+}  // namespace
+
+int AddKitControls(TKitDemo& demo, int top) {
+  AddPanels(demo.Form, top + 10);
+  AddGaugesAndLabels(demo.Form, top + 160);
+  AddChecksAndHeader(demo.Form, top + 270);
+  return top + 310;
+}
