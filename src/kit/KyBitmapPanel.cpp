@@ -8,8 +8,7 @@ TKyCustomBitmapPanel::TKyCustomBitmapPanel(TWinControl* parent) : TKyControl(par
 }
 
 void TKyCustomBitmapPanel::SetBackgroundColor(TColor color) {
-  FBackgroundColor = color;
-  Invalidate();
+  if (StoreChanged(FBackgroundColor, color)) Invalidate();
 }
 
 void TKyCustomBitmapPanel::SetBackgroundImage(const TBitmap& image) {

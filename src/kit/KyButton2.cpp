@@ -52,9 +52,7 @@ TKyCustomButton2::~TKyCustomButton2() {
 }
 
 void TKyCustomButton2::SetCaption(const std::wstring& value) {
-  if (value == FCaption) return;
-  FCaption = value;
-  Invalidate();
+  if (StoreChanged(FCaption, value)) Invalidate();
 }
 
 void TKyCustomButton2::SetColor(TColor value) {
@@ -64,9 +62,7 @@ void TKyCustomButton2::SetColor(TColor value) {
 }
 
 void TKyCustomButton2::SetTransparent(bool value) {
-  if (value == FTransparent) return;
-  FTransparent = value;
-  Invalidate();
+  if (StoreChanged(FTransparent, value)) Invalidate();
 }
 
 void TKyCustomButton2::SetVisible(bool visible) {
@@ -75,9 +71,7 @@ void TKyCustomButton2::SetVisible(bool visible) {
 }
 
 void TKyCustomButton2::SetMouseState(TKyMouseState value) {
-  if (value == FMouseState) return;
-  FMouseState = value;
-  Invalidate();
+  if (StoreChanged(FMouseState, value)) Invalidate();
 }
 
 void TKyCustomButton2::MouseEnter() {

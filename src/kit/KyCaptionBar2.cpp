@@ -42,8 +42,7 @@ TKyCustomCaptionBar2::~TKyCustomCaptionBar2() {
 }
 
 void TKyCustomCaptionBar2::SetCaption(const std::wstring& value) {
-  FCaption = value;
-  Invalidate();
+  if (StoreChanged(FCaption, value)) Invalidate();
 }
 
 void TKyCustomCaptionBar2::SetColor(TColor value) {

@@ -17,53 +17,41 @@ void TLookAndFeel::SetImgChecked(const TPicture& picture) {
   Changed();
 }
 void TLookAndFeel::SetImgBorderMargin(int margin) {
-  FImgBorderMargin = margin;
-  Changed();
+  if (StoreChanged(FImgBorderMargin, margin)) Changed();
 }
 void TLookAndFeel::SetCaptionMarginLeft(int margin) {
-  FCaptionMarginLeft = margin;
-  Changed();
+  if (StoreChanged(FCaptionMarginLeft, margin)) Changed();
 }
 void TLookAndFeel::SetTransparentBackground(bool on) {
-  FTransparentBackground = on;
-  Changed();
+  if (StoreChanged(FTransparentBackground, on)) Changed();
 }
 void TLookAndFeel::SetCheckBoxPosition(TCheckBoxPosition position) {
-  FCheckBoxPosition = position;
-  Changed();
+  if (StoreChanged(FCheckBoxPosition, position)) Changed();
 }
 void TLookAndFeel::SetDisabledCaptionColor(TColor color) {
-  FDisabledCaptionColor = color;
-  Changed();
+  if (StoreChanged(FDisabledCaptionColor, color)) Changed();
 }
 void TLookAndFeel::SetGlyphImages(const TImageList* images) {
-  FGlyphImages = images;
-  Changed();
+  if (StoreChanged(FGlyphImages, images)) Changed();
 }
 void TLookAndFeel::SetGlyphIndex(int index) {
-  FGlyphIndex = index;
-  Changed();
+  if (StoreChanged(FGlyphIndex, index)) Changed();
 }
 void TLookAndFeel::SetGlyphPosition(TGlyphPosition position) {
-  FGlyphPosition = position;
-  Changed();
+  if (StoreChanged(FGlyphPosition, position)) Changed();
 }
 
 void TBehaviour::SetGIFAnimated(bool on) {
-  FGIFAnimated = on;
-  FOwner.Invalidate();
+  if (StoreChanged(FGIFAnimated, on)) FOwner.Invalidate();
 }
 void TBehaviour::SetGIFAnimationSpeed(int milliseconds) {
-  FGIFAnimationSpeed = milliseconds;
-  FOwner.Invalidate();
+  if (StoreChanged(FGIFAnimationSpeed, milliseconds)) FOwner.Invalidate();
 }
 void TBehaviour::SetCheckBoxType(TCheckBoxType type) {
-  FCheckBoxType = type;
-  FOwner.Invalidate();
+  if (StoreChanged(FCheckBoxType, type)) FOwner.Invalidate();
 }
 void TBehaviour::SetAutoSizeCaption(bool on) {
-  FAutoSizeCaption = on;
-  FOwner.Invalidate();
+  if (StoreChanged(FAutoSizeCaption, on)) FOwner.Invalidate();
 }
 
 }  // namespace KyCheckBox
@@ -91,8 +79,7 @@ TKyCustomCheckBox::TKyCustomCheckBox(TWinControl* parent)
 TKyCustomCheckBox::~TKyCustomCheckBox() { FAnimationTimer.SetEnabled(false); }
 
 void TKyCustomCheckBox::SetCaption(const std::wstring& caption) {
-  FCaption = caption;
-  Invalidate();
+  if (StoreChanged(FCaption, caption)) Invalidate();
 }
 
 bool TKyCustomCheckBox::OtherRadioChecked() const {

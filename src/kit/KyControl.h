@@ -3,6 +3,15 @@
 
 #include "ui/WinControl.h"
 
+// Takes a new value for a setting; true when it differs from the old one, so that the setter
+// repaints only then.
+template <typename T, typename U>
+bool StoreChanged(T& field, const U& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
 class TKyControl : public TCustomControl {
  public:
   explicit TKyControl(TWinControl* parent = nullptr);

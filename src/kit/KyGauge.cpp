@@ -58,9 +58,7 @@ void TKyCustomGauge::SetStatusIndex(int index) {
 }
 
 void TKyCustomGauge::SetGaugeColor(TColor color) {
-  if (color == FColor) return;
-  FColor = color;
-  Invalidate();
+  if (StoreChanged(FColor, color)) Invalidate();
 }
 
 void TKyCustomGauge::MarqueeTick() {

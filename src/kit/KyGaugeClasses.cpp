@@ -6,15 +6,11 @@
 namespace KyGaugeClasses {
 
 void TKySMarquee::SetBackgroundColor(TColor color) {
-  if (color == FBackgroundColor) return;
-  FBackgroundColor = color;
-  FParent.Invalidate();
+  if (StoreChanged(FBackgroundColor, color)) FParent.Invalidate();
 }
 
 void TKySMarquee::SetBorderColor(TColor color) {
-  if (color == FBorderColor) return;
-  FBorderColor = color;
-  FParent.Invalidate();
+  if (StoreChanged(FBorderColor, color)) FParent.Invalidate();
 }
 
 void TKyLookAndFeel::SetWidth(int width) {
@@ -29,18 +25,15 @@ void TKyLookAndFeel::SetTextColor(TColor color) {
 }
 
 void TKyLookAndFeel::SetEmptyColor(TColor color) {
-  FEmptyColor = color;
-  FOwner.Invalidate();
+  if (StoreChanged(FEmptyColor, color)) FOwner.Invalidate();
 }
 
 void TKyLookAndFeel::SetProgressColor(TColor color) {
-  FProgressColor = color;
-  FOwner.Invalidate();
+  if (StoreChanged(FProgressColor, color)) FOwner.Invalidate();
 }
 
 void TKyLookAndFeel::SetBackgroundColor(TColor color) {
-  FBackgroundColor = color;
-  FOwner.Invalidate();
+  if (StoreChanged(FBackgroundColor, color)) FOwner.Invalidate();
 }
 
 TKyGaugeStatusItem& TKyGaugeStatusCollection::Add() {

@@ -18,33 +18,23 @@ TKyCustomLabel::~TKyCustomLabel() {
 }
 
 void TKyCustomLabel::SetCaption(const std::wstring& caption) {
-  if (caption == FCaption) return;
-  FCaption = caption;
-  Invalidate();
+  if (StoreChanged(FCaption, caption)) Invalidate();
 }
 
 void TKyCustomLabel::SetLabelColor(TColor color) {
-  if (color == FColor) return;
-  FColor = color;
-  Invalidate();
+  if (StoreChanged(FColor, color)) Invalidate();
 }
 
 void TKyCustomLabel::SetTransparent(bool on) {
-  if (on == FTransparent) return;
-  FTransparent = on;
-  Invalidate();
+  if (StoreChanged(FTransparent, on)) Invalidate();
 }
 
 void TKyCustomLabel::SetEllipsisPosition(TEllipsisPosition position) {
-  if (position == FEllipsisPosition) return;
-  FEllipsisPosition = position;
-  Invalidate();
+  if (StoreChanged(FEllipsisPosition, position)) Invalidate();
 }
 
 void TKyCustomLabel::SetLabelEnabled(bool enabled) {
-  if (enabled == FEnabled) return;
-  FEnabled = enabled;
-  Invalidate();
+  if (StoreChanged(FEnabled, enabled)) Invalidate();
 }
 
 void TKyCustomLabel::SetHue(bool on) {

@@ -14,31 +14,23 @@ TKyLookAndFeel::TKyLookAndFeel(TKyCustomLabel& owner)
 }
 
 void TKyLookAndFeel::SetFontNormal(const TFont& font) {
-  FFontNormal = font;
-  FOwner.Invalidate();
+  if (StoreChanged(FFontNormal, font)) FOwner.Invalidate();
 }
 
 void TKyLookAndFeel::SetFontHover(const TFont& font) {
-  FFontHover = font;
-  FOwner.Invalidate();
+  if (StoreChanged(FFontHover, font)) FOwner.Invalidate();
 }
 
 void TKyLookAndFeel::SetDisabledFont(TColor color) {
-  if (color == FDisabledFont) return;
-  FDisabledFont = color;
-  FOwner.Invalidate();
+  if (StoreChanged(FDisabledFont, color)) FOwner.Invalidate();
 }
 
 void TKyLookAndFeel::SetAutoSize(bool on) {
-  if (on == FAutoSize) return;
-  FAutoSize = on;
-  FOwner.Invalidate();
+  if (StoreChanged(FAutoSize, on)) FOwner.Invalidate();
 }
 
 void TKyLookAndFeel::SetUpperCase(bool on) {
-  if (on == FUpperCase) return;
-  FUpperCase = on;
-  FOwner.Invalidate();
+  if (StoreChanged(FUpperCase, on)) FOwner.Invalidate();
 }
 
 }  // namespace KyLabelClasses

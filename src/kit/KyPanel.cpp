@@ -14,32 +14,25 @@ TLookAndFeel::TLookAndFeel(TKyCustomPanel& owner)
 void TLookAndFeel::Changed() { FOwner.Invalidate(); }
 
 void TLookAndFeel::SetBackgroundColor(TColor color) {
-  FBackgroundColor = color;
-  Changed();
+  if (StoreChanged(FBackgroundColor, color)) Changed();
 }
 void TLookAndFeel::SetTransparent(bool on) {
-  FTransparent = on;
-  Changed();
+  if (StoreChanged(FTransparent, on)) Changed();
 }
 void TLookAndFeel::SetAlphaBlend(bool on) {
-  FAlphaBlend = on;
-  Changed();
+  if (StoreChanged(FAlphaBlend, on)) Changed();
 }
 void TLookAndFeel::SetAlphaBlendBlurred(bool on) {
-  FAlphaBlendBlurred = on;
-  Changed();
+  if (StoreChanged(FAlphaBlendBlurred, on)) Changed();
 }
 void TLookAndFeel::SetBorderColor(TColor color) {
-  FBorderColor = color;
-  Changed();
+  if (StoreChanged(FBorderColor, color)) Changed();
 }
 void TLookAndFeel::SetBorderWidth(int width) {
-  FBorderWidth = width;
-  Changed();
+  if (StoreChanged(FBorderWidth, width)) Changed();
 }
 void TLookAndFeel::SetUpperCase(bool on) {
-  FUpperCase = on;
-  Changed();
+  if (StoreChanged(FUpperCase, on)) Changed();
 }
 
 }  // namespace KyPanel
@@ -76,8 +69,7 @@ TKyCustomPanel::~TKyCustomPanel() {
 }
 
 void TKyCustomPanel::SetCaption(const std::wstring& caption) {
-  FCaption = caption;
-  Invalidate();
+  if (StoreChanged(FCaption, caption)) Invalidate();
 }
 
 void TKyCustomPanel::SetVisible(bool visible) {

@@ -12,15 +12,11 @@ TKyCustomRoundedPanel::TKyCustomRoundedPanel(TWinControl* parent)
 }
 
 void TKyCustomRoundedPanel::SetTransparent(bool on) {
-  if (on == FTransparent) return;
-  FTransparent = on;
-  Invalidate();
+  if (StoreChanged(FTransparent, on)) Invalidate();
 }
 
 void TKyCustomRoundedPanel::SetPanelColor(TColor color) {
-  if (color == FColor) return;
-  FColor = color;
-  Invalidate();
+  if (StoreChanged(FColor, color)) Invalidate();
 }
 
 void TKyCustomRoundedPanel::Resize() {

@@ -9,9 +9,7 @@ namespace KyRoundedPanelClasses {
 void TKyLookAndFeel::Changed() { FOwner.Invalidate(); }
 
 void TKyLookAndFeel::SetBackgroundColor(TColor color) {
-  if (color == FBackgroundColor) return;
-  FBackgroundColor = color;
-  Changed();
+  if (StoreChanged(FBackgroundColor, color)) Changed();
 }
 
 void TKyLookAndFeel::SetBackgroundAlpha(int alpha) {
@@ -22,21 +20,15 @@ void TKyLookAndFeel::SetBackgroundAlpha(int alpha) {
 }
 
 void TKyLookAndFeel::SetBorderRadius(int radius) {
-  if (radius == FBorderRadius) return;
-  FBorderRadius = radius;
-  Changed();
+  if (StoreChanged(FBorderRadius, radius)) Changed();
 }
 
 void TKyLookAndFeel::SetBorderWidth(int width) {
-  if (width == FBorderWidth) return;
-  FBorderWidth = width;
-  Changed();
+  if (StoreChanged(FBorderWidth, width)) Changed();
 }
 
 void TKyLookAndFeel::SetBorderColor(TColor color) {
-  if (color == FBorderColor) return;
-  FBorderColor = color;
-  Changed();
+  if (StoreChanged(FBorderColor, color)) Changed();
 }
 
 }  // namespace KyRoundedPanelClasses
