@@ -23,7 +23,7 @@ const std::vector<TCommandRule>& CommandRules() {
        true,
        {L"--all", L"--include-optional", L"--dry-run", L"--json"}},
       {L"restore-point", TCliCommand::RestorePoint, false, {L"--description", L"--json"}},
-      {L"explain", TCliCommand::Explain, true, {L"--all"}},
+      {L"explain", TCliCommand::Explain, true, {L"--all", L"--json"}},
       {L"export",
        TCliCommand::Export,
        true,
@@ -125,9 +125,10 @@ Commands:
       Writes a .reg file that applies the patched values of registry probes (both views
       where Windows redirects the key), to FILE (replaced only once written whole) or to
       standard output.
-  explain (--all | ID...)
+  explain (--all | ID...) [--json]
       What each probe is, what switching it off costs, the values it changes (default
       and patched) and what the registry holds in each view now. Changes nothing.
+      --json gives the same facts as an array with one object per probe.
   --help
       This text.
 

@@ -1,8 +1,10 @@
 #include "CliExplain.h"
 
 #include <array>
+#include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/JsonWriter.h"
 #include "cli/RegistryReadBack.h"
 #include "platform/TextConvert.h"
 #include "probes/ProbeExplanation.h"
@@ -82,6 +84,84 @@ void Explain(const TCliProbe& probe, std::string& text) {
   }
 }
 
+void ExplainValueJson(TJsonWriter& json, const TRegistryPatch& patch) {
+  json.BeginObject();
+  json.Key("path").String(patch.DisplayPath());
+  json.Key("hive").String(patch.Hive() == rhLocalMachine ? "HKLM" : "HKCU");
+  json.Key("key").String(patch.KeyPath());
+  json.Key("name").String(patch.ValueName());
+  if (const auto* number = dynamic_cast<const TRegistryPatchInteger*>(&patch)) {
+    json.Key("type").String("REG_DWORD");
+    json.Key("default").Number(number->DefaultValue());
+    json.Key("patched").Number(number->PatchedValue());
+  } else if (const auto* text = dynamic_cast<const TRegistryPatchString*>(&patch)) {
+    json.Key("type").String("REG_SZ");
+    json.Key("default").String(text->DefaultValue());
+    json.Key("patched").String(text->PatchedValue());
+  }
+  json.Key("views").BeginArray();
+  for (const uint32_t view : kRegistryViews) {
+    const TCliValueView value = ReadCliValue(patch, view);
+    json.BeginObject();
+    json.Key("view").String(view == RegAccess::Wow64_32Key ? "32-bit" : "64-bit");
+    json.Key("present").Bool(value.Reading.Value.has_value());
+    if (value.Reading.Value) {
+      json.Key("data");
+      WriteValueData(json, *value.Reading.Value);
+    }
+    json.Key("state").String(CliViewWord(value));
+    if (!value.Error.empty()) json.Key("error").String(value.Error);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+}
+
+// The facts of the text form, one object a probe; texts that are absent are empty strings, so a
+// reader finds every key on every probe of its kind.
+void ExplainJson(const TCliProbe& probe, TJsonWriter& json) {
+  json.BeginObject();
+  json.Key("id").String(probe.Id);
+  json.Key("kind").String(KindName(probe.Kind));
+  json.Key("name").String(probe.Name);
+  json.Key("optional").Bool(probe.Optional);
+  const auto explanation = ProbeExplanation(probe.Id);
+  const TProbeExplanation none;
+  const TProbeExplanation& facts = explanation ? *explanation : none;
+  json.Key("description").String(facts.Description);
+  json.Key("sideEffect").String(facts.SideEffect);
+  json.Key("note").String(facts.Note);
+  json.Key("marks").BeginArray();
+  for (const uint8_t mark : {emObsolete, emEditionRule, emUndocumented, emUnchecked}) {
+    if (facts.Marks & mark) json.String(ExplanationMarksText(mark));
+  }
+  json.EndArray();
+  json.Key("checkedAgainst");
+  if (facts.Source.empty()) {
+    json.Null();
+  } else {
+    json.String(facts.Source);
+  }
+  switch (probe.Kind) {
+    case TProbeKind::Registry:
+      json.Key("values").BeginArray();
+      for (const auto& patch : probe.Registry->Patchs()) ExplainValueJson(json, *patch);
+      json.EndArray();
+      break;
+    case TProbeKind::Task:
+      json.Key("task").String(TaskPath(probe));
+      json.Key("default").String("enabled");
+      json.Key("patched").String("disabled");
+      break;
+    case TProbeKind::Service:
+      json.Key("service").String(probe.ServiceName);
+      json.Key("default").String("automatic");
+      json.Key("patched").String("disabled");
+      break;
+  }
+  json.EndObject();
+}
+
 // A cell of a Markdown table holds no line break and no bare pipe.
 std::string Cell(std::string text) {
   std::string cell;
@@ -141,15 +221,23 @@ std::string WhatCell(const TCliProbe& probe) {
 
 int RunExplain(const TCliOptions& options, const TCliCatalogue& catalogue, IPlatform& /*platform*/,
                ICliHost& host) {
-  std::string text;
-  const auto explain = [&](const TCliProbe& probe) {
-    if (!text.empty()) text += "\n";
-    Explain(probe, text);
-  };
+  std::vector<const TCliProbe*> probes;
   if (options.All) {
-    for (const auto& probe : catalogue.Probes()) explain(probe);
+    for (const auto& probe : catalogue.Probes()) probes.push_back(&probe);
   } else {
-    for (const auto& id : options.Ids) explain(*catalogue.Find(id));
+    for (const auto& id : options.Ids) probes.push_back(catalogue.Find(id));
+  }
+  if (options.Json) {
+    TJsonWriter json;
+    json.BeginArray();
+    for (const TCliProbe* probe : probes) ExplainJson(*probe, json);
+    json.EndArray();
+    return WriteOutOrFail(host, json.Text() + "\n", 0);
+  }
+  std::string text;
+  for (const TCliProbe* probe : probes) {
+    if (!text.empty()) text += "\n";
+    Explain(*probe, text);
   }
   return WriteOutOrFail(host, text, 0);
 }
