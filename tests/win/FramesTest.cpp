@@ -247,6 +247,19 @@ TEST_P(ViewsTest, HomeKeepsLogoCardAndLegendCentredAndTheRatingFlushRight) {
   }
 }
 
+TEST_P(ViewsTest, ResizingTheHomeViewKeepsItCentredAndTheRatingFlushRight) {
+  TFrameHome& view = Build<TFrameHome>(Sizes[0]);
+  for (const TClientSize& size : {Sizes[1], TClientSize{777, 600}, Sizes[0]}) {
+    SCOPED_TRACE(size.Width);
+    FForm->SetBounds(0, 0, size.Width, size.Height);
+    ASSERT_EQ(view.Width(), size.Width) << "the view fills the form";
+    ExpectCentred(view.btnSMK, size.Width, "logo");
+    ExpectCentred(view.pForm, size.Width, "card");
+    EXPECT_EQ(view.labelRate.Left() + view.labelRate.Width(), size.Width - 8);
+    EXPECT_EQ(view.pBottom.Top(), size.Height - 24);
+  }
+}
+
 TEST_P(ViewsTest, HomeBadgesAndRatingOpenTheirPages) {
   TFrameHome& view = Build<TFrameHome>(Sizes[0]);
   std::vector<std::wstring> opened;
