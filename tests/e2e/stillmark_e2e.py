@@ -121,9 +121,10 @@ class Program:
     def __exit__(self, *exc):
         end_process(self.process)
 
-    def window(self, title=r"^Stillmark", timeout=60):
+    def window(self, title=r"^Stillmark [0-9]", timeout=60):
+        """The first visible window whose title matches (the main window's by default)."""
         def find():
-            ids = run(["xdotool", "search", "--name", title]).split()
+            ids = run(["xdotool", "search", "--onlyvisible", "--name", title]).split()
             return ids[0] if ids else None
 
         return Window(wait_until(find, timeout, f"a window titled {title!r}"))
