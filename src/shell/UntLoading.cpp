@@ -12,6 +12,8 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
       KyShadow(this),
       FMainWindow(AMainWindow) {
   SetBorderStyle(bsNone);
+  // Not drawn (the window has no frame); it names the window to the system and to assistive tools.
+  SetCaption(L"Please wait");
   SetClientSize(325, 164);
   SetDoubleBuffered(true);
   SetPopupParent(&AMainWindow);

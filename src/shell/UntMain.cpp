@@ -341,8 +341,9 @@ void TFrmMain::StopWorkers() {
 bool TFrmMain::Marquee() const { return FLoading && FLoading->Visible(); }
 
 void TFrmMain::SetMarquee(bool AValue) {
-  if (!FLoading || AValue == Marquee()) return;
+  if (!FLoading) return;
   if (AValue) {
+    if (Marquee()) return;
     Repaint();
     if (const std::unique_ptr<TBitmap> picture = CaptureControl(&pCore)) {
       pOverlayWrapper.SetBackgroundImage(*picture);
@@ -351,9 +352,12 @@ void TFrmMain::SetMarquee(bool AValue) {
     pCore.SetVisible(false);
     FLoading->Show();
   } else {
+    // Also when the dialog was closed from outside (a close message sent to every window of
+    // the process): the live window comes back in any case.
+    if (!Marquee() && pCore.Visible()) return;
     pOverlayWrapper.SetVisible(false);
     pCore.SetVisible(true);
-    FLoading->Close();
+    if (FLoading->Visible()) FLoading->Close();
   }
 }
 
