@@ -92,6 +92,16 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
   sSep.Brush().Color = RgbHex(0xF7F8F8);
 
   sb.SetColor(clWhite);
+  // The wheel belongs to the main window, which scrolls the text one line a notch: the box
+  // passes it up instead of scrolling its own lines.
+  FWheelHook =
+      std::make_unique<TWindowProcHook>(sb, [this](TMessage& message, const TWndMethod& previous) {
+        if (message.Msg == WM_MOUSEWHEEL) {
+          message.Result = DefWindowProcW(sb.Handle(), message.Msg, message.WParam, message.LParam);
+          return;
+        }
+        previous(message);
+      });
 
   p1.SetTransparent(true);
   p1.Font().SetName(L"Open Sans Semibold");

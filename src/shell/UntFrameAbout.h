@@ -2,6 +2,8 @@
 // maker's logo, a separator, and below it the scrolling about text.
 #pragma once
 
+#include <memory>
+
 #include "kit/KyButton2.h"
 #include "kit/KyJustifyLabel.h"
 #include "kit/KyPanel.h"
@@ -40,4 +42,5 @@ class TFrameAbout : public TFrame {
 
  private:
   IViewHost& FHost;
+  std::unique_ptr<TWindowProcHook> FWheelHook;
 };

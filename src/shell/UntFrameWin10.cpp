@@ -1,5 +1,6 @@
 #include "shell/UntFrameWin10.h"
 
+#include "kit/KyCheckBox.h"
 #include "kit/KyCommon.h"
 #include "kit/KySettings.h"
 #include "platform/OsError.h"

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "kit/KyButton2.h"
-#include "kit/KyCheckBox.h"
 #include "kit/KyHeader.h"
 #include "kit/KyJustifyLabel.h"
 #include "kit/KyLabel.h"
@@ -15,6 +14,10 @@
 #include "shell/MainViews.h"
 #include "shell/ViewParts.h"
 #include "ui/Form.h"
+
+// Declared, not included: the check box's enumeration and the tree's share the value name
+// ctCheckBox, and the main window sees both.
+class TKyCheckBox;
 
 class TFrameWin10 : public TFrame {
  public:

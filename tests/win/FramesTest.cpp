@@ -11,6 +11,7 @@
 
 #include "UiTestFiles.h"
 #include "UiTestSupport.h"
+#include "kit/KyCheckBox.h"
 #include "kit/KySettings.h"
 #include "platform/memory/MemoryRegistry.h"
 #include "platform/win32/ComOwners.h"
@@ -404,6 +405,15 @@ TEST_P(ViewsTest, AboutRowSitsCentredAboveTheSeparatorAndTheTextScrollsByLines) 
     EXPECT_EQ(view.sb.Position(), 0);
     EXPECT_EQ(view.p1.Top(), 0);
   }
+}
+
+TEST_P(ViewsTest, AboutLeavesTheWheelToTheMainWindow) {
+  TFrameAbout& view = Build<TFrameAbout>(Sizes[0]);
+  std::vector<int> wheel;
+  FForm->OnMouseWheel = [&](TShiftState, int delta, TPoint, bool&) { wheel.push_back(delta); };
+  view.sb.Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(300, 300));
+  EXPECT_EQ(view.sb.Position(), 0) << "the box scrolled its own lines";
+  EXPECT_EQ(wheel, std::vector<int>{-WHEEL_DELTA}) << "the notch reached the window";
 }
 
 TEST_P(ViewsTest, AboutBadgesOpenTheirPages) {
