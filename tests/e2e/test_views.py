@@ -106,10 +106,13 @@ def test_home_and_about_at_designed_and_maximised_in_both_schemes():
 
 
 def token_rows(shot, width):
-    """The tops of the two token rows, found down the XP token's column."""
+    """The tops of the two token rows: token colours down the XP token's column where the gap
+    between the two columns of the grid is white (the warning card above is rose there)."""
     x = width // 2 - 8 - 174 + 160
     down = column(shot, x, CAPTION + 100, CAPTION + 300)
-    tops = [i for i, c in enumerate(down) if c in TOKENS and (i == 0 or down[i - 1] not in TOKENS)]
+    gap = column(shot, width // 2, CAPTION + 100, CAPTION + 300)
+    inside = [c in TOKENS and g == "#FFFFFF" for c, g in zip(down, gap)]
+    tops = [i for i, on in enumerate(inside) if on and (i == 0 or not inside[i - 1])]
     return [CAPTION + 100 + t for t in tops]
 
 
@@ -174,7 +177,8 @@ def test_windows7_version_view_tick_and_continue():
 def test_windows_xp_version_view_has_no_bottom_bar():
     """Under Windows XP the version view offers neither the check box nor "Continue Anyway":
     the bottom of the view is white."""
-    e2e.run(["wine", "winecfg", "-v", "winxp"])
+    # The 64-bit prefix knows XP as its 64-bit edition, version 5.2.
+    e2e.run(["wine", "winecfg", "-v", "winxp64"])
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("views-windows-version-xp")
