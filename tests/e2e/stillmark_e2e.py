@@ -19,6 +19,10 @@ class CheckFailed(Exception):
     pass
 
 
+class Skipped(Exception):
+    """The test cannot run in this checkout (what it needs is not built yet); not a failure."""
+
+
 def run(args, timeout=60):
     """Runs a command to completion and returns its standard output as text."""
     result = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
@@ -152,7 +156,10 @@ def visible_windows():
     found = []
     for xid in run(["xdotool", "search", "--onlyvisible", "--name", ""]).split():
         window = Window(xid)
-        found.append((window, window.title(), window.geometry()))
+        try:
+            found.append((window, window.title(), window.geometry()))
+        except KeyError:
+            pass  # the window went away in the meantime
     return found
 
 

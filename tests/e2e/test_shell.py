@@ -47,16 +47,38 @@ def windows_sized(width, height=None):
             if g[2] == width and (height is None or g[3] == height)]
 
 
+def slow_down(process):
+    """Gives every thread of the program the lowest priority, so that a short busy state lasts
+    long enough to be seen on a loaded machine."""
+    for task in os.listdir(f"/proc/{process.pid}/task"):
+        try:
+            os.setpriority(os.PRIO_PROCESS, int(task), 19)
+        except OSError:
+            pass  # the thread has ended
+
+
 def open_menu_and_choose(window, item):
     window.click(*MENU_BUTTON)
     e2e.wait_until(lambda: windows_sized(200), 10, "the action menu")
     window.click(*MENU_ROWS[item])
 
 
-def wait_busy_dialog(timeout=20):
-    """The busy dialog's window and geometry, caught by polling the screen."""
-    found = e2e.wait_until(lambda: windows_sized(*BUSY_DIALOG), timeout, "the busy dialog")
-    return found[0]
+def busy_dialog_place(window):
+    """Where the busy dialog shows: centred over the window (integer halves)."""
+    left, top, width, height = window.geometry()
+    return (left + width // 2 - BUSY_DIALOG[0] // 2, top + height // 2 - BUSY_DIALOG[1] // 2)
+
+
+def wait_busy_dialog(window, timeout=20):
+    """Waits until the busy dialog's background shows where the dialog belongs; it may be up
+    for well under a second, so the screen is read pixel by pixel rather than listed."""
+    x, y = busy_dialog_place(window)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if e2e.screen_pixel(x + 10, y + 10) == "#FAFAFA":
+            return
+    e2e.screen_shot("no-busy-dialog")
+    raise e2e.CheckFailed(f"timed out after {timeout} s waiting for the busy dialog")
 
 
 def test_window_opens_designed_centred_captioned_with_shadow():
@@ -129,7 +151,7 @@ def test_window_grows_but_never_below_designed_size():
 def test_menu_opens_under_the_button_and_switches_views():
     """The menu button opens the action menu right under it, left edges aligned (its border at
     the window's left edge, 41 px down); Home, Privacy and About each close the menu and leave
-    the window answering, and the hidden items never show (six rows and separators: 209 px)."""
+    the window answering, and the hidden items never show (five rows and three separators: 220 px)."""
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("shell-menu-before")
@@ -140,8 +162,8 @@ def test_menu_opens_under_the_button_and_switches_views():
         e2e.screen_shot("shell-menu")
         if (geometry[0], geometry[1]) != (left, top + 41):
             raise e2e.CheckFailed(f"the menu opened at {geometry[:2]}, not under the button")
-        if geometry[3] != 209:
-            raise e2e.CheckFailed(f"the menu is {geometry[3]} px high, not 209")
+        if geometry[3] != 220:
+            raise e2e.CheckFailed(f"the menu is {geometry[3]} px high, not 220")
         for item in ("Privacy", "Privacy", "About", "Home", "Privacy", "About"):
             window.click(*MENU_ROWS[item])
             e2e.wait_until(lambda: not windows_sized(200), 10, f"the menu to close after {item}")
@@ -159,23 +181,26 @@ def test_restore_point_shows_busy_state_then_the_failure():
         shot = window.wait_painted("shell-restore-before")
         sample = (300, 300)
         before = e2e.pixel(shot, *sample)
-        left, top, width, height = window.geometry()
+        slow_down(program.process)
         open_menu_and_choose(window, "Create Restore Point")
-        dialog, geometry = wait_busy_dialog()
+        wait_busy_dialog(window)
+        expected_dark = darkened(before)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and not near(client_pixel(window, *sample), expected_dark):
+            pass
         # Held still while it is looked at: the call under Wine takes well under a second.
         os.kill(program.process.pid, signal.SIGSTOP)
         try:
-            time.sleep(0.3)
             e2e.screen_shot("shell-restore-busy")
-            expected = (left + width // 2 - BUSY_DIALOG[0] // 2,
-                        top + height // 2 - BUSY_DIALOG[1] // 2)
-            if geometry[:2] != expected:
-                raise e2e.CheckFailed(f"the busy dialog is at {geometry[:2]}, not {expected}")
             dark = client_pixel(window, *sample)
-            if not near(dark, darkened(before)):
+            if not near(dark, expected_dark):
                 raise e2e.CheckFailed(f"the window reads {dark} under the overlay, expected "
-                                      f"{darkened(before)} (from {before})")
-            corner = e2e.screen_pixel(geometry[0] + BUSY_DIALOG[0] - 4 - 16, geometry[1] + 4 + 16)
+                                      f"{expected_dark} (from {before})")
+            dialogs = windows_sized(*BUSY_DIALOG)
+            if not dialogs or dialogs[0][1][:2] != busy_dialog_place(window):
+                raise e2e.CheckFailed(f"the busy dialog is not centred over the window: {dialogs}")
+            place = busy_dialog_place(window)
+            corner = e2e.screen_pixel(place[0] + BUSY_DIALOG[0] - 4 - 16, place[1] + 4 + 16)
             if corner != "#FAFAFA":
                 raise e2e.CheckFailed(f"the close button's place reads {corner}: it shows")
         finally:
@@ -214,9 +239,11 @@ def test_high_contrast_writes_setting_and_reloads():
         if code != 0:
             raise e2e.CheckFailed(f"the old instance ended with exit code {code}")
 
+        # The old process has ended, so a main window now is the new instance's (X may hand
+        # it the same window id).
         def new_window():
             ids = e2e.run(["xdotool", "search", "--onlyvisible", "--name", "^Stillmark [0-9]"])
-            return [i for i in ids.split() if i != window.xid]
+            return ids.split()
 
         fresh = e2e.Window(e2e.wait_until(new_window, 60, "the new instance's window")[0])
         fresh.wait_painted("shell-contrast-reloaded")
@@ -228,6 +255,7 @@ def test_windows7_shows_version_view_unless_dismissed():
     button hidden (the bar's colour where it would be); with 'Windows10Nag' = 1 it is the home
     view with the menu button."""
     e2e.run(["wine", "winecfg", "-v", "win7"])
+    e2e.run(["xdotool", "mousemove", "0", "0"])
     with e2e.Program() as program:
         window = program.window()
         shot = window.wait_painted("shell-win7-first")
@@ -239,6 +267,7 @@ def test_windows7_shows_version_view_unless_dismissed():
             raise e2e.CheckFailed("the menu opened on the Windows-version view")
     e2e.run(["wine", "reg", "add", SETTINGS, "/v", "Windows10Nag", "/t", "REG_DWORD", "/d", "1",
              "/f"])
+    e2e.run(["xdotool", "mousemove", "0", "0"])  # not over the menu button: no hover colour
     with e2e.Program() as program:
         window = program.window()
         shot = window.wait_painted("shell-win7-nag")
@@ -252,8 +281,9 @@ def test_closing_during_a_run_ends_cleanly():
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("shell-close-before")
+        slow_down(program.process)
         open_menu_and_choose(window, "Create Restore Point")
-        wait_busy_dialog()
+        wait_busy_dialog(window)
         # The close arrives while the worker is certainly still running.
         os.kill(program.process.pid, signal.SIGSTOP)
         try:
