@@ -153,6 +153,10 @@ def test_windows7_version_view_tick_and_continue():
                 if value != ("REG_DWORD", "0x1"):
                     raise e2e.CheckFailed(f"Windows10Nag reads {value} after the tick")
                 window.screenshot("views-windows-version-ticked")
+            maximise(window)
+            width = window.geometry()[2]
+            shot = window.screenshot(f"views-windows-version-{name}-maximised")
+            check_tokens(shot, width)
     with e2e.Program() as program:
         window = program.window()
         shot = window.wait_painted("views-win7-after-tick")
