@@ -1,5 +1,154 @@
 #include "shell/UntFrameHome.h"
 
-TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost) : TFrame(AParent), FHost(AHost) {}
+#include "shell/model/Links.h"
+#include "shell/model/ViewLayout.h"
 
-void TFrameHome::OnShow() {}
+namespace {
+
+const wchar_t* const HomeText =
+    L"Windows 10 by far the most functional, ergonomic, and secure Windows version ever released "
+    L"and we seriously advise our users to upgrade to the OS. Unfortunately, Win 10 still "
+    L"includes the probes built into Windows operating systems since Win 7 that collect data to "
+    L"improve user experience and ease of use. We consider these probes not just annoying, but "
+    L"intrusive, so we designed this utility to safely disable them. It also includes rollback "
+    L"capability in case you change your mind.";
+
+std::wstring Address(Links::TLink link) { return std::wstring(Links::LinkAddress(link)); }
+
+}  // namespace
+
+TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
+    : TFrame(AParent),
+      pBottom(Own<TPanel>()),
+      pCore(Own<TKyPanel2>()),
+      btnSMK(pCore.Own<TKyButton2>()),
+      btnTweak(pCore.Own<TKyButton2>()),
+      pForm(pCore.Own<TKyRoundedPanel>()),
+      p1(pForm.Own<TKyJustifyLabel>()),
+      Legend(pForm, {L"Unpatched items who represent a privacy risk.",
+                     L"Optional items, recommended to patch only if you need to.",
+                     L"Patched items, doesn't represent a risk anymore for your privacy."}),
+      ImgStars(pBottom.Own<TImage>()),
+      labelRate(pBottom.Own<TKyLabel>()),
+      FHost(AHost) {
+  SetColor(clWhite);
+  SetBounds(0, 0, 666, 529);
+
+  pBottom.SetAlign(alBottom);
+  pBottom.SetHeight(24);
+  pBottom.SetColor(RgbHex(0x055D8D));
+
+  pCore.SetAlign(alClient);
+  pCore.LookAndFeel().SetBackgroundColor(clWhite);
+  pCore.LookAndFeel().Texture().SetPicture(ResourcePicture(picViewTexture));
+  pCore.LookAndFeel().Texture().RepeatRect().SetLeft(0);
+  pCore.LookAndFeel().Texture().RepeatRect().SetTop(41);
+
+  SetBadgeLook(btnSMK);
+  btnSMK.SetBounds(0, 16, picAppLogo.Width, picAppLogo.Height);
+  btnSMK.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picAppLogo));
+  btnSMK.LookAndFeel().Glyph().SetFill(false);
+  btnSMK.OnClick = [this] { OpenLink(Address(Links::lnkProgramPage)); };
+
+  SetBadgeLook(btnTweak);
+  btnTweak.SetBounds(0, 0, picTweakGlyph.Width, picTweakGlyph.Height);
+  btnTweak.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picTweakGlyph));
+  btnTweak.LookAndFeel().Glyph().SetFill(true);
+  btnTweak.LookAndFeel().Glyph().FillOptions().SetNormal(RgbHex(0xBFBFBF));
+  btnTweak.LookAndFeel().Glyph().FillOptions().SetHover(RgbHex(0x626566));
+  btnTweak.LookAndFeel().Glyph().FillOptions().SetActive(RgbHex(0x626566));
+  btnTweak.OnClick = [this] { btnTweakClick(); };
+
+  pForm.SetPanelColor(clWhite);
+  pForm.LookAndFeel().SetBackgroundColor(clWhite);
+  pForm.LookAndFeel().SetBackgroundAlpha(255);
+  pForm.LookAndFeel().SetBorderRadius(26);
+  pForm.LookAndFeel().SetBorderWidth(4);
+  pForm.LookAndFeel().SetBorderColor(RgbHex(0xEEEEEE));
+  pForm.SetTransparent(true);
+  pForm.SetBounds(0, 0, ViewLayout::HomeFormWidth, 200);
+
+  p1.SetTransparent(true);
+  p1.Font().SetName(L"Open Sans Semibold");
+  p1.Font().SetHeight(13);
+  p1.Font().SetColor(RgbHex(0x626566));
+  p1.Font().SetQuality(fqClearType);
+  p1.SetCaption(HomeText);
+  p1.SetBounds(16, 16, ViewLayout::HomeFormWidth - 32, 20);
+
+  ImgStars.SetPicture(ResourcePicture(picRatingStars));
+  ImgStars.SetBounds(8, 5, picRatingStars.Width, picRatingStars.Height);
+  ImgStars.SetCursor(crHandPoint);
+  ImgStars.OnClick = [this] { OpenLink(Address(Links::lnkRating)); };
+
+  labelRate.SetCaption(L"You like our tools? give us 5 stars on facebook to support us.");
+  labelRate.LookAndFeel().SetUpperCase(true);
+  for (TFont* font :
+       {&labelRate.LookAndFeel().FontNormal(), &labelRate.LookAndFeel().FontHover()}) {
+    font->SetName(L"Open Sans Semibold");
+    font->SetHeight(13);
+    font->SetColor(clWhite);
+    font->SetQuality(fqClearType);
+  }
+  labelRate.SetLabelColor(RgbHex(0x055D8D));
+  labelRate.SetTransparent(false);
+  labelRate.SetCursor(crHandPoint);
+  labelRate.LookAndFeel().SetHoverSupport(false);
+  labelRate.LookAndFeel().SetAutoSize(true);
+  labelRate.OnClick = [this] { OpenLink(Address(Links::lnkRating)); };
+
+  TimerSize.SetInterval(10);
+  TimerSize.SetEnabled(false);
+  TimerSize.OnTimer = [this] { TimerSizeTimer(); };
+}
+
+void TFrameHome::OnShow() {
+  UpdateLayout();
+  TimerSize.SetEnabled(true);
+}
+
+void TFrameHome::Resize() {
+  TFrame::Resize();
+  UpdateLayout();
+}
+
+void TFrameHome::TimerSizeTimer() {
+  UpdateLayout();
+  Repaint();
+  TimerSize.SetEnabled(false);
+}
+
+void TFrameHome::btnTweakClick() { FHost.Browse(mvProbes); }
+
+void TFrameHome::UpdateLayout() {
+  // The justified text takes its height as it paints: paint it at the new width first.
+  p1.SetBounds(16, 16, pForm.Width() - 32, p1.Height());
+  PaintOffScreen(p1);
+  PaintOffScreen(labelRate);
+
+  ViewLayout::THomeSizes sizes;
+  sizes.ClientWidth = pCore.ClientWidth();
+  sizes.LogoSize = btnSMK.Width();
+  sizes.TweakSize = btnTweak.Width();
+  sizes.FormWidth = pForm.Width();
+  sizes.TextHeight = p1.Height();
+  sizes.LegendHeight = Legend.pLegend.Height();
+  sizes.BottomWidth = pBottom.ClientWidth();
+  sizes.BottomHeight = pBottom.ClientHeight();
+  sizes.RateWidth = labelRate.Width();
+  sizes.RateHeight = labelRate.Height();
+  sizes.StarsWidth = ImgStars.Width();
+  sizes.StarsHeight = ImgStars.Height();
+  const ViewLayout::THomeLayout l = ViewLayout::HomeLayout(sizes);
+
+  auto place = [](TControl& control, const TRect& r) {
+    control.SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  };
+  place(btnSMK, l.Logo);
+  place(btnTweak, l.Tweak);
+  place(pForm, l.Form);
+  place(p1, l.Text);
+  place(Legend.pLegend, l.Legend);
+  place(labelRate, l.Rate);
+  place(ImgStars, l.Stars);
+}

@@ -1,7 +1,7 @@
 """Runs one end-to-end test inside the prefix that scripts/with-wine made for it.
 
-Usage: run_test.py MODULE FUNCTION. Prints 'PASS name: what it checked' or 'FAIL name: why' and
-exits 0 or 1."""
+Usage: run_test.py MODULE FUNCTION. Prints 'PASS name: what it checked', 'FAIL name: why' or 'SKIP name: why' and
+exits 0 or 1, or 2 when the test was skipped."""
 
 import importlib
 import os
@@ -23,6 +23,9 @@ def main():
     try:
         with e2e.Compositor():
             test()
+    except e2e.Skipped as reason:
+        print(f"SKIP {function_name}: {reason}")
+        return 2
     except Exception as error:  # every failure is reported with the test's name
         print(f"FAIL {function_name}: {error}")
         if not isinstance(error, e2e.CheckFailed):

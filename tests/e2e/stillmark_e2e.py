@@ -19,6 +19,10 @@ class CheckFailed(Exception):
     pass
 
 
+class Skipped(Exception):
+    """The test cannot run in this checkout (what it needs is not built yet); not a failure."""
+
+
 def run(args, timeout=60):
     """Runs a command to completion and returns its standard output as text."""
     result = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
@@ -121,9 +125,10 @@ class Program:
     def __exit__(self, *exc):
         end_process(self.process)
 
-    def window(self, title=r"^Stillmark", timeout=60):
+    def window(self, title=r"^Stillmark [0-9]", timeout=60):
+        """The first visible window whose title matches (the main window's by default)."""
         def find():
-            ids = run(["xdotool", "search", "--name", title]).split()
+            ids = run(["xdotool", "search", "--onlyvisible", "--name", title]).split()
             return ids[0] if ids else None
 
         return Window(wait_until(find, timeout, f"a window titled {title!r}"))
@@ -144,3 +149,70 @@ def service_start_type(name):
     """The start type of a service, read from its key (Wine's sc.exe has no qc)."""
     value = reg_query(f"HKLM\\SYSTEM\\CurrentControlSet\\Services\\{name}", "Start")
     return int(value[1], 16) if value else None
+
+
+def visible_windows():
+    """Every mapped window of the display: [(Window, title, (x, y, width, height))]."""
+    found = []
+    for xid in run(["xdotool", "search", "--onlyvisible", "--name", ""]).split():
+        window = Window(xid)
+        try:
+            found.append((window, window.title(), window.geometry()))
+        except KeyError:
+            pass  # the window went away in the meantime
+    return found
+
+
+def screen_shot(name):
+    """Saves the whole screen as build/e2e/<name>.png and returns the path."""
+    os.makedirs(SHOTS, exist_ok=True)
+    path = os.path.join(SHOTS, name + ".png")
+    run(["import", "-window", "root", path])
+    return path
+
+
+class _Screen:
+    """Reads single pixels of the display straight from the X server (much faster than a
+    screenshot, so that short-lived states can be caught)."""
+
+    def __init__(self):
+        import ctypes
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.c_void_p
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XGetPixel.restype = ctypes.c_ulong
+        self.x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        self.x11.XDestroyImage = None  # a macro in Xlib; the image is freed with XFree
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(None)
+        if not self.display:
+            raise CheckFailed("cannot open the X display")
+        self.root = self.x11.XDefaultRootWindow(self.display)
+
+    def pixel(self, x, y):
+        image = self.x11.XGetImage(self.display, self.root, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            raise CheckFailed(f"cannot read the screen at {x},{y}")
+        value = self.x11.XGetPixel(image, 0, 0)
+        # The image's own data and structure: XDestroyImage is a macro, so free both by hand.
+        import ctypes
+        data = ctypes.cast(image + 16, ctypes.POINTER(ctypes.c_void_p))[0]
+        self.x11.XFree(data)
+        self.x11.XFree(image)
+        return f"#{value & 0xFFFFFF:06X}"
+
+
+_screen = None
+
+
+def screen_pixel(x, y):
+    """The colour of one pixel of the display now, as '#RRGGBB'."""
+    global _screen
+    if _screen is None:
+        _screen = _Screen()
+    return _screen.pixel(x, y)

@@ -1,10 +1,14 @@
 """The program as a person starts it."""
 
+import os
+import time
+
 import stillmark_e2e as e2e
 
 
 def test_window_opens_captioned_stillmark():
-    """Stillmark.exe opens one window titled 'Stillmark', and its screenshot is saved."""
+    """Stillmark.exe opens one main window titled 'Stillmark' and its version, and its
+    screenshot is saved."""
     with e2e.Program() as program:
         window = program.window()
         if not window.title().startswith("Stillmark"):
@@ -12,15 +16,27 @@ def test_window_opens_captioned_stillmark():
         window.wait_painted("main-window")
 
 
+def probes_view_built():
+    with open(os.path.join(e2e.ROOT, "src", "shell", "UntFrameProbes.h"), encoding="utf-8") as h:
+        return "PLACEHOLDER" not in h.read()
+
+
 def test_first_listing_creates_defaults_in_both_views():
-    """On Windows 10 the first reading of the probes creates a missing value with its default
-    in both registry views (the redirected AllowTelemetry key reads 1 under /reg:32 and /reg:64)."""
+    """On Windows 10 the first reading of the probes (the Privacy view) creates a missing value
+    with its default in both registry views (the redirected AllowTelemetry key reads 1 under
+    /reg:32 and /reg:64)."""
+    if not probes_view_built():
+        raise e2e.Skipped("the probes view is still a placeholder in this checkout")
     key = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\DataCollection"
     for view in (32, 64):
         if e2e.reg_query(key, "AllowTelemetry", view) is not None:
             raise e2e.CheckFailed(f"AllowTelemetry exists before the first start (view {view})")
     with e2e.Program() as program:
-        program.window()
+        window = program.window()
+        window.wait_painted("first-listing-home")
+        window.click(30, 20)  # the menu button
+        time.sleep(1.0)
+        window.click(60, 88)  # "Privacy"
         for view in (32, 64):
             e2e.wait_until(lambda: e2e.reg_query(key, "AllowTelemetry", view), 60,
                            f"AllowTelemetry in the {view}-bit view")

@@ -1,0 +1,74 @@
+// The main window's decisions that need no window: which view comes first, what switching views
+// does, where the busy dialog and the action menu go, which way the wheel scrolls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/TextConvert.h"
+#include "shell/MainViews.h"
+#include "ui/model/UiTypes.h"
+#include "workers/WorkerHost.h"
+
+// Older systems get the Windows-version warning first, unless the user asked not to see it.
+constexpr TMainView FirstView(bool AWindows10OrGreater, bool AWindows10Nag) {
+  return AWindows10OrGreater || AWindows10Nag ? mvHome : mvWindows10;
+}
+
+// The view whose frame shows for a requested view; mvNone when no frame shows.
+constexpr TMainView ShownFrame(TMainView AView) {
+  switch (AView) {
+    case mvWindows10:
+    case mvHome:
+    case mvAbout:
+    case mvProbes:
+      return AView;
+    default:
+      return mvNone;
+  }
+}
+
+// What Browse does beyond hiding every frame and showing the new one.
+struct TBrowseStep {
+  bool Changed = false;         // nothing at all happens otherwise
+  bool LeaveProbes = false;     // the probe view stops its enumeration and waits for it
+  bool MenuButtonVisible = true;
+  friend constexpr bool operator==(const TBrowseStep&, const TBrowseStep&) = default;
+};
+
+// AMenuButtonVisible: the menu button's visibility before the switch.
+constexpr TBrowseStep BrowseStep(TMainView AFrom, TMainView ATo, bool AMenuButtonVisible) {
+  if (AFrom == ATo) return {false, false, AMenuButtonVisible};
+  bool menu = AMenuButtonVisible;
+  if (AFrom == mvWindows10) menu = true;
+  if (ATo == mvWindows10) menu = false;
+  return {true, AFrom == mvProbes, menu};
+}
+
+// The top-left corner that centres a window of that outer size over the owner's outer bounds
+// (integer halves, as the dialog has always been placed).
+constexpr TPoint CentreOver(const TRect& AOwner, int AWidth, int AHeight) {
+  return {AOwner.Left + AOwner.Width() / 2 - AWidth / 2,
+          AOwner.Top + AOwner.Height() / 2 - AHeight / 2};
+}
+
+// The about text scrolls one line down for a negative wheel delta, one line up otherwise.
+constexpr bool WheelScrollsDown(int ADelta) { return ADelta < 0; }
+
+// The action menu opens right under the menu button, left edges aligned.
+constexpr TPoint MenuPopupPoint(TPoint AButtonScreenTopLeft, int AButtonHeight) {
+  return {AButtonScreenTopLeft.X, AButtonScreenTopLeft.Y + AButtonHeight};
+}
+
+// One line a failed probe for the list the user is shown at the end of a run: the probe and
+// why; a run that was cut short has no probe.
+inline std::vector<std::wstring> ProbeFailureLines(const TProbeFailures& AFailures) {
+  std::vector<std::wstring> lines;
+  lines.reserve(AFailures.size());
+  for (const TProbeFailure& failure : AFailures) {
+    const std::wstring reason = FromUtf8(failure.Reason);
+    lines.push_back(failure.Probe.empty() ? L"The run stopped early: " + reason
+                                          : failure.Probe + L": " + reason);
+  }
+  return lines;
+}

@@ -1,0 +1,428 @@
+#include "shell/UntMain.h"
+
+#include <string>
+#include <vector>
+
+#include "kit/KyResourceIds.h"
+#include "kit/model/MessageBoxLayout.h"
+#include "platform/TextConvert.h"
+#include "probes/Translation.h"
+#include "probes/UntRules.h"
+#include "shell/MainWindowRules.h"
+#include "shell/ProgramPictures.h"
+#include "shell/UntColors.h"
+#include "shell/UntCorvaneLib.h"
+#include "shell/UntFontManagerObject.h"
+#include "shell/UntFrameAbout.h"
+#include "shell/UntFrameHome.h"
+#include "shell/UntFrameProbes.h"
+#include "shell/UntFrameWin10.h"
+#include "shell/UntLoading.h"
+#include "ui/Application.h"
+#include "workers/UntCreateRestorePointThread.h"
+
+using Translation::_;
+
+namespace {
+
+std::wstring ProgramFileName() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    // A full buffer may hold a cut name: ask again with room to spare.
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+}  // namespace
+
+TFrmMain::TFrmMain()
+    : pOverlayWrapper(Own<TKyBitmapPanel>()),
+      pOverlay(pOverlayWrapper.Own<TKyPanel>()),
+      pCore(Own<TPanel>()),
+      NCA(pCore.Own<TKyCaptionBar2>()),
+      btnMenu(NCA.Own<TKyButton2>()),
+      KyShadow(this) {
+  DesignControls();
+  DesignMenu();
+  OnCreate = [this] { FormCreate(); };
+  OnShow = [this] { FormShow(); };
+  OnHide = [this] { FormHide(); };
+  OnClose = [this](TCloseAction& action) { FormClose(action); };
+  OnMouseWheel = [this](TShiftState, int delta, TPoint, bool&) { FormMouseWheel(delta); };
+}
+
+void TFrmMain::DesignControls() {
+  SetBorderStyle(bsNone);
+  SetClientSize(590, 501);
+  SetColor(clWhite);
+  SetDoubleBuffered(true);
+  SetPosition(poScreenCenter);
+
+  pOverlayWrapper.SetAlign(alClient);
+  pOverlayWrapper.SetBackgroundColor(clWhite);
+  pOverlayWrapper.SetVisible(false);
+  pOverlay.SetAlign(alClient);
+  auto& overlay = pOverlay.LookAndFeel();
+  overlay.SetBackgroundColor(RgbHex(0x111921));
+  overlay.SetAlphaBlend(true);
+  overlay.SetAlphaBlendValue(170);
+  overlay.SetAlphaBlendBlurred(false);
+  overlay.SetBorderWidth(0);
+  pOverlay.Behavior().SetOverlayAnimation(true);
+  pOverlay.Font().SetName(L"Open Sans");
+  pOverlay.Font().SetHeight(17);
+  pOverlay.Font().SetColor(RgbHex(0x333333));
+
+  pCore.SetAlign(alClient);
+  pCore.SetColor(clWhite);
+
+  NCA.SetAlign(alTop);
+  NCA.SetHeight(41);
+  NCA.SetOwnerForm(this);
+  NCA.SetColor(RgbHex(0x055D8D));
+  NCA.Font().SetName(L"Open Sans Semibold");
+  NCA.Font().SetHeight(14);
+  NCA.Font().SetColor(clWhite);
+  NCA.Font().SetQuality(fqClearType);
+  NCA.SetMaximizeOnDblClick(true);
+  NCA.LookAndFeel().Movable = true;
+  auto& buttons = NCA.LookAndFeel().Buttons();
+  buttons.SetButtonWidth(45);
+  buttons.Margins().SetLeft(0);
+  buttons.Margins().SetTop(0);
+  buttons.Margins().SetRight(0);
+  buttons.Margins().SetBottom(0);
+  buttons.CloseButton().Hover().Color = RgbHex(0xE81123);
+  buttons.CloseButton().Active().Color = RgbHex(0xC81123);
+  buttons.CloseButton().Glyph().SetGlyph(ResourcePicture(picCaptionClose));
+  for (auto* button :
+       {&buttons.MinimizeButton(), &buttons.MaximizeButton(), &buttons.RestoreButton()}) {
+    button->Hover().Color = RgbHex(0x044A71);
+    button->Active().Color = RgbHex(0x044A71);
+  }
+  buttons.MinimizeButton().Glyph().SetGlyph(ResourcePicture(picCaptionMinimize));
+  buttons.MaximizeButton().Glyph().SetGlyph(ResourcePicture(picCaptionMaximize));
+  buttons.RestoreButton().Glyph().SetGlyph(ResourcePicture(picCaptionRestore));
+  for (auto* button : {&buttons.CloseButton(), &buttons.MinimizeButton(),
+                       &buttons.MaximizeButton(), &buttons.RestoreButton()}) {
+    button->Glyph().FillOptions().SetNormal(clWhite);
+    button->Glyph().FillOptions().SetHover(clWhite);
+    button->Glyph().FillOptions().SetActive(clWhite);
+  }
+  NCA.LookAndFeel().Icon().Margins().SetLeft(8);
+  NCA.LookAndFeel().Textures().SetBackground(ResourcePicture(picCaptionTexture));
+  // Maximising through the bar leaves the window's shadow where it is.
+  NCA.SetShadow(nullptr);
+
+  btnMenu.SetAlign(alLeft);
+  btnMenu.SetBounds(0, 0, 64, 41);
+  auto& menu = btnMenu.LookAndFeel();
+  menu.ButtonMode = bmButton;
+  menu.Options().Caption().SetVisible(false);
+  menu.Glyph().SetGlyph(ResourcePicture(picMenuGlyph));
+  menu.Glyph().SetMode(gmGlyph);
+  menu.Glyph().SetFill(true);
+  menu.Glyph().FillOptions().SetNormal(clWhite);
+  menu.Glyph().FillOptions().SetHover(RgbHex(0x02A5D6));
+  menu.Glyph().FillOptions().SetActive(RgbHex(0x02A5D6));
+  menu.Background().Colors().SetNormal(RgbHex(0x080B0E));
+  menu.Background().Colors().SetHover(RgbHex(0x044A71));
+  menu.Background().Colors().SetActive(RgbHex(0x044A71));
+  auto& left = menu.Borders().BorderLeft();
+  left.SetBorderWidth(4);
+  left.Colors().SetNormal(RgbHex(0x0183B4));
+  left.Colors().SetHover(RgbHex(0x01729C));
+  left.Colors().SetActive(RgbHex(0x0183B4));
+  for (auto* border : {&menu.Borders().BorderTop(), &menu.Borders().BorderRight(),
+                       &menu.Borders().BorderBottom()}) {
+    border->SetBorderWidth(0);
+  }
+  menu.Wave().OnNormalColor = RgbHex(0x044A71);
+  menu.Wave().OnHoverColor = RgbHex(0x033C5A);
+  menu.Bubble().SetVisible(false);
+  btnMenu.OnClick = [this] { btnMenuClick(); };
+
+  auto& shadow = KyShadow.LookAndFeel();
+  shadow.ShadowMode = smThick;
+  shadow.Resizable = true;
+  shadow.FadeOnShow = true;
+  shadow.BorderColor = RgbHex(0x384D6A);
+  shadow.BorderWidth = 0;
+  shadow.StayOnTop = false;
+  shadow.RoundedBorder = bcmNone;
+  KyShadow.SetEnabled(false);
+
+  for (const TPictureResource& resource : Image16Pictures) {
+    const TPicture picture = ResourcePicture(resource);
+    if (picture.Graphic()) Image16.Add(*picture.Graphic());
+  }
+
+  FKySettings.SetBundleName(L"Stillmark");
+  KyMessageBox.SetCaptionColor(RgbHex(0x055D8D));
+  KyMessageBox.SetCaptionTexture(ResourcePicture(picCaptionTexture));
+}
+
+void TFrmMain::DesignMenu() {
+  popActions.SetImages(&Image16);
+  auto add = [this](const wchar_t* caption, int image, bool visible, void (TFrmMain::*click)()) {
+    TMenuItem& item = popActions.Add(caption);
+    item.ImageIndex = image;
+    item.Visible = visible;
+    if (click) item.OnClick = [this, click] { (this->*click)(); };
+    return &item;
+  };
+  Home1 = add(L"Home", 8, true, &TFrmMain::Home1Click);
+  Privacy1 = add(L"Privacy", 6, true, &TFrmMain::Privacy1Click);
+  ExtraTools1 = add(L"*Extra Tools", -1, false, nullptr);
+  Features1 = add(L"Features", 3, false, nullptr);
+  add(L"-", -1, true, nullptr);
+  CreateRestorePoint1 = add(L"Create Restore Point", 9, true, &TFrmMain::CreateRestorePoint1Click);
+  add(L"-", -1, true, nullptr);
+  HighContrastColors1 = add(L"High Contrast Colors", -1, true, &TFrmMain::HighContrastColors1Click);
+  HighContrastColors1->AutoCheck = true;
+  add(L"-", -1, true, nullptr);
+  About1 = add(L"About", 4, true, &TFrmMain::About1Click);
+
+  auto& look = popActions.LookAndFeel();
+  look.Colors.Background = clWhite;
+  look.Colors.Border = RgbHex(0xA7A7A7);
+  look.MenuItems.Height = 25;
+  look.MenuItems.UpperCase = false;
+  look.MenuItems.Colors.Hover = RgbHex(0xF1F3F3);
+  look.MenuItems.Colors.FontNormal = RgbHex(0x7B7B7B);
+  look.MenuItems.Colors.FontHover = RgbHex(0x434343);
+  look.MenuItems.Colors.FontDisabled = clSilver;
+  look.Separator.Color = RgbHex(0xF1F3F3);
+  look.Separator.Margin = 0;
+  look.Separator.LineHeight = 2;
+  look.Header.Color = RgbHex(0xF1F3F3);
+  look.Header.Font.SetName(L"Open Sans Extrabold");
+  look.Header.Font.SetColor(RgbHex(0x6C6C6C));
+  look.Header.Font.SetHeight(19);
+  look.Header.Centered = true;
+  look.Header.UpperCase = true;
+  look.StayAligned = false;
+  look.Glyph.Fill = false;
+  look.Glyph.SetChecked(ResourcePicture(picMenuChecked));
+  look.Glyph.SetUnchecked(ResourcePicture(picMenuUnchecked));
+  look.MinWidth = 200;
+  look.Margin = 10;
+  popActions.Font().SetName(L"Open Sans");
+  popActions.Font().SetHeight(13);
+  popActions.Font().SetColor(RgbHex(0x434343));
+  popActions.Font().SetQuality(fqClearType);
+}
+
+TFrmMain::~TFrmMain() {
+  // The views go only after every worker that may still reach them has ended.
+  StopWorkers();
+  FRestorePoint.reset();
+  FFrameProbes.reset();
+  FFrameAbout.reset();
+  FFrameHome.reset();
+  FFrameWindows10.reset();
+  FFontManager.reset();
+}
+
+void TFrmMain::FormCreate() {
+  LoadFonts();
+  LoadColors(FKySettings.Read(L"HIGH_CONTRAST", false));
+  FFirstShow = true;
+  SetMinSize(ClientWidth(), ClientHeight());
+  CreateFrames();
+  FMainView = mvNone;
+  Browse(FirstView(UntRules::IsWindows10OrGreater(), FKySettings.Read(L"Windows10Nag", false)));
+  const std::wstring caption = L"Stillmark " + GetFileVersionString(ProgramFileName(), true);
+  SetCaption(caption);
+  NCA.SetCaption(caption);
+}
+
+void TFrmMain::LoadFonts() {
+  FFontManager = std::make_unique<TFontManager>(L"FONTS", Application());
+  // The window goes on with whatever the system substitutes for a font that fails.
+  FFontManager->loadNewFont(L"OPENSANS_REGULAR", L"Open Sans") &&
+      FFontManager->loadNewFont(L"OPENSANS_EXTRA_BOLD", L"Open Sans Extrabold") &&
+      FFontManager->loadNewFont(L"OPENSANS_LIGHT", L"Open Sans Light") &&
+      FFontManager->loadNewFont(L"OPENSANS_SEMI_BOLD", L"Open Sans Semibold");
+}
+
+void TFrmMain::CreateFrames() {
+  FFrameProbes = std::make_unique<TFrameProbes>(&pCore, *this, Image16);
+  FFrameAbout = std::make_unique<TFrameAbout>(&pCore, *this);
+  FFrameHome = std::make_unique<TFrameHome>(&pCore, *this);
+  FFrameWindows10 = std::make_unique<TFrameWin10>(&pCore, *this);
+  for (TFrame* frame : std::initializer_list<TFrame*>{FFrameProbes.get(), FFrameAbout.get(),
+                                                      FFrameHome.get(), FFrameWindows10.get()}) {
+    frame->SetAlign(alClient);
+  }
+}
+
+void TFrmMain::Browse(TMainView AView) {
+  const TBrowseStep step = BrowseStep(FMainView, AView, btnMenu.Visible());
+  if (!step.Changed) return;
+  if (FMainView == mvWindows10) btnMenu.SetVisible(true);
+  if (step.LeaveProbes) FFrameProbes->OnHide();
+  FMainView = AView;
+  FFrameProbes->SetVisible(false);
+  FFrameAbout->SetVisible(false);
+  FFrameHome->SetVisible(false);
+  FFrameWindows10->SetVisible(false);
+  switch (ShownFrame(AView)) {
+    case mvWindows10:
+      FFrameWindows10->SetVisible(true);
+      FFrameWindows10->OnShow();
+      btnMenu.SetVisible(false);
+      break;
+    case mvHome:
+      FFrameHome->SetVisible(true);
+      FFrameHome->OnShow();
+      break;
+    case mvAbout:
+      FFrameAbout->SetVisible(true);
+      FFrameAbout->OnShow();
+      break;
+    case mvProbes:
+      FFrameProbes->SetVisible(true);
+      FFrameProbes->OnShow();
+      break;
+    default:
+      break;
+  }
+}
+
+void TFrmMain::FormShow() {
+  if (FFirstShow) {
+    HighContrastColors1->Checked = FKySettings.Read(L"HIGH_CONTRAST", false);
+    KyShadow.SetEnabled(true);
+    FFirstShow = false;
+  }
+  KyShadow.setActive(true);
+}
+
+void TFrmMain::FormHide() { KyShadow.setActive(false); }
+
+void TFrmMain::FormMouseWheel(int AWheelDelta) {
+  if (FMainView != mvAbout) return;
+  FFrameAbout->sb.Perform(WM_VSCROLL, WheelScrollsDown(AWheelDelta) ? SB_LINEDOWN : SB_LINEUP, 0);
+}
+
+void TFrmMain::FormClose(TCloseAction&) { StopWorkers(); }
+
+void TFrmMain::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_QUERYENDSESSION:
+      // Nothing unsaved: the session may end.
+      message.Result = TRUE;
+      return;
+    case WM_ENDSESSION:
+      // The process is ended after this returns: a run in progress finishes the value it is
+      // writing first.
+      if (message.WParam) StopWorkers();
+      message.Result = 0;
+      return;
+    default:
+      TForm::WndProc(message);
+  }
+}
+
+void TFrmMain::StopWorkers() {
+  FStopping = true;
+  if (FLoading) TerminateAndWait(FLoading->Thread());
+  if (FFrameProbes) FFrameProbes->OnHide();
+  // The restore point cannot be stopped; its call returns on its own.
+  if (FRestorePoint) FRestorePoint->WaitFor();
+}
+
+bool TFrmMain::Marquee() const { return FLoading && FLoading->Visible(); }
+
+void TFrmMain::SetMarquee(bool AValue) {
+  if (!FLoading) return;
+  if (AValue) {
+    if (Marquee()) return;
+    Repaint();
+    if (const std::unique_ptr<TBitmap> picture = CaptureControl(&pCore)) {
+      pOverlayWrapper.SetBackgroundImage(*picture);
+    }
+    pOverlayWrapper.SetVisible(true);
+    pCore.SetVisible(false);
+    FLoading->Show();
+  } else {
+    // Also when the dialog was closed from outside (a close message sent to every window of
+    // the process): the live window comes back in any case.
+    if (!Marquee() && pCore.Visible()) return;
+    pOverlayWrapper.SetVisible(false);
+    pCore.SetVisible(true);
+    if (FLoading->Visible()) FLoading->Close();
+  }
+}
+
+IProbesView& TFrmMain::FrameProbes() { return *FFrameProbes; }
+
+IBusyDialog& TFrmMain::BusyDialog() { return *FLoading; }
+
+void TFrmMain::ShowProbeFailures(const TProbeFailures& AFailures) {
+  // Nobody is left to read it once the window is closing.
+  if (FStopping || AFailures.empty()) return;
+  const std::vector<std::wstring> lines = ProbeFailureLines(AFailures);
+  TKyMessageBoxItem item;
+  item.Caption() = ResourceString(IDS_KY_ERROR);
+  item.SetIcon(mbiError);
+  item.AddButton(ResourceString(IDS_KY_OK));
+  item.Title() = _(L"Some settings could not be read or changed");
+  item.Body() = _(L"These settings were left as they are:") + kMessageBoxListMarker +
+                _(L"The others were handled.");
+  std::unique_ptr<TFrmKyMessageBox> box = KyMessageBox.build(&item, this, &lines);
+  KyMessageBox.run(box.get());
+}
+
+void TFrmMain::ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) {
+  if (FStopping) return;
+  const std::wstring title = _(L"Create Restore Point");
+  if (AOutcome.Succeeded) {
+    KyMessageBox.Success(title, _(L"The restore point was created."), this);
+  } else if (AOutcome.Skipped) {
+    KyMessageBox.Warning(title, _(L"Windows made no new restore point: ") + FromUtf8(AOutcome.Text()),
+                         this);
+  } else {
+    KyMessageBox.Error(title,
+                       _(L"The restore point could not be created: ") + FromUtf8(AOutcome.Text()),
+                       this);
+  }
+}
+
+void TFrmMain::btnMenuClick() {
+  const TPoint place = MenuPopupPoint(btnMenu.ClientToScreen({0, 0}), btnMenu.Height());
+  popActions.Popup(place.X, place.Y);
+}
+
+void TFrmMain::Home1Click() { Browse(mvHome); }
+
+void TFrmMain::Privacy1Click() { Browse(mvProbes); }
+
+void TFrmMain::About1Click() { Browse(mvAbout); }
+
+void TFrmMain::CreateRestorePoint1Click() {
+  // The window is disabled while a restore point is made, so the previous one has ended.
+  FRestorePoint.reset();
+  FRestorePoint = std::make_unique<TCreateRestorePoint>(true, *this);
+  FRestorePoint->SetPriority(tpHighest);
+  FRestorePoint->Start();
+}
+
+void TFrmMain::HighContrastColors1Click() {
+  FKySettings.Write(L"HIGH_CONTRAST", HighContrastColors1->Checked);
+  if (!KyMessageBox.Question(_(L"Reload Program"),
+                             _(L"To apply changes, you must reload the program. Reload now?"),
+                             this)) {
+    return;
+  }
+  ShellOpen(ProgramFileName());
+  // At once, as the setting asks: no window is closed and nothing else is cleaned up; the
+  // setting is already in the registry.
+  TerminateProcess(GetCurrentProcess(), 0);
+}

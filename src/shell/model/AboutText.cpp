@@ -1,0 +1,40 @@
+#include "shell/model/AboutText.h"
+
+std::vector<std::wstring> AboutText() {
+  return {
+      L"WHAT STILLMARK DOES",
+      L"Windows 10 and some Microsoft applications come with features that collect data about "
+      L"the machine and the way it is used, and most of them are switched on. Stillmark calls "
+      L"them probes. It reads the state of every probe it knows, shows them in one list coloured "
+      L"by state, switches them off all at once or one by one, and switches them back on when "
+      L"you ask.",
+      L"",
+      L"WHAT IT CHANGES, AND WHERE",
+      L"A registry probe is a group of policy and setting values under HKEY_LOCAL_MACHINE and "
+      L"HKEY_CURRENT_USER; Stillmark writes them in both the 32-bit and the 64-bit view of the "
+      L"registry. A task probe is a scheduled task of the Task Scheduler, which Stillmark "
+      L"disables. A service probe is a Windows service, whose start type Stillmark sets to "
+      L"disabled. That is why it runs as administrator: these settings belong to the whole "
+      L"machine.",
+      L"Stillmark keeps two settings of its own, in this registry key:",
+      L"HKEY_CURRENT_USER\\SOFTWARE\\Corvane\\Stillmark",
+      L"While it runs, it writes the files of its typeface to the temporary folder and removes "
+      L"them when it closes. It sends nothing anywhere, keeps no log and reads no configuration "
+      L"file.",
+      L"",
+      L"HOW TO GO BACK",
+      L"\"Unfix All\" in the probes view puts every probe back the way that leaves its feature "
+      L"on: the registry values, the tasks and the services' start types. A single probe goes "
+      L"back when you tick its box again. Before changing anything you can also make a System "
+      L"Restore point from the menu (\"Create Restore Point\"); Windows' System Restore then "
+      L"takes the whole machine back to that moment.",
+      L"",
+      L"LICENCES",
+      L"The terms under which Stillmark itself may be used and shared are published on the "
+      L"project's home page.",
+      L"Stillmark's windows are drawn in the Open Sans typeface, which the program carries "
+      L"inside itself, unchanged. Open Sans is digitized data copyright (c) 2010-2011 Google "
+      L"Corporation, licensed under the Apache License, Version 2.0 "
+      L"(http://www.apache.org/licenses/LICENSE-2.0).",
+  };
+}

@@ -1,0 +1,12 @@
+#include "shell/model/Links.h"
+
+namespace Links {
+
+std::wstring_view LinkAddress(TLink link) {
+  for (const TLinkEntry& entry : LinkTable) {
+    if (entry.Link == link) return entry.Address;
+  }
+  return ProjectHome;
+}
+
+}  // namespace Links

@@ -1,0 +1,324 @@
+"""The main window: its frame, caption bar, menu, views, busy state and commands."""
+
+import os
+import re
+import signal
+import subprocess
+import time
+
+import stillmark_e2e as e2e
+
+SETTINGS = r"HKCU\Software\Corvane\Stillmark"
+SCREEN = (1280, 1024)  # scripts/with-wine's Xvfb screen
+DESIGNED = (590, 501)
+BUSY_DIALOG = (325, 164)
+MESSAGE_BOX_WIDTH = 477
+# Action menu rows, in the main window's client coordinates (the menu opens under the button).
+MENU_BUTTON = (30, 20)
+MENU_ROWS = {"Home": (60, 63), "Privacy": (60, 88), "Create Restore Point": (60, 138),
+             "High Contrast Colors": (60, 187), "About": (60, 237)}
+
+
+def program_version():
+    with open(os.path.join(e2e.ROOT, "CMakeLists.txt"), encoding="utf-8") as source:
+        major, minor, release = re.search(r"VERSION (\d+)\.(\d+)\.(\d+)", source.read()).groups()
+    return f"{major}.{minor}.{release}"
+
+
+def near(colour, expected, tolerance=6):
+    a = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(expected[i:i + 2], 16) for i in (1, 3, 5)]
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def darkened(colour):
+    """What the busy overlay (#111921 at 170 of 255) makes of a colour."""
+    rgb = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{(c * 85 + o * 170) // 255:02X}" for c, o in zip(rgb, (0x11, 0x19, 0x21)))
+
+
+def client_pixel(window, x, y):
+    left, top, _, _ = window.geometry()
+    return e2e.screen_pixel(left + x, top + y)
+
+
+def windows_sized(width, height=None):
+    return [(w, g) for w, _, g in e2e.visible_windows()
+            if g[2] == width and (height is None or g[3] == height)]
+
+
+def slow_down(process):
+    """Gives every thread of the program the lowest priority, so that a short busy state lasts
+    long enough to be seen on a loaded machine."""
+    for task in os.listdir(f"/proc/{process.pid}/task"):
+        try:
+            os.setpriority(os.PRIO_PROCESS, int(task), 19)
+        except OSError:
+            pass  # the thread has ended
+
+
+def open_menu_and_choose(window, item):
+    window.click(*MENU_BUTTON)
+    e2e.wait_until(lambda: windows_sized(200), 10, "the action menu")
+    window.click(*MENU_ROWS[item])
+
+
+def busy_dialog_place(window):
+    """Where the busy dialog shows: centred over the window (integer halves)."""
+    left, top, width, height = window.geometry()
+    return (left + width // 2 - BUSY_DIALOG[0] // 2, top + height // 2 - BUSY_DIALOG[1] // 2)
+
+
+def wait_busy_dialog(window, timeout=20):
+    """Waits until the busy dialog's background shows where the dialog belongs; it may be up
+    for well under a second, so the screen is read pixel by pixel rather than listed."""
+    x, y = busy_dialog_place(window)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if e2e.screen_pixel(x + 10, y + 10) == "#FAFAFA":
+            return
+    e2e.screen_shot("no-busy-dialog")
+    raise e2e.CheckFailed(f"timed out after {timeout} s waiting for the busy dialog")
+
+
+def test_window_opens_designed_centred_captioned_with_shadow():
+    """The main window opens 590 x 501, centred on the screen, titled 'Stillmark ' and the
+    program's version; its caption bar is #055D8D with the menu button (#080B0E, left border
+    #0183B4) on its left, and the shadow window darkens the screen around it."""
+    with e2e.Program() as program:
+        window = program.window()
+        shot = window.wait_painted("shell-window")
+        left, top, width, height = window.geometry()
+        if (width, height) != DESIGNED:
+            raise e2e.CheckFailed(f"the window is {width} x {height}")
+        centre = ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2)
+        if abs(left - centre[0]) > 1 or abs(top - centre[1]) > 1:
+            raise e2e.CheckFailed(f"the window is at {left},{top}, not centred at {centre}")
+        if window.title() != "Stillmark " + program_version():
+            raise e2e.CheckFailed(f"the window is titled {window.title()!r}")
+        # The bar carries a faint texture: most of a strip without text is the bar's colour.
+        histogram = e2e.run(["convert", shot, "-crop", "60x30+420+5", "+repage", "-format", "%c",
+                             "histogram:info:"])
+        share = sum(int(n) for n, colour in re.findall(r"(\d+):.*?(#[0-9A-F]{6})", histogram)
+                    if colour == "#055D8D")
+        if share < 60 * 30 // 3:
+            raise e2e.CheckFailed(f"the caption bar is not #055D8D: {histogram.strip()}")
+        for x, y, expected in ((40, 4, "#080B0E"), (1, 20, "#0183B4")):
+            if e2e.pixel(shot, x, y) != expected:
+                raise e2e.CheckFailed(f"the menu button at {x},{y} is {e2e.pixel(shot, x, y)}")
+        far = e2e.screen_pixel(left - 100, top + height // 2)
+        for x, y in ((left - 3, top + height // 2), (left + width + 2, top + height // 2),
+                     (left + width // 2, top + height + 2)):
+            beside = e2e.screen_pixel(x, y)
+            if int(beside[1:3], 16) >= int(far[1:3], 16):
+                raise e2e.CheckFailed(f"no shadow at {x},{y}: {beside} against {far}")
+
+
+def drag(start, end):
+    e2e.run(["xdotool", "mousemove", str(start[0]), str(start[1])])
+    time.sleep(0.2)
+    e2e.run(["xdotool", "mousedown", "1"])
+    steps = 10
+    for i in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * i // steps
+        y = start[1] + (end[1] - start[1]) * i // steps
+        e2e.run(["xdotool", "mousemove", str(x), str(y)])
+        time.sleep(0.05)
+    e2e.run(["xdotool", "mouseup", "1"])
+    time.sleep(0.5)
+
+
+def test_window_grows_but_never_below_designed_size():
+    """Dragging the shadow's bottom-right corner outwards enlarges the window; dragging it far
+    inwards stops at 590 x 501."""
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted("shell-resize")
+        left, top, width, height = window.geometry()
+        corner = (left + width + 3, top + height + 3)
+        drag(corner, (corner[0] + 60, corner[1] + 40))
+        grown = window.geometry()
+        if grown[2] <= width or grown[3] <= height:
+            raise e2e.CheckFailed(f"dragging outwards left the window at {grown[2]} x {grown[3]}")
+        corner = (grown[0] + grown[2] + 3, grown[1] + grown[3] + 3)
+        drag(corner, (corner[0] - 400, corner[1] - 350))
+        shrunk = window.geometry()
+        window.screenshot("shell-resized")
+        if (shrunk[2], shrunk[3]) != DESIGNED:
+            raise e2e.CheckFailed(f"dragging inwards made the window {shrunk[2]} x {shrunk[3]}")
+
+
+def test_menu_opens_under_the_button_and_switches_views():
+    """The menu button opens the action menu right under it, left edges aligned (its border at
+    the window's left edge, 41 px down); Home, Privacy and About each close the menu and leave
+    the window answering, and the hidden items never show (five rows and three separators: 220 px)."""
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted("shell-menu-before")
+        left, top, _, _ = window.geometry()
+        window.click(*MENU_BUTTON)
+        menus = e2e.wait_until(lambda: windows_sized(200), 10, "the action menu")
+        _, geometry = menus[0]
+        e2e.screen_shot("shell-menu")
+        if (geometry[0], geometry[1]) != (left, top + 41):
+            raise e2e.CheckFailed(f"the menu opened at {geometry[:2]}, not under the button")
+        if geometry[3] != 220:
+            raise e2e.CheckFailed(f"the menu is {geometry[3]} px high, not 220")
+        for item in ("Privacy", "Privacy", "About", "Home", "Privacy", "About"):
+            window.click(*MENU_ROWS[item])
+            e2e.wait_until(lambda: not windows_sized(200), 10, f"the menu to close after {item}")
+            window.screenshot("shell-view-" + item.lower())
+            window.click(*MENU_BUTTON)
+            e2e.wait_until(lambda: windows_sized(200), 10, f"the menu to open after {item}")
+
+
+def test_restore_point_shows_busy_state_then_the_failure():
+    """'Create Restore Point' darkens the window (a #F5F5F5 pixel read as the overlay makes it),
+    shows the busy dialog centred over the window without a close button (its corner stays
+    #FAFAFA), then under Wine an error box (WMI's CreateRestorePoint fails) over a live window."""
+    with e2e.Program() as program:
+        window = program.window()
+        shot = window.wait_painted("shell-restore-before")
+        sample = (300, 300)
+        before = e2e.pixel(shot, *sample)
+        slow_down(program.process)
+        open_menu_and_choose(window, "Create Restore Point")
+        wait_busy_dialog(window)
+        expected_dark = darkened(before)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and not near(client_pixel(window, *sample), expected_dark):
+            pass
+        # Held still while it is looked at: the call under Wine takes well under a second.
+        os.kill(program.process.pid, signal.SIGSTOP)
+        try:
+            e2e.screen_shot("shell-restore-busy")
+            dark = client_pixel(window, *sample)
+            if not near(dark, expected_dark):
+                raise e2e.CheckFailed(f"the window reads {dark} under the overlay, expected "
+                                      f"{expected_dark} (from {before})")
+            dialogs = windows_sized(*BUSY_DIALOG)
+            if not dialogs or dialogs[0][1][:2] != busy_dialog_place(window):
+                raise e2e.CheckFailed(f"the busy dialog is not centred over the window: {dialogs}")
+            place = busy_dialog_place(window)
+            corner = e2e.screen_pixel(place[0] + BUSY_DIALOG[0] - 4 - 16, place[1] + 4 + 16)
+            if corner != "#FAFAFA":
+                raise e2e.CheckFailed(f"the close button's place reads {corner}: it shows")
+        finally:
+            os.kill(program.process.pid, signal.SIGCONT)
+        boxes = e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
+        shot = e2e.screen_shot("shell-restore-outcome")
+        box = boxes[0][1]
+        # The error icon: a dark red disc left of the title.
+        icon = e2e.pixel(shot, box[0] + 30, box[1] + 41 + 30)
+        if not near(icon, "#8B0E15", 40):
+            raise e2e.CheckFailed(f"the outcome box shows no error icon ({icon})")
+        if windows_sized(*BUSY_DIALOG):
+            raise e2e.CheckFailed("the busy dialog is still up with the outcome")
+        e2e.run(["xdotool", "key", "Return"])
+        e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 10, "the box to close")
+        if client_pixel(window, *sample) != before:
+            raise e2e.CheckFailed("the live window did not come back")
+        window.click(*MENU_BUTTON)
+        e2e.wait_until(lambda: windows_sized(200), 10, "the menu: the window is enabled again")
+
+
+def test_high_contrast_writes_setting_and_reloads():
+    """'High Contrast Colors' writes HIGH_CONTRAST = 1 at once, asks 'Reload Program'; Yes
+    starts a new instance and ends this one with exit code 0."""
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted("shell-contrast-before")
+        open_menu_and_choose(window, "High Contrast Colors")
+        e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 20, "the Reload Program box")
+        e2e.screen_shot("shell-contrast-question")
+        value = e2e.reg_query(SETTINGS, "HIGH_CONTRAST")
+        if value != ("REG_DWORD", "0x1"):
+            raise e2e.CheckFailed(f"HIGH_CONTRAST reads {value} before the answer")
+        e2e.run(["xdotool", "key", "Return"])
+        code = program.exit_code(30)
+        if code != 0:
+            raise e2e.CheckFailed(f"the old instance ended with exit code {code}")
+
+        # The old process has ended, so a main window now is the new instance's (X may hand
+        # it the same window id).
+        def new_window():
+            ids = e2e.run(["xdotool", "search", "--onlyvisible", "--name", "^Stillmark [0-9]"])
+            return ids.split()
+
+        fresh = e2e.Window(e2e.wait_until(new_window, 60, "the new instance's window")[0])
+        fresh.wait_painted("shell-contrast-reloaded")
+        e2e.run(["wine", "taskkill", "/im", "Stillmark.exe"])
+
+
+def test_windows7_shows_version_view_unless_dismissed():
+    """Under Wine's Windows 7 setting the first view is the Windows-version view, with the menu
+    button hidden (the bar's colour where it would be); with 'Windows10Nag' = 1 it is the home
+    view with the menu button."""
+    e2e.run(["wine", "winecfg", "-v", "win7"])
+    e2e.run(["xdotool", "mousemove", "0", "0"])
+    with e2e.Program() as program:
+        window = program.window()
+        shot = window.wait_painted("shell-win7-first")
+        if e2e.pixel(shot, 40, 4) == "#080B0E":
+            raise e2e.CheckFailed("the menu button shows on the Windows-version view")
+        window.click(*MENU_BUTTON)
+        time.sleep(1.0)
+        if windows_sized(200):
+            raise e2e.CheckFailed("the menu opened on the Windows-version view")
+    e2e.run(["wine", "reg", "add", SETTINGS, "/v", "Windows10Nag", "/t", "REG_DWORD", "/d", "1",
+             "/f"])
+    e2e.run(["xdotool", "mousemove", "0", "0"])  # not over the menu button: no hover colour
+    with e2e.Program() as program:
+        window = program.window()
+        shot = window.wait_painted("shell-win7-nag")
+        if e2e.pixel(shot, 40, 4) != "#080B0E":
+            raise e2e.CheckFailed("the menu button is hidden although the warning was dismissed")
+
+
+def test_closing_during_a_run_ends_cleanly():
+    """A close message sent to the program's windows while a restore point is being made ends
+    the process within seconds with exit code 0, without an outcome box and without a crash."""
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted("shell-close-before")
+        slow_down(program.process)
+        open_menu_and_choose(window, "Create Restore Point")
+        wait_busy_dialog(window)
+        # The close arrives while the worker is certainly still running.
+        os.kill(program.process.pid, signal.SIGSTOP)
+        try:
+            closer = subprocess.Popen(["wine", "taskkill", "/im", "Stillmark.exe"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1.0)
+        finally:
+            os.kill(program.process.pid, signal.SIGCONT)
+        e2e.end_process(closer, 10)
+        start = time.monotonic()
+        code = program.exit_code(15)
+        if code != 0:
+            raise e2e.CheckFailed(f"the program ended with exit code {code}")
+        print(f"ended {time.monotonic() - start:.1f} s after the close")
+
+
+def test_second_start_gives_way_to_the_running_one():
+    """A second start while the program runs ends with exit code 0 and leaves one main window."""
+    with e2e.Program() as first:
+        first.window().wait_painted("shell-first-instance")
+        with e2e.Program() as second:
+            code = second.exit_code(30)
+            if code != 0:
+                raise e2e.CheckFailed(f"the second start ended with exit code {code}")
+        ids = e2e.run(["xdotool", "search", "--onlyvisible", "--name", "^Stillmark [0-9]"]).split()
+        if len(ids) != 1:
+            raise e2e.CheckFailed(f"{len(ids)} main windows after the second start")
+        if first.process.poll() is not None:
+            raise e2e.CheckFailed("the first instance ended")
+
+
+def test_session_end_ends_the_program():
+    """Ending the Windows session (wineboot --end-session) ends a running program."""
+    with e2e.Program() as program:
+        program.window().wait_painted("shell-session")
+        e2e.run(["wine", "wineboot", "--end-session"], timeout=60)
+        code = program.exit_code(30)
+        print(f"exit code {code}")
