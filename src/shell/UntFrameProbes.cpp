@@ -379,6 +379,11 @@ void TFrameProbes::VSTChecked(PVirtualNode ANode) {
     }
     Release(FApplyGroup);
     FApplyGroup = std::make_unique<TApplyGroup>(*this, ANode, mode, BusyAfter);
+    // Each child shows its new state once the system holds it, not before.
+    for (PVirtualNode child = tree.GetFirstChild(ANode); child;
+         child = tree.GetNextSibling(child)) {
+      ShowRecordedState(child);
+    }
     return;
   }
   if (std::holds_alternative<std::monostate>(data->Data)) return;

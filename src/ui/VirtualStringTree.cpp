@@ -226,19 +226,19 @@ void TVirtualStringTree::UpdateHint(int x, int y) {
   if (!FToolTip) {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&classes);
-    FToolTip.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+    FToolTip.Reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                    WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                                    nullptr, nullptr));
     if (!FToolTip) return;
-    SendMessageW(FToolTip.get(), TTM_SETMAXTIPWIDTH, 0, 400);
+    SendMessageW(FToolTip.Get(), TTM_SETMAXTIPWIDTH, 0, 400);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.uFlags = TTF_IDISHWND;
     tool.hwnd = Handle();
     tool.uId = reinterpret_cast<UINT_PTR>(Handle());
     tool.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(FToolTip.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(FToolTip.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
   // A new text: the tip closes, and opens again after the usual pause when there is one.
   TTTOOLINFOW tool{};
@@ -246,15 +246,15 @@ void TVirtualStringTree::UpdateHint(int x, int y) {
   tool.hwnd = Handle();
   tool.uId = reinterpret_cast<UINT_PTR>(Handle());
   tool.lpszText = FHint.data();
-  SendMessageW(FToolTip.get(), TTM_POP, 0, 0);
-  SendMessageW(FToolTip.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-  SendMessageW(FToolTip.get(), TTM_ACTIVATE, !FHint.empty(), 0);
+  SendMessageW(FToolTip.Get(), TTM_POP, 0, 0);
+  SendMessageW(FToolTip.Get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(FToolTip.Get(), TTM_ACTIVATE, !FHint.empty(), 0);
 }
 
 void TVirtualStringTree::RelayToToolTip(const TMessage& message) {
   if (!FToolTip) return;
   MSG relayed{Handle(), message.Msg, message.WParam, message.LParam, 0, {}};
-  SendMessageW(FToolTip.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+  SendMessageW(FToolTip.Get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 void TVirtualStringTree::DblClick() {
