@@ -133,7 +133,7 @@ TEST_F(FrameProbesTest, ShowingListsEveryProbeUnderItsRootColouredByItsState) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
     ASSERT_TRUE(row.Node);
-    EXPECT_EQ(RowColor(row.Node, 630), row.Expected);
+    EXPECT_EQ(RowColor(row.Node, FView->Tree().ClientWidth() - 3), row.Expected);
     EXPECT_EQ(RowColor(row.Node, 190), row.Expected) << "every cell of the row";
   }
 
@@ -145,7 +145,7 @@ TEST_F(FrameProbesTest, ShowingListsEveryProbeUnderItsRootColouredByItsState) {
   const int second = FView->Tree().Header().ColumnLeft(1);
   EXPECT_EQ(RowColor(node, second + 1), RgbHex(0xFFEEBA));
   EXPECT_EQ(RowColor(node, second + 6), RgbHex(0xD4EDDA));
-  EXPECT_EQ(RowColor(node, 630), RgbHex(0xD4EDDA));
+  EXPECT_EQ(RowColor(node, FView->Tree().ClientWidth() - 3), RgbHex(0xD4EDDA));
 }
 
 TEST_F(FrameProbesTest, AProbesCheckBoxAppliesItAtOnceAndTheRowShowsWhatTheSystemHolds) {
@@ -156,10 +156,10 @@ TEST_F(FrameProbesTest, AProbesCheckBoxAppliesItAtOnceAndTheRowShowsWhatTheSyste
   EXPECT_EQ(probe->Status(), psPatched);
   EXPECT_TRUE(Record(node)->Patched);
   EXPECT_EQ(Tree().CheckState(FView->RegistryNode()), csMixedNormal);
-  EXPECT_EQ(RowColor(node, 630), RgbHex(0xD4EDDA));
+  EXPECT_EQ(RowColor(node, FView->Tree().ClientWidth() - 3), RgbHex(0xD4EDDA));
   Tree().ToggleCheckState(node);  // checked: roll it back
   EXPECT_EQ(probe->Status(), psUnpatched);
-  EXPECT_EQ(RowColor(node, 630), RgbHex(0xF8D7DA));
+  EXPECT_EQ(RowColor(node, FView->Tree().ClientWidth() - 3), RgbHex(0xF8D7DA));
   EXPECT_EQ(Tree().CheckState(FView->RegistryNode()), csCheckedNormal);
   EXPECT_TRUE(FMain.Failures.empty());
 
@@ -175,7 +175,7 @@ TEST_F(FrameProbesTest, AProbesCheckBoxAppliesItAtOnceAndTheRowShowsWhatTheSyste
   ASSERT_EQ(FMain.Failures.size(), 1u);
   EXPECT_EQ(FMain.Failures[0].Probe, probe->Name());
   EXPECT_FALSE(FMain.Failures[0].Reason.empty());
-  EXPECT_EQ(RowColor(node, 630), RgbHex(0xF8D7DA));
+  EXPECT_EQ(RowColor(node, FView->Tree().ClientWidth() - 3), RgbHex(0xF8D7DA));
 }
 
 TEST_F(FrameProbesTest, ARootsCheckBoxAppliesItsWholeGroupInAWorkerAndReportsOnce) {
@@ -217,6 +217,8 @@ TEST_F(FrameProbesTest, FixAllLeavesOptionalProbesAndUnfixAllRollsEveryOneBack) 
   }
   EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Disabled);
   FirstOptional()->Apply(pmPatch);
+  FView->btnRefreshClick();  // Unfix All goes by what the tree shows
+  Settle();
   FView->btnRestoreClick();
   Settle();
   for (const auto& probe : *RegistryPatcherList) EXPECT_EQ(probe->Status(), psUnpatched);
@@ -284,8 +286,8 @@ TEST_F(FrameProbesTest, HighContrastChangesOnlyTheBackgrounds) {
   LoadColors(true);
   Show();
   PVirtualNode node = Find(Probe(0)->Name());
-  EXPECT_EQ(RowColor(node, 630), RgbHex(0xFF4848));
-  EXPECT_EQ(RowColor(FView->RegistryNode(), 630), RgbHex(0xEEF2F3));
+  EXPECT_EQ(RowColor(node, FView->Tree().ClientWidth() - 3), RgbHex(0xFF4848));
+  EXPECT_EQ(RowColor(FView->RegistryNode(), FView->Tree().ClientWidth() - 3), RgbHex(0xEEF2F3));
   LoadColors(false);
 }
 
