@@ -129,12 +129,13 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
 
 TFrameProbes::~TFrameProbes() {
   // The workers' last steps reach this view: they end while it is whole.
-  TerminateAndWait(FEnumProbes.get());
-  TerminateAndWait(FApplyGroup.get());
+  // The patch run first: its last step starts a listing.
   TerminateAndWait(FPatchUnpatch.get());
-  Release(FEnumProbes);
-  Release(FApplyGroup);
+  TerminateAndWait(FApplyGroup.get());
+  TerminateAndWait(FEnumProbes.get());
   Release(FPatchUnpatch);
+  Release(FApplyGroup);
+  Release(FEnumProbes);
   FTree.OnChecked = nullptr;
   FTree.OnFreeNode = nullptr;
   FTree.OnChange = nullptr;

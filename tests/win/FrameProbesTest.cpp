@@ -243,6 +243,15 @@ TEST_F(FrameProbesTest, OneRunAtATimeAndLeavingTheViewWaitsForTheListing) {
   EXPECT_EQ(Tree().ChildCount(FView->RegistryNode()), RegistryPatcherList->size());
 }
 
+TEST_F(FrameProbesTest, ClosingTheViewDuringFixAllStopsTheRunAndTheListingItStarts) {
+  Show();
+  FView->btnFixClick();
+  ASSERT_TRUE(FView->Running());
+  FView.reset();  // the patch run's last step starts a listing: both must end first
+  EXPECT_FALSE(FMain.Marquee());
+  EXPECT_EQ(FMain.Thread(), nullptr) << "the busy dialog names no freed run";
+}
+
 TEST_F(FrameProbesTest, AValueOfTheWrongTypeIsNamedAndEveryOtherProbeIsListedAndFixed) {
   TRegistryPatcher* probe = Probe(0);
   const auto& patch = probe->Patchs().front();
