@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "probes/ProbeIds.h"
 #include "probes/UntRegistryPatcherObject.h"
 #include "probes/UntServicesPatcherObject.h"
 #include "probes/UntTaskSchedulerPatcherObject.h"
@@ -33,9 +34,6 @@ struct TCliProbe {
   std::wstring ServiceName;  // a service probe
 };
 
-std::string RegistryProbeId(std::wstring_view englishName);
-std::string TaskProbeId(std::wstring_view folderPath, std::wstring_view taskName);
-std::string ServiceProbeId(std::wstring_view serviceName);
 
 // "registry", "task", "service".
 const char* KindName(TProbeKind kind);

@@ -1,10 +1,404 @@
 #include "shell/UntFrameProbes.h"
 
-TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImageList&)
-    : TFrame(AParent), FMainWindow(AMainWindow), FTree(Own<TVirtualStringTree>()) {}
+#include "kit/KyButton2.h"
+#include "kit/KyCommon.h"
+#include "kit/KyPanel2.h"
+#include "probes/Translation.h"
+#include "shell/Pictures.h"
+#include "shell/UntColors.h"
+#include "shell/UntCorvaneLib.h"
+#include "shell/UntVSTUtils.h"
+#include "ui/ImageList.h"
+#include "ui/StdControls.h"
+#include "workers/GroupApplyThread.h"
+#include "workers/ProbeRows.h"
+#include "workers/UntEnumProbesThread.h"
+#include "workers/UntPatchUnpatchThread.h"
+
+using Translation::_;
+
+namespace {
+
+bool IsRunning(const TThread* AThread) { return AThread && !AThread->Finished(); }
+
+TProbePalette CurrentPalette() {
+  return {UnpatchedColor, PatchedColor, OptionalColor, OptionalBorderColor};
+}
+
+}  // namespace
+
+TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImageList& AImages)
+    : TFrame(AParent),
+      FMainWindow(AMainWindow),
+      // Bottom-aligned controls stack upwards in creation order: the bar, then the line above it.
+      FPBottom(Own<TKyPanel2>()),
+      FBtnRefresh(FPBottom.Own<TKyButton2>()),
+      FBtnRestore(FPBottom.Own<TKyButton2>()),
+      FBtnFix(FPBottom.Own<TKyButton2>()),
+      FShapeBottom(Own<TShape>()),
+      FTree(Own<TVirtualStringTree>()) {
+  SetAlign(alClient);
+  SetColor(clWhite);
+  SetDoubleBuffered(true);
+
+  FPBottom.SetAlign(alBottom);
+  FPBottom.SetHeight(49);
+  FPBottom.LookAndFeel().SetBackgroundColor(clWhite);
+  StyleButton(FBtnRefresh, L"Refresh", picButtonRefresh.Name, RgbHex(0xE9EBEB), 4);
+  StyleButton(FBtnRestore, L"Unfix All", picButtonUnfix.Name, RgbHex(0xE9EBEB), 4);
+  StyleButton(FBtnFix, L"Fix All", picButtonFix.Name, RgbHex(0xF1F3F3), 2);
+  FBtnRefresh.OnClick = [this] { btnRefreshClick(); };
+  FBtnRestore.OnClick = [this] { btnRestoreClick(); };
+  FBtnFix.OnClick = [this] { btnFixClick(); };
+
+  // A 2-px line: outline and fill of the same colour.
+  FShapeBottom.SetAlign(alBottom);
+  FShapeBottom.SetHeight(2);
+  FShapeBottom.Pen().Color = RgbHex(0xF7F8F8);
+  FShapeBottom.Brush().Color = RgbHex(0xF7F8F8);
+
+  TVirtualStringTree& vst = FTree;
+  vst.SetAlign(alClient);
+  TVTHeader& header = vst.Header();
+  header.AddColumn(_(L"Display Name"), 200);
+  header.AddColumn(_(L"Description"), 220);
+  header.SetHeight(40);
+  header.SetMinHeight(40);
+  header.SetBackground(clWhite);
+  header.SetOptions(hoColumnResize | hoDblClickResize | hoOwnerDraw | hoShowImages | hoVisible);
+  header.Font().SetHeight(13);
+  header.Font().SetName(L"Open Sans Semibold");
+  header.Font().SetColor(RgbHex(0x979797));
+  header.Font().SetQuality(fqClearType);
+  vst.SetDefaultNodeHeight(26);
+  vst.SetImages(&AImages);
+  vst.DefaultText.clear();
+  TVTOptions& options = vst.TreeOptions();
+  options.AutoOptions = toAutoDropExpand | toAutoScrollOnExpand | toAutoSort | toAutoSpanColumns |
+                        toAutoTristateTracking | toAutoDeleteMovedNodes | toAutoChangeScale;
+  options.MiscOptions = toCheckSupport | toFullRepaintOnResize | toInitOnSave | toToggleOnDblClick |
+                        toWheelPanning | toVariableNodeHeight | toNodeHeightResize;
+  options.PaintOptions = toHideFocusRect | toShowButtons | toShowDropmark | toShowRoot |
+                         toShowTreeLines | toThemeAware | toUseBlendedImages | toUseExplorerTheme |
+                         toFullVertGridLines;
+  options.SelectionOptions = toFullRowSelect | toRightClickSelect;
+  TVTColors& colors = vst.Colors();
+  colors.SelectionColor = RgbHex(0xDCEAF5);
+  colors.UnfocusedColor = RgbHex(0xDCEAF5);
+  colors.DropMarkColor = RgbHex(0xDCEAF5);
+  colors.DropTargetColor = RgbHex(0xDCEAF5);
+  colors.DisabledColor = clWhite;
+  colors.TreeLineColor = RgbHex(0xF0F0F0);
+  vst.Font().SetHeight(13);
+  vst.Font().SetName(L"Open Sans");
+  vst.Font().SetColor(RgbHex(0x3C3C3C));
+  vst.Font().SetQuality(fqClearType);
+
+  vst.OnGetNodeDataSize = [this] { return VSTGetNodeDataSize(); };
+  vst.OnInitNode = [this](PVirtualNode node) { VSTInitNode(node); };
+  vst.OnFreeNode = [this](PVirtualNode node) { VSTFreeNode(node); };
+  vst.OnGetText = [this](PVirtualNode node, TColumnIndex column, TVSTTextType, std::wstring& text) {
+    VSTGetText(node, column, text);
+  };
+  vst.OnGetHint = [this](PVirtualNode node, TColumnIndex column, std::wstring& text) {
+    VSTGetHint(node, column, text);
+  };
+  vst.OnGetImageIndex = [this](PVirtualNode node, TVTImageKind kind, TColumnIndex column, bool&,
+                               int& index) { VSTGetImageIndex(node, kind, column, index); };
+  vst.OnPaintText = [this](TCanvas& canvas, PVirtualNode node, TColumnIndex column, TVSTTextType) {
+    VSTPaintText(canvas, node, column);
+  };
+  vst.OnBeforeCellPaint = [this](TCanvas& canvas, PVirtualNode node, TColumnIndex,
+                                 const TRect& cell) { VSTBeforeCellPaint(canvas, node, cell); };
+  vst.OnChange = [this](PVirtualNode) { VSTChange(); };
+  vst.OnFocusChanged = [this](PVirtualNode, TColumnIndex) { VSTFocusChanged(); };
+  header.OnHeaderDrawQueryElements = [this](THeaderPaintInfo&, THeaderPaintElements& elements) {
+    VSTHeaderDrawQueryElements(elements);
+  };
+  header.OnAdvancedHeaderDraw = [](THeaderPaintInfo& info, THeaderPaintElements elements) {
+    DrawHeaderBackground(info, elements);
+  };
+  vst.OnChecked = [this](PVirtualNode node) { VSTChecked(node); };
+  vst.OptionsChanged();
+
+  ApplyTreeStyle(&vst);
+  // The view is white; the styling's tree colour is meant for other trees.
+  vst.SetColor(clWhite);
+  CreateRootNodes();
+}
+
+TFrameProbes::~TFrameProbes() {
+  // The workers' last steps reach this view: they end while it is whole.
+  // The patch run first: its last step starts a listing.
+  TerminateAndWait(FPatchUnpatch.get());
+  TerminateAndWait(FApplyGroup.get());
+  TerminateAndWait(FEnumProbes.get());
+  Release(FPatchUnpatch);
+  Release(FApplyGroup);
+  Release(FEnumProbes);
+  FTree.OnChecked = nullptr;
+  FTree.OnFreeNode = nullptr;
+  FTree.OnChange = nullptr;
+  FTree.OnFocusChanged = nullptr;
+}
+
+template <typename T>
+void TFrameProbes::Release(std::unique_ptr<T>& AThread) {
+  if (!AThread) return;
+  IBusyDialog& busy = FMainWindow.BusyDialog();
+  if (busy.Thread() == AThread.get()) busy.SetThread(nullptr);
+  AThread.reset();
+}
+
+void TFrameProbes::StyleButton(TKyButton2& AButton, const wchar_t* ACaption, const wchar_t* AGlyph,
+                               TColor APressed, int ABadgeBorder) {
+  using namespace KyButton2Classes;
+  AButton.SetBounds(0, 0, 100, 35);
+  AButton.SetCaption(_(ACaption));
+  AButton.SetColor(clWhite);
+  AButton.SetTransparent(false);
+  TKyLookAndFeel& look = AButton.LookAndFeel();
+  look.ButtonMode = bmButton;
+  look.Background().Colors().SetNormal(RgbHex(0xFAFAFA));
+  look.Background().Colors().SetHover(RgbHex(0xF1F3F3));
+  look.Background().Colors().SetActive(APressed);
+  for (TKyBorder* border : {&look.Borders().BorderLeft(), &look.Borders().BorderTop(),
+                            &look.Borders().BorderRight(), &look.Borders().BorderBottom()}) {
+    border->SetBorderWidth(1);
+    border->Colors().SetNormal(RgbHex(0xF7F8F8));
+    border->Colors().SetHover(RgbHex(0xD3DADA));
+    border->Colors().SetActive(RgbHex(0xD3DADA));
+  }
+  TKyCaption& caption = look.Options().Caption();
+  caption.SetAlign(cpAlignLeft);
+  caption.SetMarginLeft(8);
+  caption.SetMarginRight(8);
+  caption.SetUpperCase(false);
+  caption.Colors().SetNormal(RgbHex(0x626566));
+  caption.Colors().SetHover(RgbHex(0x626566));
+  caption.Colors().SetActive(RgbHex(0x626566));
+  if (auto png = LoadResourcePng(AGlyph)) {
+    TPicture picture;
+    picture.SetGraphic(std::move(png));
+    look.Glyph().SetGlyph(picture);
+    look.Glyph().SetMode(gmGlyph);
+  }
+  look.Glyph().SetMargin(8);
+  look.Glyph().SetFill(false);
+  look.Wave().OnNormalColor = RgbHex(0xE9EBEB);
+  look.Wave().OnHoverColor = RgbHex(0xE9EBEB);
+  look.Bubble().SetVisible(false);
+  look.BorderBadge().SetWidth(ABadgeBorder);
+  TFont& font = AButton.Font();
+  font.SetHeight(13);
+  font.SetName(L"Open Sans");
+  font.SetColor(RgbHex(0x626566));
+  font.SetQuality(fqClearType);
+}
 
 TVirtualTreeModel& TFrameProbes::VST() { return FTree.Model(); }
 
-void TFrameProbes::OnShow() {}
+void TFrameProbes::CreateRootNodes() {
+  FRegistryNode = nullptr;
+  FTaskSchedulerNode = nullptr;
+  FServiceNode = nullptr;
+  TVirtualTreeModel& tree = VST();
+  const auto addRoot = [&tree](const wchar_t* caption, int32_t image) {
+    PVirtualNode node = tree.AddChild(nullptr);
+    if (const PTreeData data = tree.GetNodeData<TTreeData>(node)) {
+      data->Column1 = _(caption);
+      data->ImageIndex = image;
+    }
+    return node;
+  };
+  FRegistryNode = addRoot(L"Microsoft Windows Registry", 0);
+  FTaskSchedulerNode = addRoot(L"Microsoft Task Scheduler", 1);
+  FServiceNode = addRoot(L"Microsoft Services", 2);
+  FTree.Invalidate();
+}
 
-void TFrameProbes::OnHide() {}
+bool TFrameProbes::Running() const {
+  return IsRunning(FEnumProbes.get()) || IsRunning(FPatchUnpatch.get()) ||
+         IsRunning(FApplyGroup.get());
+}
+
+void TFrameProbes::RefreshProbes() {
+  // Never two listings at once, and never a group's apply over a cleared tree: both hold nodes
+  // from one step to the next.
+  TerminateAndWait(FApplyGroup.get());
+  TerminateAndWait(FEnumProbes.get());
+  Release(FApplyGroup);
+  Release(FEnumProbes);
+  VST().Clear();
+  CreateRootNodes();
+  FEnumProbes = std::make_unique<TEnumProbes>(true, *this);
+  FEnumProbes->SetPriority(tpHighest);
+  FEnumProbes->Start();
+}
+
+void TFrameProbes::OnShow() {
+  RefreshProbes();
+  UpdateLayout();
+}
+
+void TFrameProbes::OnHide() {
+  TerminateAndWait(FEnumProbes.get());
+  Release(FEnumProbes);
+}
+
+void TFrameProbes::FixCheckBoxes() {
+  ::FixCheckBoxes(VST(), {FRegistryNode, FTaskSchedulerNode, FServiceNode});
+}
+
+void TFrameProbes::RepaintTree() { FTree.Invalidate(); }
+
+void TFrameProbes::UpdateLayout() {
+  const int top = FPBottom.Height() / 2 - FBtnFix.Height() / 2;
+  FBtnFix.SetBounds(ClientWidth() - FBtnFix.Width() - 8, top, FBtnFix.Width(), FBtnFix.Height());
+  FBtnRestore.SetBounds(FBtnFix.Left() - 4 - FBtnRestore.Width(), top, FBtnRestore.Width(),
+                        FBtnRestore.Height());
+  FBtnRefresh.SetBounds(8, top, FBtnRefresh.Width(), FBtnRefresh.Height());
+}
+
+void TFrameProbes::Resize() {
+  TFrame::Resize();
+  UpdateLayout();
+}
+
+void TFrameProbes::StartPatchUnpatch(TPatchMode AMode) {
+  if (Running() || FApplying) return;
+  Release(FPatchUnpatch);
+  FPatchUnpatch = std::make_unique<TPatchUnpatch>(true, *this);
+  FPatchUnpatch->SetPriority(tpHighest);
+  FPatchUnpatch->SetMode(AMode);
+  FPatchUnpatch->Start();
+}
+
+void TFrameProbes::btnFixClick() { StartPatchUnpatch(pmPatch); }
+
+void TFrameProbes::btnRestoreClick() { StartPatchUnpatch(pmUnpatch); }
+
+void TFrameProbes::btnRefreshClick() {
+  if (Running() || FApplying) return;
+  RefreshProbes();
+}
+
+std::any TFrameProbes::VSTGetNodeDataSize() { return TTreeData{}; }
+
+void TFrameProbes::VSTInitNode(PVirtualNode ANode) {
+  VST().SetCheckType(ANode, ctTriStateCheckBox);
+}
+
+void TFrameProbes::VSTFreeNode(PVirtualNode ANode) {
+  // The probe belongs to the catalogue; only the texts are the node's.
+  if (const PTreeData data = VST().GetNodeData<TTreeData>(ANode)) {
+    data->Column1.clear();
+    data->Column2.clear();
+    data->Data = std::monostate{};
+  }
+}
+
+void TFrameProbes::VSTGetText(PVirtualNode ANode, TColumnIndex AColumn, std::wstring& AText) {
+  const PTreeData data = VST().GetNodeData<TTreeData>(ANode);
+  if (!data) return;
+  if (AColumn == 0) {
+    AText = data->Column1;
+  } else if (AColumn == 1) {
+    AText = ProbeRowTexts(*data).Description;
+  }
+}
+
+void TFrameProbes::VSTGetHint(PVirtualNode ANode, TColumnIndex, std::wstring& AText) {
+  if (const PTreeData data = VST().GetNodeData<TTreeData>(ANode)) {
+    AText = ProbeRowTexts(*data).Hint;
+  }
+}
+
+void TFrameProbes::VSTGetImageIndex(PVirtualNode ANode, TVTImageKind AKind, TColumnIndex AColumn,
+                                    int& AIndex) {
+  if (AColumn != 0 || (AKind != ikNormal && AKind != ikSelected)) return;
+  if (VST().GetNodeLevel(ANode) != 0) return;
+  if (const PTreeData data = VST().GetNodeData<TTreeData>(ANode)) AIndex = data->ImageIndex;
+}
+
+void TFrameProbes::VSTPaintText(TCanvas& ACanvas, PVirtualNode ANode, TColumnIndex AColumn) {
+  const PTreeData data = VST().GetNodeData<TTreeData>(ANode);
+  if (!data) return;
+  const bool root = VST().GetNodeLevel(ANode) == 0;
+  ACanvas.Font.SetColor(ProbeTextColor(*data, root, VST().Selected(ANode), AColumn));
+}
+
+void TFrameProbes::VSTBeforeCellPaint(TCanvas& ACanvas, PVirtualNode ANode,
+                                      const TRect& ACellRect) {
+  const PTreeData data = VST().GetNodeData<TTreeData>(ANode);
+  if (!data) return;
+  const TProbeCellLook look =
+      ProbeCellLook(*data, VST().GetNodeLevel(ANode) == 0, CurrentPalette());
+  TRect cell = ACellRect;
+  if (look.Mark != clNone) {
+    ACanvas.Brush = {look.Mark, bsSolid};
+    ACanvas.FillRect(cell);
+    cell.Left += look.MarkWidth;
+  }
+  if (look.Fill != clNone) {
+    ACanvas.Brush = {look.Fill, bsSolid};
+    ACanvas.FillRect(cell);
+  }
+}
+
+void TFrameProbes::VSTChange() { FTree.Invalidate(); }
+
+void TFrameProbes::VSTFocusChanged() { FTree.Invalidate(); }
+
+void TFrameProbes::VSTHeaderDrawQueryElements(THeaderPaintElements& AElements) {
+  AElements = hpeBackground;
+}
+
+void TFrameProbes::ShowRecordedState(PVirtualNode ANode) {
+  if (const PTreeData data = VST().GetNodeData<TTreeData>(ANode)) {
+    VST().WriteCheckState(ANode, data->Patched ? csUncheckedNormal : csCheckedNormal);
+  }
+}
+
+void TFrameProbes::VSTChecked(PVirtualNode ANode) {
+  TVirtualTreeModel& tree = VST();
+  // A root's children are applied by the group run its own event starts, away from this thread.
+  if (tree.Cascading()) return;
+  const PTreeData data = tree.GetNodeData<TTreeData>(ANode);
+  if (!data) return;
+  const bool wantPatched = tree.CheckState(ANode) != csCheckedNormal;
+  const TPatchMode mode = wantPatched ? pmPatch : pmUnpatch;
+  if (tree.GetNodeLevel(ANode) == 0) {
+    if (Running() || FApplying) {
+      // One run at a time: the marks the click gave the children go back.
+      for (PVirtualNode child = tree.GetFirstChild(ANode); child;
+           child = tree.GetNextSibling(child)) {
+        ShowRecordedState(child);
+      }
+      FixCheckBoxes();
+      return;
+    }
+    Release(FApplyGroup);
+    FApplyGroup = std::make_unique<TApplyGroup>(*this, ANode, mode, BusyAfter);
+    // Each child shows its new state once the system holds it, not before.
+    for (PVirtualNode child = tree.GetFirstChild(ANode); child;
+         child = tree.GetNextSibling(child)) {
+      ShowRecordedState(child);
+    }
+    return;
+  }
+  if (std::holds_alternative<std::monostate>(data->Data)) return;
+  if (Running() || FApplying) {
+    ShowRecordedState(ANode);
+    return;
+  }
+  FApplying = true;
+  const TApplyOutcome outcome = ApplyAndReadBack(data->Data, mode);
+  if (outcome.Patched) data->Patched = *outcome.Patched;
+  // The node shows what the system holds now, whatever the click asked for.
+  ShowRecordedState(ANode);
+  FTree.Invalidate();
+  const std::wstring name = data->Column1;
+  if (!outcome.Error.empty()) FMainWindow.ShowProbeFailures({{name, outcome.Error}});
+  FApplying = false;
+}

@@ -1,33 +1,107 @@
-// PLACEHOLDER: the view is being built; the main window creates and shows it through this shape.
+// The probes view: the tree of every probe under three roots (registry, task scheduler,
+// services), coloured by state, with a tri-state check box per node, and the "Refresh",
+// "Unfix All" and "Fix All" buttons below it. Showing the view lists the probes in a worker;
+// the fix buttons start the patch worker; a probe's check box applies that probe at once, and a
+// root's applies its whole group in a worker. One run at a time.
 #pragma once
+
+#include <chrono>
+#include <memory>
 
 #include "shell/MainViews.h"
 #include "ui/Form.h"
 #include "ui/VirtualStringTree.h"
+#include "workers/ProbeTree.h"
 #include "workers/WorkerHost.h"
 
 class TImageList;
+class TShape;
+class TKyPanel2;
+class TKyButton2;
+class TEnumProbes;
+class TPatchUnpatch;
+class TApplyGroup;
+class TThread;
 
 class TFrameProbes : public TFrame, public IProbesView {
  public:
   // AImages: the main window's Image16 (the roots' pictures are its images 0 to 2).
   TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImageList& AImages);
+  ~TFrameProbes() override;
 
-  // Clears the tree and enumerates anew.
+  // Clears the tree and enumerates anew, then lays out.
   void OnShow();
   // Stops a running enumeration and waits for it, serving its GUI-thread steps meanwhile.
   void OnHide();
 
   IMainWindow& MainWindow() override { return FMainWindow; }
   TVirtualTreeModel& VST() override;
-  PVirtualNode RegistryNode() const override { return nullptr; }
-  PVirtualNode TaskSchedulerNode() const override { return nullptr; }
-  PVirtualNode ServicesNode() const override { return nullptr; }
-  void FixCheckBoxes() override {}
-  void RefreshProbes() override {}
-  void RepaintTree() override {}
+  PVirtualNode RegistryNode() const override { return FRegistryNode; }
+  PVirtualNode TaskSchedulerNode() const override { return FTaskSchedulerNode; }
+  PVirtualNode ServicesNode() const override { return FServiceNode; }
+  void FixCheckBoxes() override;
+  // A run under way (an enumeration or a group's apply) is stopped and waited for first.
+  void RefreshProbes() override;
+  void RepaintTree() override;
+
+  // A worker of this view still runs: the buttons and the check boxes wait for it.
+  bool Running() const;
+  // How long a root's apply may take before the busy state shows.
+  std::chrono::milliseconds BusyAfter{300};
+
+  TVirtualStringTree& Tree() { return FTree; }
+  TKyButton2& RefreshButton() { return FBtnRefresh; }
+  TKyButton2& RestoreButton() { return FBtnRestore; }
+  TKyButton2& FixButton() { return FBtnFix; }
+  TKyPanel2& BottomPanel() { return FPBottom; }
+
+  void btnFixClick();
+  void btnRestoreClick();
+  void btnRefreshClick();
+
+ protected:
+  void Resize() override;
 
  private:
+  void CreateRootNodes();
+  void UpdateLayout();
+  void StartPatchUnpatch(TPatchMode AMode);
+  // Frees a thread that has ended; the busy dialog forgets it first.
+  template <typename T>
+  void Release(std::unique_ptr<T>& AThread);
+  void StyleButton(TKyButton2& AButton, const wchar_t* ACaption, const wchar_t* AGlyph,
+                   TColor APressed, int ABadgeBorder);
+
+  // The tree's handlers.
+  std::any VSTGetNodeDataSize();
+  void VSTInitNode(PVirtualNode ANode);
+  void VSTFreeNode(PVirtualNode ANode);
+  void VSTGetText(PVirtualNode ANode, TColumnIndex AColumn, std::wstring& AText);
+  void VSTGetHint(PVirtualNode ANode, TColumnIndex AColumn, std::wstring& AText);
+  void VSTGetImageIndex(PVirtualNode ANode, TVTImageKind AKind, TColumnIndex AColumn, int& AIndex);
+  void VSTPaintText(TCanvas& ACanvas, PVirtualNode ANode, TColumnIndex AColumn);
+  void VSTBeforeCellPaint(TCanvas& ACanvas, PVirtualNode ANode, const TRect& ACellRect);
+  void VSTChange();
+  void VSTFocusChanged();
+  void VSTHeaderDrawQueryElements(THeaderPaintElements& AElements);
+  void VSTChecked(PVirtualNode ANode);
+  // Puts a node's check mark back to the state its record holds.
+  void ShowRecordedState(PVirtualNode ANode);
+
   IMainWindow& FMainWindow;
+  TKyPanel2& FPBottom;
+  TKyButton2& FBtnRefresh;
+  TKyButton2& FBtnRestore;
+  TKyButton2& FBtnFix;
+  TShape& FShapeBottom;
   TVirtualStringTree& FTree;
+  // Owned here and freed only once ended (a later wait may still name them).
+  std::unique_ptr<TEnumProbes> FEnumProbes;
+  std::unique_ptr<TPatchUnpatch> FPatchUnpatch;
+  std::unique_ptr<TApplyGroup> FApplyGroup;
+  PVirtualNode FRegistryNode = nullptr;
+  PVirtualNode FTaskSchedulerNode = nullptr;
+  PVirtualNode FServiceNode = nullptr;
+  // A single probe is being applied on the GUI thread (a failure's message box may pump).
+  bool FApplying = false;
 };

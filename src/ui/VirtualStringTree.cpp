@@ -1,5 +1,7 @@
 #include "ui/VirtualStringTree.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -82,6 +84,9 @@ void TVirtualStringTree::SetOffsetY(int offset) {
 }
 
 void TVirtualStringTree::ModelChanged() {
+  // The node under the mouse may be gone, or another may live at its address.
+  FHintNode = nullptr;
+  FHintColumn = NoColumn;
   SetOffsetY(FOffsetY);
   Invalidate();
 }
@@ -204,6 +209,54 @@ void TVirtualStringTree::MouseUp(TMouseButton button, TShiftState shift, int x, 
   TCustomControl::MouseUp(button, shift, x, y);
 }
 
+void TVirtualStringTree::MouseMove(TShiftState shift, int x, int y) {
+  UpdateHint(x, y);
+  TCustomControl::MouseMove(shift, x, y);
+}
+
+void TVirtualStringTree::UpdateHint(int x, int y) {
+  if (!OnGetHint || !HandleAllocated()) return;
+  PVirtualNode node = GetNodeAt(x, y);
+  const TColumnIndex column = node ? FHeader.ColumnAt(x) : NoColumn;
+  if (node == FHintNode && column == FHintColumn && FToolTip) return;
+  FHintNode = node;
+  FHintColumn = column;
+  FHint.clear();
+  if (node) OnGetHint(node, column, FHint);
+  if (!FToolTip) {
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&classes);
+    FToolTip.Reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                   WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                   nullptr, nullptr));
+    if (!FToolTip) return;
+    SendMessageW(FToolTip.Get(), TTM_SETMAXTIPWIDTH, 0, 400);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Handle());
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(FToolTip.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  // A new text: the tip closes, and opens again after the usual pause when there is one.
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = Handle();
+  tool.uId = reinterpret_cast<UINT_PTR>(Handle());
+  tool.lpszText = FHint.data();
+  SendMessageW(FToolTip.Get(), TTM_POP, 0, 0);
+  SendMessageW(FToolTip.Get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(FToolTip.Get(), TTM_ACTIVATE, !FHint.empty(), 0);
+}
+
+void TVirtualStringTree::RelayToToolTip(const TMessage& message) {
+  if (!FToolTip) return;
+  MSG relayed{Handle(), message.Msg, message.WParam, message.LParam, 0, {}};
+  SendMessageW(FToolTip.Get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
 void TVirtualStringTree::DblClick() {
   if (FOptions.MiscOptions & toToggleOnDblClick) {
     const DWORD position = GetMessagePos();
@@ -270,6 +323,10 @@ void TVirtualStringTree::Scroll(WPARAM request) {
 }
 
 void TVirtualStringTree::WndProc(TMessage& message) {
+  if ((message.Msg >= WM_MOUSEFIRST && message.Msg <= WM_MOUSELAST) ||
+      message.Msg == WM_MOUSELEAVE) {
+    RelayToToolTip(message);
+  }
   switch (message.Msg) {
     case WM_VSCROLL:
       Scroll(message.WParam);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/GdiHandles.h"
 #include "ui/ImageList.h"
 #include "ui/VirtualTreeHeader.h"
 #include "ui/WinControl.h"
@@ -123,6 +124,11 @@ class TVirtualStringTree : public TCustomControl {
   std::function<void(PVirtualNode, TColumnIndex)> OnFocusChanged;
   // A node's check state changed (a click, the space key or tri-state propagation).
   std::function<void(PVirtualNode)> OnChecked;
+  // The tooltip of the cell under the mouse; an empty text shows none.
+  std::function<void(PVirtualNode, TColumnIndex, std::wstring& hint)> OnGetHint;
+
+  // What the tooltip says for the cell under the mouse now (empty: no tooltip).
+  const std::wstring& CurrentHint() const { return FHint; }
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -133,6 +139,7 @@ class TVirtualStringTree : public TCustomControl {
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void DblClick() override;
   void KeyDown(WORD& key, TShiftState shift) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
 
  private:
   struct TRowParts;
@@ -149,6 +156,8 @@ class TVirtualStringTree : public TCustomControl {
   TRowGeometry Geometry() const;
   void MoveFocus(TNavigationKey key);
   void ToggleExpanded(PVirtualNode node);
+  void UpdateHint(int x, int y);
+  void RelayToToolTip(const TMessage& message);
 
   void PaintRow(PVirtualNode node, int top, int width);
   void PaintCell(PVirtualNode node, TColumnIndex column, const TRect& cell, const TRowParts& parts);
@@ -169,4 +178,10 @@ class TVirtualStringTree : public TCustomControl {
   TWheelAccumulator FWheel;
   // The node whose check box took the button press; compared, never followed, on release.
   PVirtualNode FPressedCheck = nullptr;
+  // Made on the first hint asked for; the node and column it speaks of are compared, never
+  // followed.
+  TWindowHandle FToolTip;
+  PVirtualNode FHintNode = nullptr;
+  TColumnIndex FHintColumn = NoColumn;
+  std::wstring FHint;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "ui/model/VirtualTreeModel.h"
@@ -123,6 +125,42 @@ TEST_F(VirtualTreeModelTest, ChangingAChildRecomputesItsParents) {
   FTree.SetCheckState(b1x_, csCheckedNormal);  // two levels up
   EXPECT_EQ(FTree.CheckState(b1_), csCheckedNormal);
   EXPECT_EQ(FTree.CheckState(b_), csMixedNormal);
+}
+
+// A check handler that clears the tree (a refresh) or adds to it while a parent's check passes
+// down must end the walk, not continue over freed or moved nodes (AddressSanitizer sees it).
+TEST_F(VirtualTreeModelTest, AHandlerThatClearsOrAddsDuringACascadeEndsItSafely) {
+  Build();
+  std::vector<bool> cascading;
+  FTree.OnChecked = [&](PVirtualNode node) {
+    cascading.push_back(FTree.Cascading());
+    FEvents.push_back("checked " + Name(node));
+    if (Name(node) == "b1x") FTree.Clear();
+  };
+  FTree.SetCheckState(b_, csCheckedNormal);
+  EXPECT_EQ(FEvents.front(), "checked b1x");
+  EXPECT_EQ(std::count(FEvents.begin(), FEvents.end(), "checked b1"), 0) << "no freed node";
+  EXPECT_EQ(FTree.TotalCount(), 0u);
+  EXPECT_FALSE(FTree.Cascading());
+
+  FEvents.clear();
+  cascading.clear();
+  Build();
+  int added = 0;
+  FTree.OnChecked = [&](PVirtualNode node) {
+    cascading.push_back(FTree.Cascading());
+    FEvents.push_back("checked " + Name(node));
+    // Enough children to move the parent's vector.
+    if (Name(node) == "a1") {
+      for (int i = 0; i < 64; ++i, ++added) Add(a_, "late");
+    }
+  };
+  FTree.SetCheckState(a_, csCheckedNormal);
+  EXPECT_EQ(added, 64);
+  EXPECT_EQ(FEvents.back(), "checked a");
+  EXPECT_EQ(std::count(FEvents.begin(), FEvents.end(), "checked a2"), 1);
+  EXPECT_FALSE(cascading.back()) << "the node clicked is reported after the cascade";
+  EXPECT_TRUE(std::all_of(cascading.begin(), cascading.end() - 1, [](bool b) { return b; }));
 }
 
 TEST_F(VirtualTreeModelTest, WrittenStatesNeitherPropagateNorNotify) {

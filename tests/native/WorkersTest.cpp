@@ -11,6 +11,7 @@
 #include "WorkersTestSupport.h"
 #include "platform/TextConvert.h"
 #include "probes/UntRules.h"
+#include "workers/GroupApplyThread.h"
 #include "workers/UntCreateRestorePointThread.h"
 #include "workers/UntEnumProbesThread.h"
 #include "workers/UntPatchUnpatchThread.h"
@@ -568,3 +569,110 @@ TEST(RestorePointDescription, DateAloneOnlyAtExactlyMidnight) {
 }
 
 }  // namespace
+
+// A root's check box: every probe of its group applied in turn on the worker, optional ones too,
+// each node marked with the state read back; busy state only when the run outlasts its moment.
+TEST_F(Workers, GroupRunAppliesEveryProbeOfTheRootAndMarksWhatTheSystemHolds) {
+  using namespace std::chrono_literals;
+  struct TCase {
+    const char* Name;
+    std::chrono::milliseconds BusyAfter;
+    bool Busy;
+  };
+  SmallWorld();
+  for (const TCase& c : {TCase{"quick", 1h, false}, TCase{"long", 0ms, true}}) {
+    SCOPED_TRACE(c.Name);
+    FShell.CreateRootNodes();
+    Enumerate();
+    {
+      TApplyGroup group(FShell, FShell.RegistryNode(), pmPatch, c.BusyAfter, FQueue);
+      group.WaitFor();
+      if (c.Busy) {
+        EXPECT_EQ(FShell.Thread(), nullptr) << "the busy dialog forgets the run";
+      }
+    }
+    for (const auto* probe : {L"Telemetry", L"Cortana", L"Camera", L"Password"}) {
+      EXPECT_EQ(Value(probe), 1u) << ToUtf8(probe);
+      EXPECT_TRUE(FShell.Record(FShell.Find(probe))->Patched);
+      EXPECT_EQ(FShell.Tree.CheckState(FShell.Find(probe)), csUncheckedNormal);
+    }
+    EXPECT_EQ(FShell.Tree.CheckState(FShell.RegistryNode()), csUncheckedNormal);
+    EXPECT_EQ(FShell.Tree.CheckState(FShell.Find(L"Consolidator")), csCheckedNormal)
+        << "another group is left alone";
+    const bool marqueeOn =
+        std::count(FShell.Log.begin(), FShell.Log.end(), std::string("Marquee on")) == 1;
+    EXPECT_EQ(marqueeOn, c.Busy);
+    EXPECT_FALSE(FShell.Marquee());
+    EXPECT_TRUE(FShell.Failures.empty());
+
+    TApplyGroup back(FShell, FShell.RegistryNode(), pmUnpatch, c.BusyAfter, FQueue);
+    back.WaitFor();
+    for (const auto* probe : {L"Telemetry", L"Cortana", L"Camera", L"Password"}) {
+      EXPECT_EQ(Value(probe), 0u) << ToUtf8(probe);
+    }
+    EXPECT_EQ(FShell.Tree.CheckState(FShell.RegistryNode()), csCheckedNormal);
+    FShell.Log.clear();
+  }
+}
+
+TEST_F(Workers, GroupRunReportsItsFailuresOnceAndNeverShowsAStateTheMachineDoesNotHave) {
+  using namespace std::chrono_literals;
+  SmallWorld();
+  // A probe of two values whose second cannot be written: it applies in part.
+  auto probe = std::make_unique<TRegistryPatcher>(L"Half", false);
+  for (const auto* name : {L"First", L"Second"}) {
+    auto patch = std::make_unique<TRegistryPatchInteger>(FMachine.Registry(), rhLocalMachine);
+    patch->SetKeyPath(L"\\" + Key(std::wstring(L"Half") + name));
+    patch->SetValueName(L"Value");
+    patch->SetPatchedValue(1);
+    probe->Add(std::move(patch));
+    for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+      FMachine.Reg().PutDword(LM, Key(std::wstring(L"Half") + name), view, L"Value", 0);
+    }
+  }
+  RegistryPatcherList->push_back(std::move(probe));
+  FShell.CreateRootNodes();
+  Enumerate();
+  for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+    FMachine.Reg().FailWrite(LM, Key(L"Telemetry"), view);
+    FMachine.Reg().FailWrite(LM, Key(L"HalfSecond"), view);
+  }
+  FShell.Tree.WriteCheckState(FShell.RegistryNode(), csUncheckedNormal);
+  TApplyGroup group(FShell, FShell.RegistryNode(), pmPatch, 1h, FQueue);
+  group.WaitFor();
+
+  EXPECT_EQ(Value(L"HalfFirst"), 1u) << "the writable half was written";
+  EXPECT_EQ(Value(L"Cortana"), 1u) << "the run went on after the failure";
+  for (const auto* failed : {L"Telemetry", L"Half"}) {
+    SCOPED_TRACE(ToUtf8(failed));
+    EXPECT_FALSE(FShell.Record(FShell.Find(failed))->Patched);
+    EXPECT_EQ(FShell.Tree.CheckState(FShell.Find(failed)), csCheckedNormal);
+  }
+  EXPECT_EQ(FShell.Tree.CheckState(FShell.RegistryNode()), csMixedNormal);
+  std::vector<std::wstring> failed;
+  for (const auto& failure : FShell.Failures) failed.push_back(failure.Probe);
+  EXPECT_EQ(failed, (std::vector<std::wstring>{L"Telemetry", L"Half"}));
+  EXPECT_EQ(std::count(FShell.Log.begin(), FShell.Log.end(), "ShowProbeFailures"), 1);
+  EXPECT_EQ(FShell.Log.back(), "ShowProbeFailures");
+}
+
+TEST_F(Workers, StoppedGroupRunGivesTheProbesLeftOverTheirOwnMarksBack) {
+  using namespace std::chrono_literals;
+  SmallWorld();
+  FShell.CreateRootNodes();
+  Enumerate();
+  // As a click on the root leaves them: every child marked for the change.
+  for (PVirtualNode node = FShell.Tree.GetFirstChild(FShell.RegistryNode()); node;
+       node = FShell.Tree.GetNextSibling(node)) {
+    FShell.Tree.WriteCheckState(node, csUncheckedNormal);
+  }
+  // Stopped before its first probe: its steps only run while this thread serves them.
+  TApplyGroup group(FShell, FShell.RegistryNode(), pmPatch, 1h, FQueue);
+  group.Terminate();
+  group.WaitFor();
+
+  EXPECT_EQ(Value(L"Telemetry"), 0u);
+  EXPECT_EQ(FShell.Tree.CheckState(FShell.Find(L"Telemetry")), csCheckedNormal);
+  EXPECT_EQ(FShell.Tree.CheckState(FShell.Find(L"Cortana")), csUncheckedNormal) << "patched";
+  EXPECT_EQ(FShell.Tree.CheckState(FShell.RegistryNode()), csMixedNormal);
+}

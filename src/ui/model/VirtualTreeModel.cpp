@@ -43,6 +43,7 @@ void TVirtualTreeModel::FreeChildren(std::vector<std::unique_ptr<TVirtualNode>>&
 void TVirtualTreeModel::Clear() {
   FFocused = nullptr;
   if (FRoots.empty()) return;
+  ++FClearCount;
   FreeChildren(FRoots);
   Changed();
 }
@@ -147,15 +148,20 @@ void TVirtualTreeModel::SetCheckType(PVirtualNode node, TCheckType value) {
   if (node) node->CheckType = value;
 }
 
-void TVirtualTreeModel::PropagateDown(PVirtualNode node, TCheckState value) {
-  if (node->CheckType != ctTriStateCheckBox) return;
-  for (auto& child : node->Children) {
+bool TVirtualTreeModel::PropagateDown(PVirtualNode node, TCheckState value) {
+  if (node->CheckType != ctTriStateCheckBox) return true;
+  const unsigned clears = FClearCount;
+  // By index: a handler may add children, which moves the vector.
+  for (size_t i = 0; i < node->Children.size(); ++i) {
+    PVirtualNode child = node->Children[i].get();
     if (child->CheckType == ctNone) continue;
     const bool changed = child->CheckState != value;
     child->CheckState = value;
-    PropagateDown(child.get(), value);
-    if (changed && OnChecked) OnChecked(child.get());
+    if (!PropagateDown(child, value)) return false;
+    if (changed && OnChecked) OnChecked(child);
+    if (FClearCount != clears) return false;
   }
+  return true;
 }
 
 void TVirtualTreeModel::RecomputeParents(PVirtualNode node) {
@@ -172,8 +178,20 @@ void TVirtualTreeModel::RecomputeParents(PVirtualNode node) {
 void TVirtualTreeModel::SetCheckState(PVirtualNode node, TCheckState value) {
   if (!node || node->CheckType == ctNone || node->CheckState == value) return;
   node->CheckState = value;
-  PropagateDown(node, value);
+  const unsigned clears = FClearCount;
+  bool whole = false;
+  {
+    // Also when a handler raises.
+    struct TDepth {
+      int& Depth;
+      explicit TDepth(int& depth) : Depth(++depth) {}
+      ~TDepth() { --Depth; }
+    } depth(FCascadeDepth);
+    whole = PropagateDown(node, value);
+  }
+  if (!whole) return;
   if (OnChecked) OnChecked(node);
+  if (FClearCount != clears) return;
   RecomputeParents(node);
   Changed();
 }

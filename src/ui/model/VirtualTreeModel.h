@@ -46,7 +46,8 @@ class TVirtualTreeModel {
 
   // Adds a node at the end of parent's children; a null parent adds a top-level node.
   PVirtualNode AddChild(PVirtualNode parent);
-  // Deletes every node, children before their parent, each with OnFreeNode.
+  // Deletes every node, children before their parent, each with OnFreeNode. Called from a
+  // check handler while a check passes down, it ends that cascade: no freed node is visited.
   void Clear();
 
   template <typename T>
@@ -92,6 +93,9 @@ class TVirtualTreeModel {
   void ToggleCheckState(PVirtualNode node);
   // Writes the state alone: no propagation, no OnChecked.
   void WriteCheckState(PVirtualNode node, TCheckState value);
+  // A parent's check is passing down to its children: OnChecked reports a child of the node
+  // that SetCheckState was called for (which is reported last).
+  bool Cascading() const { return FCascadeDepth > 0; }
 
   PVirtualNode FocusedNode() const { return FFocused; }
   // Single selection: the focused node is the selected one.
@@ -101,7 +105,8 @@ class TVirtualTreeModel {
  private:
   const std::vector<std::unique_ptr<TVirtualNode>>& SiblingsOf(PVirtualNode node) const;
   void FreeChildren(std::vector<std::unique_ptr<TVirtualNode>>& nodes);
-  void PropagateDown(PVirtualNode node, TCheckState value);
+  // False when a handler cleared the tree meanwhile: the walk stops before touching a freed node.
+  bool PropagateDown(PVirtualNode node, TCheckState value);
   void RecomputeParents(PVirtualNode node);
   void Changed();
 
@@ -109,4 +114,7 @@ class TVirtualTreeModel {
   PVirtualNode FFocused = nullptr;
   int FUpdateCount = 0;
   bool FChangedWhileUpdating = false;
+  int FCascadeDepth = 0;
+  // Counts the clears, so that a walk that called out to handlers sees its nodes went away.
+  unsigned FClearCount = 0;
 };
