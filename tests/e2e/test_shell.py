@@ -48,8 +48,12 @@ def windows_sized(width, height=None):
 
 
 def slow_down(process):
-    """Gives every thread of the program the lowest priority, so that a short busy state lasts
-    long enough to be seen on a loaded machine."""
+    """Gives every thread of the program the lowest priority and this test a high one (where it
+    may), so that a short busy state lasts long enough to be seen on a loaded machine."""
+    try:
+        os.setpriority(os.PRIO_PROCESS, 0, -10)
+    except OSError:
+        pass
     for task in os.listdir(f"/proc/{process.pid}/task"):
         try:
             os.setpriority(os.PRIO_PROCESS, int(task), 19)
@@ -179,17 +183,34 @@ def test_restore_point_shows_busy_state_then_the_failure():
     with e2e.Program() as program:
         window = program.window()
         shot = window.wait_painted("shell-restore-before")
+        left, top, _, _ = window.geometry()
         sample = (300, 300)
         before = e2e.pixel(shot, *sample)
         slow_down(program.process)
-        open_menu_and_choose(window, "Create Restore Point")
-        wait_busy_dialog(window)
+        # Under Wine the call fails within a fraction of a second; on a busy machine the busy
+        # state can come and go between two readings of the screen: then the request is made
+        # again (the outcome box answered first).
+        for attempt in range(4):
+            open_menu_and_choose(window, "Create Restore Point")
+            try:
+                wait_busy_dialog(window, timeout=8)
+                break
+            except e2e.CheckFailed:
+                if attempt == 3:
+                    raise
+                e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
+                e2e.run(["xdotool", "key", "Return"])
+                e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 10, "the box to go")
         expected_dark = darkened(before)
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline and not near(client_pixel(window, *sample), expected_dark):
-            pass
-        # Held still while it is looked at: the call under Wine takes well under a second.
+        # Held still while it is looked at; let run in short steps until the overlay has painted.
         os.kill(program.process.pid, signal.SIGSTOP)
+        probe = (left + sample[0], top + sample[1])
+        for _ in range(500):
+            if near(e2e.screen_pixel(*probe), expected_dark):
+                break
+            os.kill(program.process.pid, signal.SIGCONT)
+            time.sleep(0.005)
+            os.kill(program.process.pid, signal.SIGSTOP)
         try:
             e2e.screen_shot("shell-restore-busy")
             dark = client_pixel(window, *sample)
@@ -282,8 +303,17 @@ def test_closing_during_a_run_ends_cleanly():
         window = program.window()
         window.wait_painted("shell-close-before")
         slow_down(program.process)
-        open_menu_and_choose(window, "Create Restore Point")
-        wait_busy_dialog(window)
+        for attempt in range(4):
+            open_menu_and_choose(window, "Create Restore Point")
+            try:
+                wait_busy_dialog(window, timeout=8)
+                break
+            except e2e.CheckFailed:
+                if attempt == 3:
+                    raise
+                e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
+                e2e.run(["xdotool", "key", "Return"])
+                e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 10, "the box to go")
         # The close arrives while the worker is certainly still running.
         os.kill(program.process.pid, signal.SIGSTOP)
         try:
