@@ -85,6 +85,23 @@ def wait_busy_dialog(window, timeout=20):
     raise e2e.CheckFailed(f"timed out after {timeout} s waiting for the busy dialog")
 
 
+def start_restore_point_until_busy(window, attempts=4):
+    """Chooses 'Create Restore Point' until its busy state is seen. Under Wine the call fails
+    within a fraction of a second; on a busy machine the busy state can come and go between two
+    readings of the screen: then the outcome box is answered and the request made again."""
+    for attempt in range(attempts):
+        open_menu_and_choose(window, "Create Restore Point")
+        try:
+            wait_busy_dialog(window, timeout=8)
+            return
+        except e2e.CheckFailed:
+            if attempt == attempts - 1:
+                raise
+            e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
+            e2e.run(["xdotool", "key", "Return"])
+            e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 10, "the box to go")
+
+
 def test_window_opens_designed_centred_captioned_with_shadow():
     """The main window opens 590 x 501, centred on the screen, titled 'Stillmark ' and the
     program's version; its caption bar is #055D8D with the menu button (#080B0E, left border
@@ -187,29 +204,16 @@ def test_restore_point_shows_busy_state_then_the_failure():
         sample = (300, 300)
         before = e2e.pixel(shot, *sample)
         slow_down(program.process)
-        # Under Wine the call fails within a fraction of a second; on a busy machine the busy
-        # state can come and go between two readings of the screen: then the request is made
-        # again (the outcome box answered first).
-        for attempt in range(4):
-            open_menu_and_choose(window, "Create Restore Point")
-            try:
-                wait_busy_dialog(window, timeout=8)
-                break
-            except e2e.CheckFailed:
-                if attempt == 3:
-                    raise
-                e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
-                e2e.run(["xdotool", "key", "Return"])
-                e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 10, "the box to go")
+        start_restore_point_until_busy(window)
         expected_dark = darkened(before)
         # Held still while it is looked at; let run in short steps until the overlay has painted.
         os.kill(program.process.pid, signal.SIGSTOP)
         probe = (left + sample[0], top + sample[1])
-        for _ in range(500):
+        for _ in range(300):
             if near(e2e.screen_pixel(*probe), expected_dark):
                 break
             os.kill(program.process.pid, signal.SIGCONT)
-            time.sleep(0.005)
+            time.sleep(0.02)
             os.kill(program.process.pid, signal.SIGSTOP)
         try:
             e2e.screen_shot("shell-restore-busy")
@@ -303,17 +307,7 @@ def test_closing_during_a_run_ends_cleanly():
         window = program.window()
         window.wait_painted("shell-close-before")
         slow_down(program.process)
-        for attempt in range(4):
-            open_menu_and_choose(window, "Create Restore Point")
-            try:
-                wait_busy_dialog(window, timeout=8)
-                break
-            except e2e.CheckFailed:
-                if attempt == 3:
-                    raise
-                e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
-                e2e.run(["xdotool", "key", "Return"])
-                e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 10, "the box to go")
+        start_restore_point_until_busy(window)
         # The close arrives while the worker is certainly still running.
         os.kill(program.process.pid, signal.SIGSTOP)
         try:
