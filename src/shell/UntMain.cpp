@@ -350,7 +350,11 @@ void TFrmMain::SetMarquee(bool AValue) {
     }
     pOverlayWrapper.SetVisible(true);
     pCore.SetVisible(false);
+    // Painted now, not when the queue is next idle: a short run's last step would otherwise
+    // come first and the darkening would never show.
+    pOverlayWrapper.Repaint();
     FLoading->Show();
+    FLoading->Repaint();
   } else {
     // Also when the dialog was closed from outside (a close message sent to every window of
     // the process): the live window comes back in any case.
