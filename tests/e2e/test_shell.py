@@ -201,7 +201,7 @@ def test_restore_point_shows_busy_state_then_the_failure():
         window = program.window()
         shot = window.wait_painted("shell-restore-before")
         left, top, _, _ = window.geometry()
-        sample = (300, 300)
+        sample = (60, 300)  # beside the busy dialog
         before = e2e.pixel(shot, *sample)
         slow_down(program.process)
         start_restore_point_until_busy(window)
@@ -231,12 +231,14 @@ def test_restore_point_shows_busy_state_then_the_failure():
         finally:
             os.kill(program.process.pid, signal.SIGCONT)
         boxes = e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
-        shot = e2e.screen_shot("shell-restore-outcome")
         box = boxes[0][1]
-        # The error icon: a dark red disc left of the title.
-        icon = e2e.pixel(shot, box[0] + 30, box[1] + 41 + 30)
-        if not near(icon, "#8B0E15", 40):
-            raise e2e.CheckFailed(f"the outcome box shows no error icon ({icon})")
+        # The error icon: a dark red disc left of the title (once the box has painted).
+        icon_at = (box[0] + 18, box[1] + 65)  # on the disc, beside its white cross
+        try:
+            e2e.wait_until(lambda: near(e2e.screen_pixel(*icon_at), "#8B0E15", 40), 10,
+                           "the error icon")
+        finally:
+            e2e.screen_shot("shell-restore-outcome")
         if windows_sized(*BUSY_DIALOG):
             raise e2e.CheckFailed("the busy dialog is still up with the outcome")
         e2e.run(["xdotool", "key", "Return"])
