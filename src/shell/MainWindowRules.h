@@ -30,8 +30,8 @@ constexpr TMainView ShownFrame(TMainView AView) {
 
 // What Browse does beyond hiding every frame and showing the new one.
 struct TBrowseStep {
-  bool Changed = false;         // nothing at all happens otherwise
-  bool LeaveProbes = false;     // the probe view stops its enumeration and waits for it
+  bool Changed = false;      // nothing at all happens otherwise
+  bool LeaveProbes = false;  // the probe view stops its enumeration and waits for it
   bool MenuButtonVisible = true;
   friend constexpr bool operator==(const TBrowseStep&, const TBrowseStep&) = default;
 };

@@ -106,8 +106,7 @@ void TFrmLoading::UpdateLayout() {
   MarqueeGauge.SetBounds(ClientWidth() / 2 - MarqueeGauge.Width() / 2,
                          pCore.Height() / 2 - MarqueeGauge.Height() / 2, MarqueeGauge.Width(),
                          MarqueeGauge.Height());
-  btnClose.SetBounds(ClientWidth() - btnClose.Width() - 4, 4, btnClose.Width(),
-                     btnClose.Height());
+  btnClose.SetBounds(ClientWidth() - btnClose.Width() - 4, 4, btnClose.Width(), btnClose.Height());
 }
 
 void TFrmLoading::btnCloseClick() {

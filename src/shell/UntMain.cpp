@@ -108,8 +108,8 @@ void TFrmMain::DesignControls() {
   buttons.MinimizeButton().Glyph().SetGlyph(ResourcePicture(picCaptionMinimize));
   buttons.MaximizeButton().Glyph().SetGlyph(ResourcePicture(picCaptionMaximize));
   buttons.RestoreButton().Glyph().SetGlyph(ResourcePicture(picCaptionRestore));
-  for (auto* button : {&buttons.CloseButton(), &buttons.MinimizeButton(),
-                       &buttons.MaximizeButton(), &buttons.RestoreButton()}) {
+  for (auto* button : {&buttons.CloseButton(), &buttons.MinimizeButton(), &buttons.MaximizeButton(),
+                       &buttons.RestoreButton()}) {
     button->Glyph().FillOptions().SetNormal(clWhite);
     button->Glyph().FillOptions().SetHover(clWhite);
     button->Glyph().FillOptions().SetActive(clWhite);
@@ -350,7 +350,11 @@ void TFrmMain::SetMarquee(bool AValue) {
     }
     pOverlayWrapper.SetVisible(true);
     pCore.SetVisible(false);
+    // Painted now, not when the queue is next idle: a short run's last step would otherwise
+    // come first and the darkening would never show.
+    pOverlayWrapper.Repaint();
     FLoading->Show();
+    FLoading->Repaint();
   } else {
     // Also when the dialog was closed from outside (a close message sent to every window of
     // the process): the live window comes back in any case.
@@ -386,12 +390,11 @@ void TFrmMain::ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) {
   if (AOutcome.Succeeded) {
     KyMessageBox.Success(title, _(L"The restore point was created."), this);
   } else if (AOutcome.Skipped) {
-    KyMessageBox.Warning(title, _(L"Windows made no new restore point: ") + FromUtf8(AOutcome.Text()),
-                         this);
+    KyMessageBox.Warning(
+        title, _(L"Windows made no new restore point: ") + FromUtf8(AOutcome.Text()), this);
   } else {
-    KyMessageBox.Error(title,
-                       _(L"The restore point could not be created: ") + FromUtf8(AOutcome.Text()),
-                       this);
+    KyMessageBox.Error(
+        title, _(L"The restore point could not be created: ") + FromUtf8(AOutcome.Text()), this);
   }
 }
 

@@ -48,8 +48,12 @@ def windows_sized(width, height=None):
 
 
 def slow_down(process):
-    """Gives every thread of the program the lowest priority, so that a short busy state lasts
-    long enough to be seen on a loaded machine."""
+    """Gives every thread of the program the lowest priority and this test a high one (where it
+    may), so that a short busy state lasts long enough to be seen on a loaded machine."""
+    try:
+        os.setpriority(os.PRIO_PROCESS, 0, -10)
+    except OSError:
+        pass
     for task in os.listdir(f"/proc/{process.pid}/task"):
         try:
             os.setpriority(os.PRIO_PROCESS, int(task), 19)
@@ -79,6 +83,23 @@ def wait_busy_dialog(window, timeout=20):
             return
     e2e.screen_shot("no-busy-dialog")
     raise e2e.CheckFailed(f"timed out after {timeout} s waiting for the busy dialog")
+
+
+def start_restore_point_until_busy(window, attempts=4):
+    """Chooses 'Create Restore Point' until its busy state is seen. Under Wine the call fails
+    within a fraction of a second; on a busy machine the busy state can come and go between two
+    readings of the screen: then the outcome box is answered and the request made again."""
+    for attempt in range(attempts):
+        open_menu_and_choose(window, "Create Restore Point")
+        try:
+            wait_busy_dialog(window, timeout=8)
+            return
+        except e2e.CheckFailed:
+            if attempt == attempts - 1:
+                raise
+            e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
+            e2e.run(["xdotool", "key", "Return"])
+            e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 10, "the box to go")
 
 
 def test_window_opens_designed_centred_captioned_with_shadow():
@@ -179,17 +200,21 @@ def test_restore_point_shows_busy_state_then_the_failure():
     with e2e.Program() as program:
         window = program.window()
         shot = window.wait_painted("shell-restore-before")
-        sample = (300, 300)
+        left, top, _, _ = window.geometry()
+        sample = (60, 300)  # beside the busy dialog
         before = e2e.pixel(shot, *sample)
         slow_down(program.process)
-        open_menu_and_choose(window, "Create Restore Point")
-        wait_busy_dialog(window)
+        start_restore_point_until_busy(window)
         expected_dark = darkened(before)
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline and not near(client_pixel(window, *sample), expected_dark):
-            pass
-        # Held still while it is looked at: the call under Wine takes well under a second.
+        # Held still while it is looked at; let run in short steps until the overlay has painted.
         os.kill(program.process.pid, signal.SIGSTOP)
+        probe = (left + sample[0], top + sample[1])
+        for _ in range(300):
+            if near(e2e.screen_pixel(*probe), expected_dark):
+                break
+            os.kill(program.process.pid, signal.SIGCONT)
+            time.sleep(0.02)
+            os.kill(program.process.pid, signal.SIGSTOP)
         try:
             e2e.screen_shot("shell-restore-busy")
             dark = client_pixel(window, *sample)
@@ -206,12 +231,14 @@ def test_restore_point_shows_busy_state_then_the_failure():
         finally:
             os.kill(program.process.pid, signal.SIGCONT)
         boxes = e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
-        shot = e2e.screen_shot("shell-restore-outcome")
         box = boxes[0][1]
-        # The error icon: a dark red disc left of the title.
-        icon = e2e.pixel(shot, box[0] + 30, box[1] + 41 + 30)
-        if not near(icon, "#8B0E15", 40):
-            raise e2e.CheckFailed(f"the outcome box shows no error icon ({icon})")
+        # The error icon: a dark red disc left of the title (once the box has painted).
+        icon_at = (box[0] + 18, box[1] + 65)  # on the disc, beside its white cross
+        try:
+            e2e.wait_until(lambda: near(e2e.screen_pixel(*icon_at), "#8B0E15", 40), 10,
+                           "the error icon")
+        finally:
+            e2e.screen_shot("shell-restore-outcome")
         if windows_sized(*BUSY_DIALOG):
             raise e2e.CheckFailed("the busy dialog is still up with the outcome")
         e2e.run(["xdotool", "key", "Return"])
@@ -282,8 +309,7 @@ def test_closing_during_a_run_ends_cleanly():
         window = program.window()
         window.wait_painted("shell-close-before")
         slow_down(program.process)
-        open_menu_and_choose(window, "Create Restore Point")
-        wait_busy_dialog(window)
+        start_restore_point_until_busy(window)
         # The close arrives while the worker is certainly still running.
         os.kill(program.process.pid, signal.SIGSTOP)
         try:
