@@ -1,6 +1,5 @@
 """The program as a person starts it."""
 
-import os
 import time
 
 import stillmark_e2e as e2e
@@ -16,17 +15,10 @@ def test_window_opens_captioned_stillmark():
         window.wait_painted("main-window")
 
 
-def probes_view_built():
-    with open(os.path.join(e2e.ROOT, "src", "shell", "UntFrameProbes.h"), encoding="utf-8") as h:
-        return "PLACEHOLDER" not in h.read()
-
-
 def test_first_listing_creates_defaults_in_both_views():
     """On Windows 10 the first reading of the probes (the Privacy view) creates a missing value
     with its default in both registry views (the redirected AllowTelemetry key reads 1 under
     /reg:32 and /reg:64)."""
-    if not probes_view_built():
-        raise e2e.Skipped("the probes view is still a placeholder in this checkout")
     key = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\DataCollection"
     for view in (32, 64):
         if e2e.reg_query(key, "AllowTelemetry", view) is not None:
