@@ -41,8 +41,9 @@ inline void BenchRegistryStatus(const char* where, IRegistry& registry, int roun
       "then %.3f ms per full read (%d rounds)\n",
       where, list.size(), first, each, rounds);
   if (floor) {
-    std::printf("%s: the three-call floor (open, query, close per value and view): %.3f ms, "
-                "ratio %.2fx\n",
-                where, floorEach, floorEach > 0 ? each / floorEach : 0.0);
+    std::printf(
+        "%s: the three-call floor (open, query, close per value and view): %.3f ms, "
+        "ratio %.2fx\n",
+        where, floorEach, floorEach > 0 ? each / floorEach : 0.0);
   }
 }

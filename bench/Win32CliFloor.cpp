@@ -42,8 +42,8 @@ void Registry(const TCliCatalogue& catalogue, TMode mode) {
         TKeyHandle key;
         LSTATUS rc = RegOpenKeyExW(RootOf(*patch), path.c_str(), 0, access | view, key.Put());
         if (rc == ERROR_FILE_NOT_FOUND && mode == TMode::Fix) {
-          rc = RegCreateKeyExW(RootOf(*patch), path.c_str(), 0, nullptr, 0, access | view,
-                               nullptr, key.Put(), nullptr);
+          rc = RegCreateKeyExW(RootOf(*patch), path.c_str(), 0, nullptr, 0, access | view, nullptr,
+                               key.Put(), nullptr);
         }
         if (rc != ERROR_SUCCESS) continue;
         DWORD type = 0;

@@ -124,9 +124,10 @@ int main() {
   std::printf("  full enumeration: median %.2f ms, first %.2f ms (creates the missing keys)\n",
               Median(enumerations), enumerations.front());
   std::printf("  Fix All:          median %.2f ms\n", Median(fixes));
-  std::printf("  per run at most: enumeration %zu scheduler connection(s), %zu service manager(s); "
-              "Fix All %zu and %zu\n",
-              enumerationConnects, enumerationManagers, fixConnects, fixManagers);
+  std::printf(
+      "  per run at most: enumeration %zu scheduler connection(s), %zu service manager(s); "
+      "Fix All %zu and %zu\n",
+      enumerationConnects, enumerationManagers, fixConnects, fixManagers);
   std::printf("  failures reported: %zu\n", shell.Failures);
   shell.Tree.Clear();
   FreeRules();

@@ -69,8 +69,7 @@ TCliViewChange ChangeCliValue(const TRegistryPatch& patch, uint32_t view, TPatch
   }
   if (!CliNeedsWrite(mode, change.Before)) return change;
   if (!key) {
-    const uint32_t rc =
-        CreateRegKey(registry, patch.Root(), patch.RelativeKeyPath(), access, key);
+    const uint32_t rc = CreateRegKey(registry, patch.Root(), patch.RelativeKeyPath(), access, key);
     if (rc != WinError::Success) {
       change.WriteError = EOSError(patch.Subject(view), "RegCreateKeyExW", rc).what();
       return change;

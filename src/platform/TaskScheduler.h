@@ -1,9 +1,9 @@
 // The Task Scheduler seam: one connected scheduler per run (an enumeration, a Fix All, a command
 // of the command line, or a single probe operation), with the folder, the task collection and the
 // tasks it hands out. Nothing it hands out holds a state read earlier: every call asks the
-// scheduler. Everything a session hands out belongs to the session and is released with it; the Windows session initialises COM on the calling thread
-// when it is made and uninitialises it only after all of that was released. The errors raised
-// carry the failing call's HRESULT as their code.
+// scheduler. Everything a session hands out belongs to the session and is released with it; the
+// Windows session initialises COM on the calling thread when it is made and uninitialises it only
+// after all of that was released. The errors raised carry the failing call's HRESULT as their code.
 #pragma once
 
 #include <memory>

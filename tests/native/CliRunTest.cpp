@@ -214,9 +214,9 @@ TEST_F(CliRun, EachCommandConnectsOnceAndReadsEachValueOncePerView) {
         if (probe.Optional) continue;
         pairs += 2;
         for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
-          places.insert(TMemoryRegistry::PhysicalPath(RootOf(*patch), patch->RelativeKeyPath(),
-                                                      view) +
-                        L"\\" + patch->ValueName());
+          places.insert(
+              TMemoryRegistry::PhysicalPath(RootOf(*patch), patch->RelativeKeyPath(), view) +
+              L"\\" + patch->ValueName());
         }
       }
     }

@@ -39,8 +39,10 @@ TEST_F(RegistryPatcherMemory, OpensEachKeyOncePerViewWithTheDocumentedAccessMask
     seen.emplace_back(access.Call, access.Access);
   }
   const std::vector<std::pair<std::string, uint32_t>> created = {
-      {"RegOpenKeyExW", 0xF023F}, {"RegCreateKeyExW", 0xF023F},  // missing in the 32-bit view
-      {"RegOpenKeyExW", 0xF013F}, {"RegCreateKeyExW", 0xF013F},
+      {"RegOpenKeyExW", 0xF023F},
+      {"RegCreateKeyExW", 0xF023F},  // missing in the 32-bit view
+      {"RegOpenKeyExW", 0xF013F},
+      {"RegCreateKeyExW", 0xF013F},
   };
   EXPECT_EQ(seen, created);
 

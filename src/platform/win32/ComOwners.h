@@ -6,9 +6,9 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <cstdint>
 #include <utility>
 
 template <typename T>

@@ -68,8 +68,7 @@ class TWin32Task : public IScheduledTask {
 
 class TWin32Session : public ITaskSchedulerSession {
  public:
-  TWin32Session(const TWin32TaskScheduler::TFactory& factory, TComModel model)
-      : FApartment(model) {
+  TWin32Session(const TWin32TaskScheduler::TFactory& factory, TComModel model) : FApartment(model) {
     if (FAILED(FApartment.Result())) Raise("Task Scheduler", "CoInitializeEx", FApartment.Result());
     HRESULT hr = factory(FService.Put());
     if (FAILED(hr) || !FService)
