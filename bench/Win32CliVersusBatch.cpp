@@ -1,8 +1,10 @@
-// stillmark-cli against the way script-based tools work: the time of `list` and `fix --all`,
-// and of a batch file of `reg add` and `sc config` commands that makes the same registry and
-// service changes, run in the same prefix. Prints figures; asserts nothing.
+// stillmark-cli against its floor and against the way script-based tools work: each command
+// beside a minimal program making the same system calls (bench/Win32CliFloor.cpp) from the same
+// starting state, and a batch file of `reg add` and `sc config` commands that makes the same
+// registry and service changes, run in the same prefix. Prints figures; asserts nothing.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -48,6 +50,42 @@ double TimeRun(const std::wstring& exe, const std::wstring& arguments, DWORD* ex
   GetExitCodeProcess(process.hProcess, &code);
   if (exitCode) *exitCode = code;
   return took.count();
+}
+
+std::wstring FloorExe() {
+  std::wstring path = L"Z:" + FromUtf8(STILLMARK_CLI_FLOOR_EXE);
+  for (auto& c : path) c = c == L'/' ? L'\\' : c;
+  return path;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// A command and its floor, each timed from the state that setup (a command line run before
+// each timing, outside it) leaves; the medians of a few rounds, in seconds.
+struct TSideBySide {
+  double Cli = 0;
+  double Floor = 0;
+};
+
+TSideBySide SideBySide(const std::wstring& cli, const std::wstring& arguments,
+                       const wchar_t* floorArgument, const wchar_t* setup, int rounds = 5) {
+  std::vector<double> cliTimes;
+  std::vector<double> floorTimes;
+  for (int round = 0; round < rounds; ++round) {
+    if (setup) TimeRun(cli, setup);
+    cliTimes.push_back(TimeRun(cli, arguments));
+    if (setup) TimeRun(cli, setup);
+    floorTimes.push_back(TimeRun(FloorExe(), floorArgument));
+  }
+  return {Median(cliTimes), Median(floorTimes)};
+}
+
+void PrintSideBySide(const char* label, const TSideBySide& times) {
+  std::printf("  %-28s %8.3f s   floor %8.3f s   ratio %.2fx\n", label, times.Cli, times.Floor,
+              times.Floor > 0 ? times.Cli / times.Floor : 0.0);
 }
 
 // The batch file a script-based tool would run for the same changes as `fix --all`: every
@@ -109,7 +147,7 @@ int main() {
     InstallService(manager.Get(), name);
   }
   const std::wstring cli = CliExe();
-  const double firstList = TimeRun(cli, L"list");  // creates the missing values
+  const double firstList = TimeRun(cli, L"list");
   const double list = TimeRun(cli, L"list");
   const double listJson = TimeRun(cli, L"list --json");
   DWORD fixExit = 0;
@@ -131,6 +169,21 @@ int main() {
   const double fixAfterBatch = TimeRun(cli, L"fix --all");
   DeleteFileW(batchPath.c_str());
 
+  std::printf("each command beside its floor (median of 5, same starting state):\n");
+  std::vector<double> startUps;
+  for (int round = 0; round < 5; ++round) startUps.push_back(TimeRun(FloorExe(), L"start-up"));
+  std::printf("  %-28s %8.3f s\n", "process start-up alone", Median(startUps));
+  for (const wchar_t* connect : {L"connect-sta", L"connect-mta"}) {
+    std::vector<double> times;
+    for (int round = 0; round < 5; ++round) times.push_back(TimeRun(FloorExe(), connect));
+    std::printf("  %-28s %8.3f s\n", ToUtf8(connect).c_str(), Median(times));
+  }
+  PrintSideBySide("list --json", SideBySide(cli, L"list --json", L"list", nullptr));
+  PrintSideBySide("fix --all", SideBySide(cli, L"fix --all", L"fix", L"unfix --all"));
+  PrintSideBySide("unfix --all", SideBySide(cli, L"unfix --all", L"unfix", L"fix --all"));
+  TimeRun(cli, L"unfix --all");
+
+  std::printf("against a batch file:\n");
   std::printf("  stillmark-cli list, first run in the prefix:       %8.3f s\n", firstList);
   std::printf("  stillmark-cli list:                                  %8.3f s\n", list);
   std::printf("  stillmark-cli list --json:                           %8.3f s\n", listJson);

@@ -1,6 +1,7 @@
 // A full enumeration and a Fix All on the in-memory machine with the whole catalogue installed
 // (every task in its folder, the 8 services among 300 others): wall time per run, with the
-// GUI thread's part served by this thread, and the synchronized steps each run takes.
+// GUI thread's part served by this thread, and the scheduler connections and service managers
+// each run makes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -91,13 +92,27 @@ int main() {
   std::vector<double> enumerations;
   std::vector<double> fixes;
   size_t nodes = 0;
+  // The most connections any one run made: scheduler sessions, then service managers.
+  size_t enumerationConnects = 0, enumerationManagers = 0, fixConnects = 0, fixManagers = 0;
+  const auto clear = [&] {
+    machine.Tasks().ClearCalls();
+    machine.Svc().ClearCalls();
+  };
+  const auto record = [&](size_t& connects, size_t& managers) {
+    connects = std::max(connects, machine.Tasks().Calls("Connect"));
+    managers = std::max(managers, machine.Svc().Calls("OpenSCManagerW"));
+  };
   for (int round = 0; round < kRounds; ++round) {
     shell.CreateRootNodes();
+    clear();
     TEnumProbes enumeration(true, shell, queue);
     enumerations.push_back(Timed(enumeration));
+    record(enumerationConnects, enumerationManagers);
     nodes = shell.Tree.TotalCount();
+    clear();
     TPatchUnpatch fix(true, shell, queue);
     fixes.push_back(Timed(fix));
+    record(fixConnects, fixManagers);
     // Back to where the round started, outside the figures.
     TPatchUnpatch unfix(true, shell, queue);
     unfix.SetMode(pmUnpatch);
@@ -109,6 +124,10 @@ int main() {
   std::printf("  full enumeration: median %.2f ms, first %.2f ms (creates the missing keys)\n",
               Median(enumerations), enumerations.front());
   std::printf("  Fix All:          median %.2f ms\n", Median(fixes));
+  std::printf(
+      "  per run at most: enumeration %zu scheduler connection(s), %zu service manager(s); "
+      "Fix All %zu and %zu\n",
+      enumerationConnects, enumerationManagers, fixConnects, fixManagers);
   std::printf("  failures reported: %zu\n", shell.Failures);
   shell.Tree.Clear();
   FreeRules();

@@ -54,6 +54,7 @@ struct TApplyContext {
   TPatchMode Mode;
   bool DryRun;
   IPlatform& Platform;
+  TProbeConnections& Connections;
 };
 
 // Each value in each view on its own: a view that does not hold the requested value is written,
@@ -71,22 +72,30 @@ TOutcome ApplyRegistry(const TRegistryPatcher& probe, const TApplyContext& conte
     bool planned = false;
     for (const uint32_t view : kRegistryViews) {
       if (context.DryRun && oneKey && planned) continue;
-      const TCliValueView before = ReadCliValue(*patch, view);
-      if (!before.Error.empty()) {
-        errors.push_back(before.Error);
+      if (context.DryRun) {
+        const TCliValueView before = ReadCliValue(*patch, view);
+        if (!before.Error.empty()) {
+          errors.push_back(before.Error);
+        } else if (CliNeedsWrite(context.Mode, before)) {
+          applied.Writes.push_back(
+              {patch.get(), view, before.Reading.Value, patch->ValueFor(context.Mode)});
+          planned = true;
+        }
         continue;
       }
-      if (!CliNeedsWrite(context.Mode, before)) continue;
+      const TCliViewChange change = ChangeCliValue(*patch, view, context.Mode);
+      if (!change.Before.Error.empty()) {
+        errors.push_back(change.Before.Error);
+        continue;
+      }
+      if (!change.WriteError.empty()) {
+        errors.push_back(change.WriteError);
+        continue;
+      }
+      if (!change.Written) continue;
       applied.Writes.push_back(
-          {patch.get(), view, before.Reading.Value, patch->ValueFor(context.Mode)});
-      planned = true;
-      if (context.DryRun) continue;
-      if (std::string error = WriteCliValue(*patch, view, context.Mode); !error.empty()) {
-        applied.Writes.pop_back();
-        errors.push_back(std::move(error));
-        continue;
-      }
-      const TCliValueView after = ReadCliValue(*patch, view);
+          {patch.get(), view, change.Before.Reading.Value, patch->ValueFor(context.Mode)});
+      const TCliValueView& after = change.After;
       if (after.State != wanted) {
         errors.push_back(patch->Subject(view) + " reads " +
                          (after.Reading.Value ? ToUtf8(ValueText(*after.Reading.Value))
@@ -104,16 +113,17 @@ TOutcome ApplyRegistry(const TRegistryPatcher& probe, const TApplyContext& conte
   return context.DryRun ? TOutcome::WouldChange : TOutcome::Changed;
 }
 
-// Tasks and services: enabled reads as unpatched, disabled as patched.
-template <typename Item, typename ReadEnabled>
-TOutcome ApplyItem(const Item& item, ReadEnabled&& readEnabled, const std::string& what,
+// Tasks and services: enabled reads as unpatched, disabled as patched. Read once, changed only
+// when it differs, read back once.
+template <typename ReadEnabled, typename Change>
+TOutcome ApplyItem(ReadEnabled&& readEnabled, Change&& change, const std::string& what,
                    const TApplyContext& context) {
   const std::optional<bool> enabled = readEnabled();
   if (!enabled) return TOutcome::NotPresent;
   const bool wantEnabled = context.Mode == pmUnpatch;
   if (*enabled == wantEnabled) return TOutcome::Already;
   if (context.DryRun) return TOutcome::WouldChange;
-  (void)item.Apply(context.Mode);
+  change(*enabled);
   const std::optional<bool> after = readEnabled();
   if (!after) throw std::runtime_error(what + " went away during the change");
   if (*after != wantEnabled) {
@@ -129,23 +139,32 @@ TOutcome ApplyProbe(const TCliProbe& probe, const TApplyContext& context, TAppli
       return ApplyRegistry(*probe.Registry, context, applied);
     case TProbeKind::Task: {
       const TTaskSchedulerItem item(probe.TaskName, probe.Folder);
+      // One task object for the step: read, changed and read back through it.
+      IScheduledTask* task =
+          item.FindTask(context.Connections.Scheduler(probe.Folder->Scheduler()));
       return ApplyItem(
-          item,
           [&]() -> std::optional<bool> {
-            const TTaskSchedulerStatus status = item.Status();
+            const TTaskSchedulerStatus status = TTaskSchedulerItem::StatusOf(task);
             if (status == tssUnknown) return std::nullopt;
             return status == tssEnabled;
+          },
+          [&](bool enabled) {
+            (void)TTaskSchedulerItem::ApplyTo(*task, enabled ? tssEnabled : tssDisabled,
+                                              context.Mode);
           },
           TaskSubject(probe.Folder->Path(), probe.TaskName), context);
     }
     case TProbeKind::Service: {
       const TServicesItem item(context.Platform.Services(), probe.ServiceName);
+      IServiceManager& manager = context.Connections.ServiceManager(item.Services());
       return ApplyItem(
-          item,
           [&]() -> std::optional<bool> {
-            const TServiceStatus status = item.Status();
+            const TServiceStatus status = item.Status(manager);
             if (status == ssUnknown) return std::nullopt;
             return status == ssEnabled;
+          },
+          [&](bool enabled) {
+            (void)item.ApplyTo(enabled ? ssEnabled : ssDisabled, context.Mode, manager);
           },
           ServiceSubject(probe.ServiceName), context);
     }
@@ -257,7 +276,7 @@ int WriteReport(const TCliOptions& options, const std::vector<TApplied>& applied
 int RunFixOrUnfix(const TCliOptions& options, TCliCatalogue& catalogue, IPlatform& platform,
                   ICliHost& host) {
   const TApplyContext context{options.Command == TCliCommand::Fix ? pmPatch : pmUnpatch,
-                              options.DryRun, platform};
+                              options.DryRun, platform, catalogue.Connections()};
   std::vector<TApplied> applied;
   for (const TCliProbe* probe : Selected(options, catalogue)) {
     TApplied entry{probe, TOutcome::Failed, {}, {}};

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "probes/ProbeConnections.h"
 #include "probes/ProbeIds.h"
 #include "probes/UntRegistryPatcherObject.h"
 #include "probes/UntServicesPatcherObject.h"
@@ -53,6 +54,8 @@ class TCliCatalogue {
   const std::vector<TCliProbe>& Probes() const { return FProbes; }
   TTaskSchedulerPatcherList& Folders() { return FFolders; }
   TServicesPatcher& Services() { return FServices; }
+  // The command's one scheduler session and one service manager, made at their first use.
+  TProbeConnections& Connections() { return FConnections; }
   // Empty when no probe has this identifier.
   const TCliProbe* Find(std::string_view id) const;
 
@@ -61,4 +64,5 @@ class TCliCatalogue {
   TTaskSchedulerPatcherList FFolders;
   TServicesPatcher FServices;
   std::vector<TCliProbe> FProbes;
+  TProbeConnections FConnections;
 };

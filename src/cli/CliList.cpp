@@ -56,63 +56,38 @@ void SetInstalled(TListedProbe& listed, bool enabled) {
   listed.State = enabled ? "unpatched" : "patched";
 }
 
-// Each folder is listed once, then each of its listed tasks read, as the probe tree does.
+// Each task is asked of its folder by name through the command's one scheduler session: a task
+// is installed when the folder has it, whatever its folder's list of tasks shows.
 void ListTasks(std::vector<TListedProbe>& listed, TCliCatalogue& catalogue) {
-  for (const auto& folder : catalogue.Folders()) {
-    std::string folderError;
+  for (auto& entry : listed) {
+    if (entry.Probe->Kind != TProbeKind::Task) continue;
+    entry.State = "not-installed";
     try {
-      folder->RenderItems();
+      const TTaskSchedulerItem item(entry.Probe->TaskName, entry.Probe->Folder);
+      ITaskSchedulerSession& session =
+          catalogue.Connections().Scheduler(entry.Probe->Folder->Scheduler());
+      const TTaskSchedulerStatus status = item.Status(session);
+      if (status != tssUnknown) SetInstalled(entry, status == tssEnabled);
     } catch (const std::exception& error) {
-      folderError = error.what();
-    }
-    for (auto& entry : listed) {
-      if (entry.Probe->Folder != folder.get()) continue;
-      if (!folderError.empty()) {
-        entry.State = "error";
-        entry.Error = folderError;
-        continue;
-      }
-      entry.State = "not-installed";
-      for (const auto& item : folder->Items()) {
-        if (!SameTextAscii(item->Name(), entry.Probe->TaskName)) continue;
-        try {
-          const TTaskSchedulerStatus status = item->Status();
-          if (status != tssUnknown) SetInstalled(entry, status == tssEnabled);
-        } catch (const std::exception& error) {
-          entry.State = "error";
-          entry.Error = error.what();
-        }
-        break;
-      }
+      entry.State = "error";
+      entry.Error = error.what();
     }
   }
 }
 
+// Each service is asked of the command's one manager by name.
 void ListServices(std::vector<TListedProbe>& listed, TCliCatalogue& catalogue) {
-  std::string listError;
-  try {
-    catalogue.Services().RenderItems();
-  } catch (const std::exception& error) {
-    listError = error.what();
-  }
   for (auto& entry : listed) {
     if (entry.Probe->Kind != TProbeKind::Service) continue;
-    if (!listError.empty()) {
-      entry.State = "error";
-      entry.Error = listError;
-      continue;
-    }
     entry.State = "not-installed";
-    for (const auto& item : catalogue.Services().Items()) {
-      if (item->ServiceName() != entry.Probe->ServiceName) continue;
-      try {
-        const TServiceStatus status = item->Status();
-        if (status != ssUnknown) SetInstalled(entry, status == ssEnabled);
-      } catch (const std::exception& error) {
-        entry.State = "error";
-        entry.Error = error.what();
-      }
-      break;
+    try {
+      const TServicesItem item(catalogue.Services().Services(), entry.Probe->ServiceName);
+      IServiceManager& manager = catalogue.Connections().ServiceManager(item.Services());
+      const TServiceStatus status = item.Status(manager);
+      if (status != ssUnknown) SetInstalled(entry, status == ssEnabled);
+    } catch (const std::exception& error) {
+      entry.State = "error";
+      entry.Error = error.what();
     }
   }
 }

@@ -3,20 +3,87 @@
 #include "platform/OsError.h"
 #include "platform/TextConvert.h"
 
-TCliValueView ReadCliValue(const TRegistryPatch& patch, uint32_t view) {
+namespace {
+
+constexpr uint32_t kReadRights = RegAccess::StandardRightsRead | RegAccess::QueryValue;
+
+// What a reading is to the command line: a refused key and a value of the wrong type are errors.
+void Judge(const TRegistryPatch& patch, TCliValueView& value) {
+  if (value.Reading.Key == TPatchReading::Refused) {
+    value.Error =
+        EOSError(patch.Subject(value.Reading.View), "RegOpenKeyExW", value.Reading.Code).what();
+  } else if (value.Reading.Value) {
+    value.State = patch.StateOf(*value.Reading.Value, value.Reading.View);
+  }
+}
+
+// Reads the value through a key open in the view.
+TCliValueView ReadThrough(const TRegistryPatch& patch, const TRegKey& key, uint32_t view) {
   TCliValueView value;
   value.Reading.View = view;
+  value.Reading.Key = TPatchReading::Present;
   try {
-    value.Reading = patch.Read(view, RegAccess::StandardRightsRead | RegAccess::QueryValue);
-    if (value.Reading.Key == TPatchReading::Refused) {
-      value.Error = EOSError(patch.Subject(view), "RegOpenKeyExW", value.Reading.Code).what();
-    } else if (value.Reading.Value) {
-      value.State = patch.StateOf(*value.Reading.Value, view);
-    }
+    patch.ReadValue(key, value.Reading);
+    Judge(patch, value);
   } catch (const std::exception& error) {
     value.Error = error.what();
   }
   return value;
+}
+
+}  // namespace
+
+TCliValueView ReadCliValue(const TRegistryPatch& patch, uint32_t view) {
+  TCliValueView value;
+  value.Reading.View = view;
+  try {
+    value.Reading = patch.Read(view, kReadRights);
+    Judge(patch, value);
+  } catch (const std::exception& error) {
+    value.Error = error.what();
+  }
+  return value;
+}
+
+TCliViewChange ChangeCliValue(const TRegistryPatch& patch, uint32_t view, TPatchMode mode) {
+  TCliViewChange change;
+  IRegistry& registry = patch.Registry();
+  const uint32_t access = kReadRights | RegAccess::SetValue | view;
+  TRegKey key;
+  const uint32_t opened = OpenRegKey(registry, patch.Root(), patch.RelativeKeyPath(), access, key);
+  if (opened != WinError::Success && opened != WinError::FileNotFound) {
+    // Readable but not writable, or not even readable: what it holds is still told.
+    change.Before = ReadCliValue(patch, view);
+    if (!CliNeedsWrite(mode, change.Before)) return change;
+    change.WriteError = WriteCliValue(patch, view, mode);
+    if (!change.WriteError.empty()) return change;
+    change.Written = true;
+    change.After = ReadCliValue(patch, view);
+    return change;
+  }
+  if (key) {
+    change.Before = ReadThrough(patch, key, view);
+  } else {
+    change.Before.Reading.View = view;
+    change.Before.Reading.Code = opened;
+  }
+  if (!CliNeedsWrite(mode, change.Before)) return change;
+  if (!key) {
+    const uint32_t rc = CreateRegKey(registry, patch.Root(), patch.RelativeKeyPath(), access, key);
+    if (rc != WinError::Success) {
+      change.WriteError = EOSError(patch.Subject(view), "RegCreateKeyExW", rc).what();
+      return change;
+    }
+  }
+  const TRegValue value = patch.ValueFor(mode);
+  const uint32_t rc = key.Set(patch.ValueName(), value.Type, value.Data);
+  if (rc != WinError::Success) {
+    change.WriteError = EOSError(patch.Subject(view), "RegSetValueExW", rc).what();
+    return change;
+  }
+  change.Written = true;
+  change.After = ReadThrough(patch, key, view);
+  return change;
 }
 
 const char* CliViewWord(const TCliValueView& value) {

@@ -23,6 +23,19 @@ struct TCliValueView {
 // Reads one value in one view with read rights only.
 TCliValueView ReadCliValue(const TRegistryPatch& patch, uint32_t view);
 
+// One view of one value as fix and unfix change it: read, written only when CliNeedsWrite says
+// so, and read back once.
+struct TCliViewChange {
+  TCliValueView Before;
+  bool Written = false;
+  std::string WriteError;  // why a needed write was not made
+  TCliValueView After;     // the reading back, after a write
+};
+// Opens the key once with the rights to read and write and does the whole step through that
+// handle; a key that refuses those rights is read with read rights alone, as ReadCliValue does,
+// and is then written only through WriteCliValue, which tells the system's reason.
+TCliViewChange ChangeCliValue(const TRegistryPatch& patch, uint32_t view, TPatchMode mode);
+
 // "absent", "unpatched" (the default), "patched" (exactly the patched value), "other" or "error".
 const char* CliViewWord(const TCliValueView& value);
 

@@ -298,7 +298,8 @@ void TKyCustomButton2::DrawCaption() {
   canvas.Brush.Style = bsClear;
   TRect rect = FCaptionRect;
   const UINT align = caption.Align() == cpAlignLeft ? DT_LEFT : DT_CENTER;
-  canvas.DrawText(FText, rect, align | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  // "&Yes" shows its accelerator underlined, as the system's dialogs do.
+  canvas.DrawText(FText, rect, align | DT_SINGLELINE | DT_END_ELLIPSIS);
   canvas.Brush.Style = style;
 }
 

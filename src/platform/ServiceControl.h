@@ -1,5 +1,6 @@
-// The service control manager seam: what the service probes ask of it. Every probe operation
-// opens a manager of its own and drops it at the end, so nothing is kept between operations.
+// The service control manager seam: what the service probes ask of it. A run (an enumeration, a
+// Fix All, a command of the command line) opens one manager and hands it to every item; a single
+// probe operation opens its own. Every question goes to the manager: nothing read is kept.
 #pragma once
 
 #include <cstdint>

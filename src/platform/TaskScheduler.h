@@ -1,8 +1,9 @@
-// The Task Scheduler seam: one connected scheduler per probe operation, with the folder, the
-// task collection and the tasks it hands out. Everything a session hands out belongs to the
-// session and is released with it; the Windows session initialises COM on the calling thread
-// when it is made and uninitialises it only after all of that was released. The errors raised
-// carry the failing call's HRESULT as their code.
+// The Task Scheduler seam: one connected scheduler per run (an enumeration, a Fix All, a command
+// of the command line, or a single probe operation), with the folder, the task collection and the
+// tasks it hands out. Nothing it hands out holds a state read earlier: every call asks the
+// scheduler. Everything a session hands out belongs to the session and is released with it; the
+// Windows session initialises COM on the calling thread when it is made and uninitialises it only
+// after all of that was released. The errors raised carry the failing call's HRESULT as their code.
 #pragma once
 
 #include <memory>
@@ -24,13 +25,19 @@ class ITaskSchedulerSession {
  public:
   virtual ~ITaskSchedulerSession() = default;
   // Gets the folder by its path from the scheduler's root ("\Microsoft\Windows\Shell"); false
-  // when that fails, typically because the folder does not exist.
+  // when that fails, typically because the folder does not exist. Ends the tasks and the
+  // collection handed out before, so the next TaskCount reads the folder again; asking again for
+  // the folder that is open keeps the folder itself (no new GetFolder).
   virtual bool OpenFolder(std::wstring_view path) = 0;
   // The number of tasks in the open folder, hidden tasks included; reads the collection at the
   // first call. Raises EOSError when it cannot be read.
   virtual long TaskCount() = 0;
-  // Task 1 to TaskCount() of the collection; valid until the session ends.
+  // Task 1 to TaskCount() of the collection; valid until the next OpenFolder.
   virtual IScheduledTask& Task(long index) = 0;
+  // The task of the open folder by its name (the folder's GetTask), hidden or not, the name
+  // matched without regard to letter case; null when the folder holds no such task. Valid until
+  // the next OpenFolder. Raises EOSError when the scheduler refuses otherwise.
+  virtual IScheduledTask* FindTask(std::wstring_view name) = 0;
 };
 
 class ITaskScheduler {

@@ -93,22 +93,28 @@ void TRegistryPatch::Write(const TRegKey& key, const TRegValue& value, uint32_t 
 }
 
 TPatchStatus TRegistryPatch::Status() const {
+  TViewKeys keys;
+  return ReadStatus(keys);
+}
+
+TPatchStatus TRegistryPatch::ReadStatus(TViewKeys& keys) const {
   TPatchStatus result = psUnknown;
   const bool createKey = FOwner != nullptr && FOwner->CreateKey();
   const TRegistryRoot root = Root();
   const std::wstring path = RelativeKeyPath();
-  for (const uint32_t view : kRegistryViews) {
+  for (size_t i = 0; i < kRegistryViews.size(); ++i) {
+    const uint32_t view = kRegistryViews[i];
     TPatchReading reading;
     reading.View = view;
-    if (!RegKeyExists(FRegistry, root, path, view)) {
-      if (!createKey) continue;
-      TRegKey created;
-      const uint32_t rc = CreateRegKey(FRegistry, root, path, RegAccess::AllAccess | view, created);
-      if (rc != WinError::Success) throw EOSError(Subject(view), "RegCreateKeyExW", rc);
-    }
     TRegKey key;
-    // A key that exists but refuses full access counts as missing in this pass.
-    if (OpenRegKey(FRegistry, root, path, RegAccess::AllAccess | view, key) != WinError::Success) {
+    // One open answers whether the key is there and gives the handle to read it with.
+    const uint32_t opened = OpenRegKey(FRegistry, root, path, RegAccess::AllAccess | view, key);
+    if (opened == WinError::FileNotFound) {
+      if (!createKey) continue;
+      const uint32_t rc = CreateRegKey(FRegistry, root, path, RegAccess::AllAccess | view, key);
+      if (rc != WinError::Success) throw EOSError(Subject(view), "RegCreateKeyExW", rc);
+    } else if (opened != WinError::Success) {
+      // A key that exists but refuses full access counts as missing in this pass.
       continue;
     }
     reading.Key = TPatchReading::Present;
@@ -120,30 +126,26 @@ TPatchStatus TRegistryPatch::Status() const {
     // Judged at once: a value of the wrong type stops the read before the next view is touched.
     const TPatchStatus status = ViewStatus(*this, reading);
     if (status != psUnknown) result = status;
+    if (reading.Value) keys[i] = std::move(key);
   }
   return result;
 }
 
 bool TRegistryPatch::Apply(TPatchMode APatchMode) const {
-  const TPatchStatus status = Status();
+  // The keys the status was read through are the ones written: each view is opened once.
+  TViewKeys keys;
+  const TPatchStatus status = ReadStatus(keys);
   if (status == psUnknown || (APatchMode == pmPatch && status == psPatched) ||
       (APatchMode == pmUnpatch && status == psUnpatched)) {
     return false;
   }
   bool result = false;
-  const TRegistryRoot root = Root();
-  const std::wstring path = RelativeKeyPath();
   const TRegValue value = ValueFor(APatchMode);
-  for (const uint32_t view : kRegistryViews) {
-    TRegKey key;
-    if (OpenRegKey(FRegistry, root, path, RegAccess::AllAccess | view, key) != WinError::Success) {
-      return result;
-    }
-    TRegValue stored;
-    const uint32_t rc = key.Query(FValueName, stored);
-    if (rc == WinError::FileNotFound) return result;
-    if (rc != WinError::Success) throw EOSError(Subject(view), "RegQueryValueExW", rc);
-    Write(key, value, view);
+  for (size_t i = 0; i < kRegistryViews.size(); ++i) {
+    // A view whose key or value was not there ends the writing: a missing 32-bit view means
+    // the 64-bit view is not tried.
+    if (!keys[i]) return result;
+    Write(keys[i], value, kRegistryViews[i]);
     result = true;
   }
   return result;

@@ -68,6 +68,8 @@ class TRegistryPatch {
   // Opens the key in the view with the rights given and reads the value; never creates or
   // writes. A value that cannot be read raises EOSError.
   TPatchReading Read(uint32_t view, uint32_t access) const;
+  // Reads the value through a key already open for reading in reading.View; as Read does.
+  void ReadValue(const TRegKey& key, TPatchReading& reading) const;
 
   // What a stored value is: the default, the patched value (strings compared with ASCII letters
   // upper-cased), or another. Raises EOSError naming the view, the value's type and size when it
@@ -83,8 +85,11 @@ class TRegistryPatch {
   IRegistry& Registry() const { return FRegistry; }
 
  private:
+  // The keys of the views, in the order of kRegistryViews, where a status read found the value.
+  using TViewKeys = std::array<TRegKey, kRegistryViews.size()>;
+  // Status, keeping open the key of each view where the value was read.
+  TPatchStatus ReadStatus(TViewKeys& keys) const;
   void Write(const TRegKey& key, const TRegValue& value, uint32_t view) const;
-  void ReadValue(const TRegKey& key, TPatchReading& reading) const;
 
   TRegistryPatcher* FOwner = nullptr;
   TRegistryHive FHive;

@@ -23,27 +23,34 @@ std::optional<uint32_t> ReadStartType(IServiceManager& manager, const std::wstri
 TServicesItem::TServicesItem(IServiceControl& services, std::wstring AServiceName)
     : FServices(services), FServiceName(std::move(AServiceName)) {}
 
-TServiceStatus TServicesItem::Status() const {
-  const auto manager = FServices.OpenManager();
-  const auto startType = ReadStartType(*manager, FServiceName);
+TServiceStatus TServicesItem::Status() const { return Status(*FServices.OpenManager()); }
+
+TServiceStatus TServicesItem::Status(IServiceManager& AManager) const {
+  const auto startType = ReadStartType(AManager, FServiceName);
   if (!startType) return ssUnknown;
   return *startType == SvcStart::Disabled ? ssDisabled : ssEnabled;
 }
 
 bool TServicesItem::Apply(TPatchMode APatchMode) const {
-  const auto manager = FServices.OpenManager();
-  const auto startType = ReadStartType(*manager, FServiceName);
-  if (!startType) return false;
+  return Apply(APatchMode, *FServices.OpenManager());
+}
+
+bool TServicesItem::Apply(TPatchMode APatchMode, IServiceManager& AManager) const {
+  return ApplyTo(Status(AManager), APatchMode, AManager);
+}
+
+bool TServicesItem::ApplyTo(TServiceStatus AStatus, TPatchMode APatchMode,
+                            IServiceManager& AManager) const {
   uint32_t wanted = 0;
-  if (APatchMode == pmPatch && *startType != SvcStart::Disabled) {
+  if (APatchMode == pmPatch && AStatus == ssEnabled) {
     wanted = SvcStart::Disabled;
-  } else if (APatchMode == pmUnpatch && *startType == SvcStart::Disabled) {
+  } else if (APatchMode == pmUnpatch && AStatus == ssDisabled) {
     // Automatic, whatever the start type was before the service was patched.
     wanted = SvcStart::Auto;
   } else {
     return false;
   }
-  manager->ChangeStartType(FServiceName, wanted);
+  AManager.ChangeStartType(FServiceName, wanted);
   return true;
 }
 
@@ -58,8 +65,12 @@ void TServicesPatcher::Clear() {
 
 void TServicesPatcher::RenderItems() {
   FItems.clear();
-  const auto manager = FServices.OpenManager();
-  const std::vector<std::wstring> installed = manager->EnumerateServices();
+  RenderItems(*FServices.OpenManager());
+}
+
+void TServicesPatcher::RenderItems(IServiceManager& AManager) {
+  FItems.clear();
+  const std::vector<std::wstring> installed = AManager.EnumerateServices();
   std::vector<std::unique_ptr<TServicesItem>> items;
   for (const std::wstring& name : FNames) {
     const auto found = std::find_if(installed.begin(), installed.end(),
@@ -69,7 +80,7 @@ void TServicesPatcher::RenderItems() {
     // A service whose configuration cannot be read stays listed with what could be read; one
     // that went away since the listing is left out.
     try {
-      const auto config = manager->QueryService(*found);
+      const auto config = AManager.QueryService(*found);
       if (!config) continue;
       item->SetDescription(config->Description);
     } catch (const EOSError&) {

@@ -27,14 +27,21 @@ class TServicesItem {
   const std::wstring& ServiceName() const { return FServiceName; }
   const std::wstring& Description() const { return FDescription; }
   void SetDescription(std::wstring value) { FDescription = std::move(value); }
+  IServiceControl& Services() const { return FServices; }
 
-  // Read from the manager at every call. Raises EOSError when the manager cannot be opened or
-  // the installed service's configuration cannot be read.
+  // Read from the manager at every call, with a manager of its own or the run's. Raises
+  // EOSError when the manager cannot be opened or the installed service's configuration cannot
+  // be read.
   TServiceStatus Status() const;
+  TServiceStatus Status(IServiceManager& AManager) const;
   // Disables the service (pmPatch) or sets it to automatic start (pmUnpatch) when it is in the
   // opposite state; false when it is not installed or already there. Raises EOSError when the
   // change is refused.
   bool Apply(TPatchMode APatchMode) const;
+  bool Apply(TPatchMode APatchMode, IServiceManager& AManager) const;
+  // Apply on a status just read: the start type is changed when the status is the opposite of
+  // the mode.
+  bool ApplyTo(TServiceStatus AStatus, TPatchMode APatchMode, IServiceManager& AManager) const;
 
  private:
   IServiceControl& FServices;
@@ -58,9 +65,11 @@ class TServicesPatcher {
   void Add(std::wstring AServiceName);
   void Clear();
   // Frees the items, lists the installed services once and makes an item for every catalogue
-  // name among them. Raises EOSError when the manager cannot be opened or listed; the item list
-  // is then empty.
+  // name among them, with a manager of its own or the run's. Raises EOSError when the manager
+  // cannot be opened or listed; the item list is then empty.
   void RenderItems();
+  void RenderItems(IServiceManager& AManager);
+  IServiceControl& Services() const { return FServices; }
 
  private:
   IServiceControl& FServices;

@@ -4,51 +4,53 @@
 
 #include "platform/TextConvert.h"
 
-namespace {
-
-// The item's task in a session of its own: the first task of the folder whose name equals the
-// item's, upper-cased; null when the folder or the task is not there.
-IScheduledTask* FindTask(ITaskSchedulerSession& session, const std::wstring& folder,
-                         const std::wstring& name) {
-  if (!session.OpenFolder(folder)) return nullptr;
-  const long count = session.TaskCount();
-  const std::wstring wanted = UpperAscii(name);
-  for (long i = 1; i <= count; ++i) {
-    IScheduledTask& task = session.Task(i);
-    if (UpperAscii(task.Name()) == wanted) return &task;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 TTaskSchedulerItem::TTaskSchedulerItem(std::wstring AName, TTaskSchedulerPatcher* AOwner)
     : FOwner(AOwner), FName(std::move(AName)) {}
+
+IScheduledTask* TTaskSchedulerItem::FindTask(ITaskSchedulerSession& ASession) const {
+  if (!FOwner || !ASession.OpenFolder(FOwner->Path())) return nullptr;
+  // The folder finds the task by name itself: no walk of its whole collection.
+  return ASession.FindTask(FName);
+}
+
+TTaskSchedulerStatus TTaskSchedulerItem::StatusOf(IScheduledTask* ATask) {
+  if (!ATask) return tssUnknown;
+  return ATask->Enabled() ? tssEnabled : tssDisabled;
+}
+
+bool TTaskSchedulerItem::ApplyTo(IScheduledTask& ATask, TTaskSchedulerStatus AStatus,
+                                 TPatchMode APatchMode) {
+  if (APatchMode == pmPatch && AStatus == tssEnabled) {
+    ATask.SetEnabled(false);
+    return true;
+  }
+  if (APatchMode == pmUnpatch && AStatus == tssDisabled) {
+    ATask.SetEnabled(true);
+    return true;
+  }
+  return false;
+}
 
 TTaskSchedulerStatus TTaskSchedulerItem::Status() const {
   if (!FOwner) return tssUnknown;
   // The session owns the task found and releases it before COM is left.
   const auto session = FOwner->Scheduler().Connect();
-  IScheduledTask* task = FindTask(*session, FOwner->Path(), FName);
-  if (!task) return tssUnknown;
-  return task->Enabled() ? tssEnabled : tssDisabled;
+  return Status(*session);
+}
+
+TTaskSchedulerStatus TTaskSchedulerItem::Status(ITaskSchedulerSession& ASession) const {
+  return StatusOf(FindTask(ASession));
 }
 
 bool TTaskSchedulerItem::Apply(TPatchMode APatchMode) const {
   if (!FOwner) return false;
   const auto session = FOwner->Scheduler().Connect();
-  IScheduledTask* task = FindTask(*session, FOwner->Path(), FName);
-  if (!task) return false;
-  const bool enabled = task->Enabled();
-  if (APatchMode == pmPatch && enabled) {
-    task->SetEnabled(false);
-    return true;
-  }
-  if (APatchMode == pmUnpatch && !enabled) {
-    task->SetEnabled(true);
-    return true;
-  }
-  return false;
+  return Apply(APatchMode, *session);
+}
+
+bool TTaskSchedulerItem::Apply(TPatchMode APatchMode, ITaskSchedulerSession& ASession) const {
+  IScheduledTask* task = FindTask(ASession);
+  return task && ApplyTo(*task, StatusOf(task), APatchMode);
 }
 
 TTaskSchedulerPatcher::TTaskSchedulerPatcher(ITaskScheduler& scheduler, std::wstring APath)
@@ -63,19 +65,22 @@ bool TTaskSchedulerPatcher::IsWanted(const std::wstring& name) const {
 
 void TTaskSchedulerPatcher::RenderItems() {
   FItems.clear();
+  const auto session = FScheduler.Connect();
+  RenderItems(*session);
+}
+
+void TTaskSchedulerPatcher::RenderItems(ITaskSchedulerSession& ASession) {
+  FItems.clear();
   std::vector<std::unique_ptr<TTaskSchedulerItem>> items;
-  {
-    const auto session = FScheduler.Connect();
-    if (!session->OpenFolder(FPath)) return;
-    const long count = session->TaskCount();
-    for (long i = 1; i <= count; ++i) {
-      IScheduledTask& task = session->Task(i);
-      std::wstring name = task.Name();
-      if (!IsWanted(name)) continue;
-      auto item = std::make_unique<TTaskSchedulerItem>(std::move(name), this);
-      item->SetDescription(task.Description());
-      items.push_back(std::move(item));
-    }
+  if (!ASession.OpenFolder(FPath)) return;
+  const long count = ASession.TaskCount();
+  for (long i = 1; i <= count; ++i) {
+    IScheduledTask& task = ASession.Task(i);
+    std::wstring name = task.Name();
+    if (!IsWanted(name)) continue;
+    auto item = std::make_unique<TTaskSchedulerItem>(std::move(name), this);
+    item->SetDescription(task.Description());
+    items.push_back(std::move(item));
   }
   FItems = std::move(items);
 }

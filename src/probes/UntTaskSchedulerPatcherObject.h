@@ -32,12 +32,23 @@ class TTaskSchedulerItem {
   // As the scheduler spells it.
   const std::wstring& Name() const { return FName; }
 
-  // Read from the scheduler at every call. Raises EOSError when the scheduler cannot be reached
-  // or the folder's tasks cannot be read.
+  // Read from the scheduler at every call, in a session of its own or in the run's. Raises
+  // EOSError when the scheduler cannot be reached or the task cannot be read.
   TTaskSchedulerStatus Status() const;
+  TTaskSchedulerStatus Status(ITaskSchedulerSession& ASession) const;
   // Disables (pmPatch) or enables (pmUnpatch) the task when it is in the opposite state; false
   // when it is not found or already there. Raises EOSError when the flag cannot be written.
   bool Apply(TPatchMode APatchMode) const;
+  bool Apply(TPatchMode APatchMode, ITaskSchedulerSession& ASession) const;
+
+  // The item's task, asked of its folder by name; null when the folder or the task is not
+  // there. Valid until the session opens a folder again: one step reads, changes and reads back
+  // through it.
+  IScheduledTask* FindTask(ITaskSchedulerSession& ASession) const;
+  // The status of a task found (null: not found), read from the scheduler now.
+  static TTaskSchedulerStatus StatusOf(IScheduledTask* ATask);
+  // Apply on a task found, whose status was just read from it.
+  static bool ApplyTo(IScheduledTask& ATask, TTaskSchedulerStatus AStatus, TPatchMode APatchMode);
 
  private:
   TTaskSchedulerPatcher* FOwner;
@@ -63,9 +74,11 @@ class TTaskSchedulerPatcher {
   // Appends a wanted name; duplicates are kept.
   void Add(std::wstring AName);
   // Frees the items and makes one for every task of the folder (hidden ones included) whose name
-  // is wanted, without regard to letter case. A missing folder gives no items and no error;
-  // other scheduler failures raise EOSError and leave the list empty.
+  // is wanted, without regard to letter case, in a session of its own or in the run's. A missing
+  // folder gives no items and no error; other scheduler failures raise EOSError and leave the
+  // list empty.
   void RenderItems();
+  void RenderItems(ITaskSchedulerSession& ASession);
 
  private:
   bool IsWanted(const std::wstring& name) const;

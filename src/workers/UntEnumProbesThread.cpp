@@ -21,9 +21,11 @@ void TEnumProbes::Execute() {
       FVST->BeginUpdate();
       FUpdating = true;
     });
+    // Made on this thread and left here: a scheduler session holds this thread's apartment.
+    TProbeConnections connections;
     EnumRegistryProbes();
-    EnumTaskScheduler();
-    EnumServices();
+    EnumTaskScheduler(connections);
+    EnumServices(connections);
   } catch (const std::exception& error) {
     // The view or the tree refused a step: what was listed so far stays.
     Failed(L"", error);
@@ -105,7 +107,7 @@ void TEnumProbes::EnumRegistryProbes() {
   }
 }
 
-void TEnumProbes::EnumTaskScheduler() {
+void TEnumProbes::EnumTaskScheduler(TProbeConnections& AConnections) {
   PVirtualNode parent = nullptr;
   Synchronize([&] { parent = FParent.TaskSchedulerNode(); });
   if (!TaskSchedulerPatcherList) return;
@@ -114,8 +116,10 @@ void TEnumProbes::EnumTaskScheduler() {
     if (Terminated()) return;
     TTaskSchedulerPatcher* folder = (*TaskSchedulerPatcherList)[i].get();
     if (!folder) continue;
+    ITaskSchedulerSession* session = nullptr;
     try {
-      folder->RenderItems();
+      session = &AConnections.Scheduler(folder->Scheduler());
+      folder->RenderItems(*session);
     } catch (const std::exception& error) {
       Failed(folder->Path(), error);
       continue;
@@ -127,7 +131,7 @@ void TEnumProbes::EnumTaskScheduler() {
       const PVirtualNode node = AddProbeNode(parent, item->Name(), item->Description(), item);
       std::optional<bool> patched;
       try {
-        const TTaskSchedulerStatus status = item->Status();
+        const TTaskSchedulerStatus status = item->Status(*session);
         if (status != tssUnknown) patched = status == tssDisabled;
       } catch (const std::exception& error) {
         Failed(item->Name(), error);
@@ -137,13 +141,15 @@ void TEnumProbes::EnumTaskScheduler() {
   }
 }
 
-void TEnumProbes::EnumServices() {
+void TEnumProbes::EnumServices(TProbeConnections& AConnections) {
   PVirtualNode parent = nullptr;
   Synchronize([&] { parent = FParent.ServicesNode(); });
   // The service list is read as a whole, like a folder: a stop asked for before it skips it.
   if (!ServicesPatcher || Terminated()) return;
+  IServiceManager* manager = nullptr;
   try {
-    ServicesPatcher->RenderItems();
+    manager = &AConnections.ServiceManager(ServicesPatcher->Services());
+    ServicesPatcher->RenderItems(*manager);
   } catch (const std::exception& error) {
     Failed(Translation::_(L"Microsoft Services"), error);
     return;
@@ -155,7 +161,7 @@ void TEnumProbes::EnumServices() {
     const PVirtualNode node = AddProbeNode(parent, item->ServiceName(), item->Description(), item);
     std::optional<bool> patched;
     try {
-      const TServiceStatus status = item->Status();
+      const TServiceStatus status = item->Status(*manager);
       if (status != ssUnknown) patched = status == ssDisabled;
     } catch (const std::exception& error) {
       Failed(item->ServiceName(), error);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "probes/ProbeConnections.h"
 #include "probes/UntTypes.h"
 #include "ui/model/Thread.h"
 #include "workers/ProbeTree.h"
@@ -23,8 +24,10 @@ class TEnumProbes final : public TThread {
 
  private:
   void EnumRegistryProbes();
-  void EnumTaskScheduler();
-  void EnumServices();
+  // Both read through the run's connections: one scheduler session and one service manager for
+  // the whole enumeration.
+  void EnumTaskScheduler(TProbeConnections& AConnections);
+  void EnumServices(TProbeConnections& AConnections);
   // Synchronized: a node at the end of the parent's children, holding the probe.
   PVirtualNode AddProbeNode(PVirtualNode AParent, const std::wstring& AName,
                             const std::wstring& ADescription, TProbeRef AProbe);

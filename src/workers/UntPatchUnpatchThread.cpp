@@ -2,6 +2,27 @@
 
 #include <type_traits>
 
+#include "probes/UntRegistryPatcherObject.h"
+#include "probes/UntServicesPatcherObject.h"
+#include "probes/UntTaskSchedulerPatcherObject.h"
+
+namespace {
+
+bool ApplyProbe(TRegistryPatcher& AProbe, TPatchMode AMode, TProbeConnections&) {
+  return AProbe.Apply(AMode);
+}
+
+bool ApplyProbe(TTaskSchedulerItem& AProbe, TPatchMode AMode, TProbeConnections& AConnections) {
+  if (!AProbe.Owner()) return AProbe.Apply(AMode);
+  return AProbe.Apply(AMode, AConnections.Scheduler(AProbe.Owner()->Scheduler()));
+}
+
+bool ApplyProbe(TServicesItem& AProbe, TPatchMode AMode, TProbeConnections& AConnections) {
+  return AProbe.Apply(AMode, AConnections.ServiceManager(AProbe.Services()));
+}
+
+}  // namespace
+
 TPatchUnpatch::TPatchUnpatch(bool ASuspended, IProbesView& AParent, TSyncQueue& AQueue)
     : TThread(AQueue), FParent(AParent) {
   if (!ASuspended) Start();
@@ -19,11 +40,13 @@ void TPatchUnpatch::Execute() {
     // The first node is the registry root; roots are never processed.
     PVirtualNode node = nullptr;
     Synchronize([&] { node = FVST->GetFirst(); });
+    // Made on this thread and left here: a scheduler session holds this thread's apartment.
+    TProbeConnections connections;
     // The node is kept between steps: the main window is disabled, nothing else changes the tree.
     while (node && !Terminated()) {
       Synchronize([&] { node = FVST->GetNext(node); });
       if (!node) break;
-      Process(node);
+      Process(node, connections);
     }
   } catch (const std::exception& error) {
     FFailures.push_back({L"", error.what()});
@@ -36,7 +59,7 @@ void TPatchUnpatch::Execute() {
   });
 }
 
-void TPatchUnpatch::Process(PVirtualNode ANode) {
+void TPatchUnpatch::Process(PVirtualNode ANode, TProbeConnections& AConnections) {
   int level = -1;
   Synchronize([&] { level = FVST->GetNodeLevel(ANode); });
   if (level != 1) return;
@@ -59,11 +82,11 @@ void TPatchUnpatch::Process(PVirtualNode ANode) {
   bool patched = record.Patched;
   try {
     const bool applied = std::visit(
-        [this](auto probe) {
+        [&](auto probe) {
           if constexpr (std::is_same_v<decltype(probe), std::monostate>) {
             return false;
           } else {
-            return probe->Apply(FMode);
+            return ApplyProbe(*probe, FMode, AConnections);
           }
         },
         record.Data);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "probes/ProbeConnections.h"
 #include "probes/UntTypes.h"
 #include "ui/model/Thread.h"
 #include "workers/ProbeTree.h"
@@ -24,7 +25,9 @@ class TPatchUnpatch final : public TThread {
   void Execute() override;
 
  private:
-  void Process(PVirtualNode ANode);
+  // Applies through the run's connections: one scheduler session and one service manager for
+  // the whole walk.
+  void Process(PVirtualNode ANode, TProbeConnections& AConnections);
 
   IProbesView& FParent;
   // Taken in the first step; touched only in steps on the GUI thread.

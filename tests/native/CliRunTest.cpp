@@ -11,6 +11,8 @@
 #include "platform/OsError.h"
 
 #include <functional>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -193,6 +195,90 @@ TEST_F(CliRun, FixAllPatchesEveryProbeButTheOptionalOnesAndUnfixAllRestoresThemA
   EXPECT_EQ(FMachine.Svc().StartTypeOf(L"WerSvc"), SvcStart::Auto);
   EXPECT_EQ(FMachine.Tasks().EnabledOf(L"\\Microsoft\\Windows\\Shell", L"FamilySafetyMonitor"),
             true);
+}
+
+// A command connects to the scheduler once and opens the service manager once; it opens each
+// value's key once per view, reads each value once per view, writes only a view that differs and
+// reads each write back once.
+TEST_F(CliRun, EachCommandConnectsOnceAndReadsEachValueOncePerView) {
+  // (patch, view) pairs and the places Windows keeps them, for the probes fix --all changes.
+  size_t pairs = 0;
+  size_t allPairs = 0;
+  std::set<std::wstring> places;
+  {
+    const TCliCatalogue catalogue(FMachine, false);
+    for (const auto& probe : catalogue.Probes()) {
+      if (probe.Kind != TProbeKind::Registry) continue;
+      for (const auto& patch : probe.Registry->Patchs()) {
+        allPairs += 2;
+        if (probe.Optional) continue;
+        pairs += 2;
+        for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+          places.insert(
+              TMemoryRegistry::PhysicalPath(RootOf(*patch), patch->RelativeKeyPath(), view) +
+              L"\\" + patch->ValueName());
+        }
+      }
+    }
+  }
+  const auto counted = [&](const std::vector<std::string>& args) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    FMachine.Tasks().ClearCalls();
+    FMachine.Svc().ClearCalls();
+    FMachine.Reg().ClearAccesses();
+    const size_t writes = FMachine.Reg().Writes();
+    const size_t queries = FMachine.Reg().Queries();
+    EXPECT_EQ(Run(args), CliExit::Done) << FHost.Err;
+    EXPECT_EQ(FMachine.Tasks().Calls("Connect"), 1u);
+    EXPECT_EQ(FMachine.Svc().Calls("OpenSCManagerW"), 1u);
+    EXPECT_EQ(FMachine.Tasks().Calls("GetTasks"), 0u) << "tasks are asked for by name";
+    EXPECT_EQ(FMachine.Tasks().OpenSessions(), 0u);
+    EXPECT_EQ(FMachine.Svc().OpenManagers(), 0u);
+    EXPECT_EQ(FMachine.Reg().OpenHandles(), 0u);
+    size_t opens = 0;
+    size_t creates = 0;
+    for (const auto& access : FMachine.Reg().Accesses()) {
+      ++(access.Call == "RegCreateKeyExW" ? creates : opens);
+    }
+    return std::tuple(opens, creates, FMachine.Reg().Writes() - writes,
+                      FMachine.Reg().Queries() - queries);
+  };
+
+  // On a machine where nothing is set: each missing key is made once, each place written once.
+  const auto [opens, creates, writes, queries] = counted({"fix", "--all"});
+  EXPECT_EQ(opens, pairs);
+  EXPECT_EQ(writes, places.size()) << "a view that already holds the value is not written";
+  EXPECT_EQ(queries, (pairs - creates) + writes) << "one read per view found, one per write";
+
+  const auto again = counted({"fix", "--all"});
+  EXPECT_EQ(again, std::tuple(pairs, size_t{0}, size_t{0}, pairs)) << "nothing differs";
+
+  // Views whose key is there now: the ones a read gets a value (or its absence) from.
+  size_t found = 0;
+  {
+    const TCliCatalogue catalogue(FMachine, false);
+    for (const auto& probe : catalogue.Probes()) {
+      if (probe.Kind != TProbeKind::Registry) continue;
+      for (const auto& patch : probe.Registry->Patchs()) {
+        for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+          if (FMachine.Reg().HasKey(RootOf(*patch), patch->RelativeKeyPath(), view)) ++found;
+        }
+      }
+    }
+  }
+  const auto listed = counted({"list", "--json"});
+  EXPECT_EQ(listed, std::tuple(allPairs, size_t{0}, size_t{0}, found));
+  for (const auto& access : FMachine.Reg().Accesses()) {
+    EXPECT_EQ(access.Access & ~RegAccess::ViewMask,
+              RegAccess::StandardRightsRead | RegAccess::QueryValue)
+        << "list asks for read rights only";
+  }
+
+  const auto [unOpens, unCreates, unWrites, unQueries] = counted({"unfix", "--all"});
+  EXPECT_EQ(unOpens, allPairs);
+  EXPECT_EQ(unCreates, 0u);
+  EXPECT_EQ(unWrites, places.size());
+  EXPECT_EQ(unQueries, found + unWrites);
 }
 
 TEST_F(CliRun, IncludeOptionalPatchesTheOptionalProbesToo) {

@@ -29,28 +29,52 @@ class RegistryPatcherMemory : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(FReg.OpenHandles(), 0u) << "a key was left open"; }
 };
 
-TEST_F(RegistryPatcherMemory, AsksForTheDocumentedAccessMasksInViewOrder) {
+// One open per view answers whether the key is there; a missing one is made with the same
+// rights. Apply writes through the keys its status read opened.
+TEST_F(RegistryPatcherMemory, OpensEachKeyOncePerViewWithTheDocumentedAccessMasks) {
   (void)FProbe.Status();
   std::vector<std::pair<std::string, uint32_t>> seen;
   for (const auto& access : FReg.Accesses()) {
     EXPECT_EQ(access.Path, kKey) << "the leading backslash is removed";
     seen.emplace_back(access.Call, access.Access);
   }
-  const std::vector<std::pair<std::string, uint32_t>> expected = {
-      {"RegOpenKeyExW", 0x20209},                                // existence test, 32-bit view
-      {"RegCreateKeyExW", 0xF023F},                              // created in the 32-bit view
-      {"RegOpenKeyExW", 0xF023F},   {"RegOpenKeyExW", 0x20109},  // existence test, 64-bit view
-      {"RegCreateKeyExW", 0xF013F}, {"RegOpenKeyExW", 0xF013F},
+  const std::vector<std::pair<std::string, uint32_t>> created = {
+      {"RegOpenKeyExW", 0xF023F},
+      {"RegCreateKeyExW", 0xF023F},  // missing in the 32-bit view
+      {"RegOpenKeyExW", 0xF013F},
+      {"RegCreateKeyExW", 0xF013F},
   };
-  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(seen, created);
 
+  const size_t queries = FReg.Queries();
   FReg.ClearAccesses();
-  (void)FProbe.Apply(pmPatch);
-  for (const auto& access : FReg.Accesses()) {
-    EXPECT_TRUE(access.Access == 0xF023F || access.Access == 0xF013F || access.Access == 0x20209 ||
-                access.Access == 0x20109)
-        << std::hex << access.Access;
-  }
+  EXPECT_EQ(FProbe.Status(), psUnpatched);
+  EXPECT_EQ(FReg.Queries() - queries, 2u) << "one read per view";
+  const size_t writes = FReg.Writes();
+  EXPECT_TRUE(FProbe.Apply(pmPatch));
+  EXPECT_EQ(FReg.Writes() - writes, 2u);
+  EXPECT_EQ(FProbe.Status(), psPatched);
+  seen.clear();
+  for (const auto& access : FReg.Accesses()) seen.emplace_back(access.Call, access.Access);
+  const std::vector<std::pair<std::string, uint32_t>> reads = {
+      {"RegOpenKeyExW", 0xF023F}, {"RegOpenKeyExW", 0xF013F},  // status
+      {"RegOpenKeyExW", 0xF023F}, {"RegOpenKeyExW", 0xF013F},  // apply: read and write
+      {"RegOpenKeyExW", 0xF023F}, {"RegOpenKeyExW", 0xF013F},  // status
+  };
+  EXPECT_EQ(seen, reads);
+}
+
+// A key that refuses even reading counts as missing in its pass, create-key or not: nothing is
+// made over it and nothing is raised.
+TEST_F(RegistryPatcherMemory, KeyThatRefusesEveryAccessCountsAsMissingAndIsNotCreatedOver) {
+  FReg.PutDword(LM, kKey, TRegView::Reg32, L"CortanaEnabled", 0);
+  FReg.PutDword(LM, kKey, TRegView::Reg64, L"CortanaEnabled", 1);
+  FReg.FailOpen(LM, kKey, TRegView::Reg64, WinError::AccessDenied);
+  EXPECT_EQ(FProbe.Status(), psPatched) << "only the 32-bit view could be read";
+  for (const auto& access : FReg.Accesses()) EXPECT_EQ(access.Call, "RegOpenKeyExW");
+  EXPECT_FALSE(FProbe.Apply(pmPatch));
+  EXPECT_TRUE(FProbe.Apply(pmUnpatch)) << "the 32-bit view was written";
+  EXPECT_EQ(FReg.GetDword(LM, kKey, TRegView::Reg32, L"CortanaEnabled"), 1u);
 }
 
 TEST_F(RegistryPatcherMemory, KeyThatRefusesFullAccessCountsAsMissing) {

@@ -186,4 +186,31 @@ TEST_F(ServicesPatcherTest, ListsOnceAndReadsEveryStatusAfresh) {
   EXPECT_EQ(Svc().Calls("QueryServiceConfigW"), 2u);
 }
 
+// A run passes one manager to every item: opened once, yet each status is read when asked.
+TEST_F(ServicesPatcherTest, OneManagerServesARunAndStillReadsEveryStatusAnew) {
+  Svc().Install(L"DiagTrack", SvcStart::Auto);
+  Svc().Install(L"WerSvc", SvcStart::Disabled);
+  FPatcher.Add(L"DiagTrack");
+  FPatcher.Add(L"WerSvc");
+  Svc().ClearCalls();
+  {
+    const auto manager = FMachine.Services().OpenManager();
+    FPatcher.RenderItems(*manager);
+    ASSERT_EQ(FPatcher.Items().size(), 2u);
+    const TServicesItem& diagTrack = *FPatcher.Items()[0];
+    const TServicesItem& werSvc = *FPatcher.Items()[1];
+    EXPECT_EQ(diagTrack.Status(*manager), ssEnabled);
+    EXPECT_TRUE(diagTrack.Apply(pmPatch, *manager));
+    EXPECT_EQ(diagTrack.Status(*manager), ssDisabled) << "read after the change";
+    Svc().Install(L"DiagTrack", SvcStart::Demand);
+    EXPECT_EQ(diagTrack.Status(*manager), ssEnabled) << "a change made elsewhere is seen";
+    EXPECT_TRUE(werSvc.Apply(pmUnpatch, *manager));
+    EXPECT_EQ(Svc().StartTypeOf(L"WerSvc"), SvcStart::Auto);
+    Svc().Uninstall(L"WerSvc");
+    EXPECT_EQ(werSvc.Status(*manager), ssUnknown);
+  }
+  EXPECT_EQ(Svc().Calls("OpenSCManagerW"), 1u);
+  EXPECT_EQ(Svc().OpenManagers(), 0u);
+}
+
 }  // namespace

@@ -176,7 +176,7 @@ TEST_F(TaskSchedulerPatcherTest, RefusedEnabledWriteRaisesNamingTheTask) {
   EXPECT_EQ(item.Status(), tssEnabled);
 }
 
-TEST_F(TaskSchedulerPatcherTest, EveryOperationConnectsAndWalksAnew) {
+TEST_F(TaskSchedulerPatcherTest, AnOperationOnItsOwnConnectsAndAsksTheFolderByName) {
   Tasks().AddTask(kFolder, L"Before");
   Tasks().AddTask(kFolder, L"FamilySafetyMonitor");
   const TTaskSchedulerItem& item = OnlyItem();
@@ -184,8 +184,43 @@ TEST_F(TaskSchedulerPatcherTest, EveryOperationConnectsAndWalksAnew) {
   (void)item.Status();
   (void)item.Status();
   EXPECT_EQ(Tasks().Calls("Connect"), 2u);
-  EXPECT_EQ(Tasks().Calls("GetTasks"), 2u);
-  EXPECT_EQ(Tasks().Calls("get_Name"), 4u) << "each walk starts at the first task";
+  EXPECT_EQ(Tasks().Calls("GetTask"), 2u);
+  EXPECT_EQ(Tasks().Calls("GetTasks"), 0u) << "no walk of the folder to find one task";
+  EXPECT_EQ(Tasks().Calls("get_Name"), 0u);
+}
+
+// A run keeps one session: it connects once and opens each folder once, yet every status is
+// read from the scheduler when asked, and every listing reads the folder again.
+TEST_F(TaskSchedulerPatcherTest, OneSessionServesARunAndStillReadsEveryStatusAnew) {
+  const std::wstring otherPath = L"\\Microsoft\\Windows\\Autochk";
+  TTaskSchedulerPatcher other(FMachine.TaskScheduler(), otherPath);
+  other.Add(L"Proxy");
+  Tasks().AddTask(kFolder, L"FamilySafetyMonitor", true);
+  Tasks().AddTask(otherPath, L"Proxy", true);
+  Tasks().ClearCalls();
+  {
+    const auto session = FMachine.TaskScheduler().Connect();
+    FFolder.RenderItems(*session);
+    other.RenderItems(*session);
+    ASSERT_EQ(ItemNames(), (std::vector<std::wstring>{L"FamilySafetyMonitor"}));
+    const TTaskSchedulerItem& item = *FFolder.Items()[0];
+    const TTaskSchedulerItem& proxy = *other.Items().at(0);
+    EXPECT_EQ(item.Status(*session), tssEnabled);
+    EXPECT_TRUE(item.Apply(pmPatch, *session));
+    EXPECT_EQ(item.Status(*session), tssDisabled) << "read after the change";
+    Tasks().AddTask(kFolder, L"FamilySafetyMonitor", true);
+    EXPECT_EQ(item.Status(*session), tssEnabled) << "a change made elsewhere is seen";
+    EXPECT_EQ(proxy.Status(*session), tssEnabled);
+    Tasks().RemoveTask(otherPath, L"Proxy");
+    EXPECT_EQ(proxy.Status(*session), tssUnknown);
+    EXPECT_FALSE(proxy.Apply(pmPatch, *session));
+    Tasks().AddTask(kFolder, L"FamilySafetyRefresh");
+    FFolder.RenderItems(*session);
+    EXPECT_EQ(FFolder.Items().size(), 2u) << "the folder's list is read again";
+  }
+  EXPECT_EQ(Tasks().Calls("Connect"), 1u);
+  EXPECT_EQ(Tasks().Calls("GetTasks"), 3u);
+  EXPECT_EQ(Tasks().Calls("get_Enabled"), 5u);
 }
 
 }  // namespace

@@ -318,6 +318,45 @@ TEST_F(Workers, AFailingProbeIsReportedAndTheOthersAreStillListed) {
   EXPECT_EQ(std::count(FShell.Log.begin(), FShell.Log.end(), "ShowProbeFailures"), 1);
 }
 
+// Each run connects to the scheduler once and opens the service manager once, whatever the
+// number of folders, tasks and services, and closes both by its end.
+TEST_F(Workers, EachRunMakesOneSchedulerConnectionAndOneServiceManager) {
+  SmallWorld();
+  FMachine.Svc().Install(L"dmwappushservice", SvcStart::Auto);
+  const auto counts = [&] {
+    return std::pair(FMachine.Tasks().Calls("Connect"), FMachine.Svc().Calls("OpenSCManagerW"));
+  };
+  const struct {
+    const char* Label;
+    std::optional<TPatchMode> Mode;  // empty: an enumeration
+  } runs[] = {{"enumeration", std::nullopt}, {"Fix All", pmPatch}, {"Unfix All", pmUnpatch}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.Label);
+    FShell.CreateRootNodes();
+    if (run.Mode) Enumerate();
+    FMachine.Tasks().ClearCalls();
+    FMachine.Svc().ClearCalls();
+    if (run.Mode) {
+      TPatchUnpatch worker(true, FShell, FQueue);
+      worker.SetMode(*run.Mode);
+      Run(worker);
+    } else {
+      TEnumProbes worker(true, FShell, FQueue);
+      Run(worker);
+      EXPECT_EQ(FShell.ChildNames(FShell.TaskSchedulerNode()).size(), 3u);
+      EXPECT_EQ(FShell.ChildNames(FShell.ServicesNode()).size(), 3u);
+    }
+    EXPECT_EQ(counts(), (std::pair<size_t, size_t>(1u, 1u)));
+    EXPECT_EQ(FMachine.Tasks().Calls("GetTasks"), run.Mode ? 0u : 2u)
+        << "a task is asked for by name, never found by a walk of its folder";
+    EXPECT_EQ(FMachine.Tasks().OpenSessions(), 0u);
+    EXPECT_EQ(FMachine.Svc().OpenManagers(), 0u);
+    EXPECT_TRUE(FShell.Failures.empty());
+  }
+  EXPECT_EQ(FMachine.Tasks().EnabledOf(kFolderA, L"UsbCeip"), true) << "Unfix All ran last";
+  EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Auto);
+}
+
 TEST_F(Workers, AServiceListThatCannotBeReadIsReportedUnderItsGroup) {
   SmallWorld();
   FMachine.Svc().FailOpenManager();

@@ -232,7 +232,14 @@ class TFolder : public TStandIn<ITaskFolder> {
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE DeleteFolder(BSTR, LONG) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetTask(BSTR, IRegisteredTask**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetTask(BSTR name, IRegisteredTask** task) override {
+    *task = nullptr;
+    ++FWorld.GetTaskCalls;
+    const auto* found = FWorld.Find(FPath, name ? name : L"");
+    if (!found) return kNotFound;
+    *task = Make<TTask>(FWorld, FPath, found->Name);
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE DeleteTask(BSTR, LONG) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE RegisterTask(BSTR, BSTR, LONG, VARIANT, VARIANT, TASK_LOGON_TYPE,
                                          VARIANT, IRegisteredTask**) override {

@@ -32,6 +32,7 @@ struct TStandInWorld {
   HRESULT CreateResult = S_OK;
   HRESULT ConnectResult = S_OK;
   int Connects = 0;
+  int GetTaskCalls = 0;
   int Live = 0;
   int ReleasedOutsideSta = 0;
   LONG LastGetTasksFlags = -1;

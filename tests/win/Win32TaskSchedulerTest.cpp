@@ -141,6 +141,59 @@ TEST_F(Win32TaskSchedulerTest, ThreadAlreadyInTheMultithreadedApartmentKeepsIt) 
   FWorld.ReleasedOutsideSta = 0;  // released in the caller's own apartment, as it should be
 }
 
+// One session for a run: the task is asked of its folder by name (hidden, in other letter case),
+// every read goes to the scheduler, and COM is left only when the session ends.
+TEST_F(Win32TaskSchedulerTest, OneSessionAsksEachTaskByNameAndReadsItAnew) {
+  const std::wstring other = L"\\Microsoft\\Windows\\Autochk";
+  TTaskSchedulerPatcher otherFolder(FScheduler, other);
+  FWorld.AddTask(kFolder, L"FamilySafetyMonitor", true, true);
+  FWorld.AddTask(other, L"Proxy", false);
+  {
+    const auto session = FScheduler.Connect();
+    const TTaskSchedulerItem monitor(L"FAMILYSAFETYMONITOR", &FFolder);
+    const TTaskSchedulerItem proxy(L"Proxy", &otherFolder);
+    const TTaskSchedulerItem ghost(L"Ghost", &FFolder);
+    EXPECT_EQ(monitor.Status(*session), tssEnabled) << "hidden, other letter case";
+    EXPECT_EQ(proxy.Status(*session), tssDisabled);
+    EXPECT_EQ(ghost.Status(*session), tssUnknown);
+    EXPECT_TRUE(monitor.Apply(pmPatch, *session));
+    EXPECT_EQ(monitor.Status(*session), tssDisabled);
+    FWorld.Find(kFolder, L"FamilySafetyMonitor")->Enabled = true;
+    EXPECT_EQ(monitor.Status(*session), tssEnabled) << "a change made elsewhere is seen";
+    FWorld.RemoveTask(other, L"Proxy");
+    EXPECT_EQ(proxy.Status(*session), tssUnknown);
+    FFolder.RenderItems(*session);
+    EXPECT_EQ(ItemNames(), (std::vector<std::wstring>{L"FamilySafetyMonitor"}));
+    EXPECT_FALSE(ComLeftThisThread()) << "the session keeps its apartment";
+  }
+  EXPECT_EQ(FWorld.Connects, 1);
+  EXPECT_EQ(FWorld.LastGetTasksFlags & TASK_ENUM_HIDDEN, TASK_ENUM_HIDDEN);
+  EXPECT_EQ(FWorld.GetTaskCalls, 7);
+}
+
+// A process without windows takes the multithreaded apartment: the same answers, COM left after.
+TEST_F(Win32TaskSchedulerTest, MultithreadedSessionWorksAndLeavesCom) {
+  TWin32TaskScheduler scheduler(
+      [this](ITaskService** service) { return CreateStandInService(FWorld, service); },
+      TComModel::MultiThreaded);
+  TTaskSchedulerPatcher folder(scheduler, kFolder);
+  folder.Add(L"FamilySafetyRefresh");
+  FWorld.AddTask(kFolder, L"FamilySafetyRefresh", true);
+  {
+    const auto session = scheduler.Connect();
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    ASSERT_TRUE(SUCCEEDED(CoGetApartmentType(&type, &qualifier)));
+    EXPECT_EQ(type, APTTYPE_MTA);
+    folder.RenderItems(*session);
+    ASSERT_EQ(folder.Items().size(), 1u);
+    EXPECT_TRUE(folder.Items()[0]->Apply(pmPatch, *session));
+    EXPECT_EQ(folder.Items()[0]->Status(*session), tssDisabled);
+  }
+  EXPECT_EQ(FWorld.Connects, 1);
+  FWorld.ReleasedOutsideSta = 0;  // released in its own multithreaded apartment, as it should be
+}
+
 // Wine starts its Task Scheduler service on demand only; the scheduler refuses to connect
 // (SCHED_E_SERVICE_NOT_RUNNING) until it runs. Waits for it as a state, for at most a minute.
 std::string StartTaskSchedulerService() {

@@ -14,7 +14,9 @@ int wmain(int argc, wchar_t** argv) {
   StartProcess();
   std::vector<std::wstring> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  TWin32Platform platform;
+  // The multi-threaded apartment: it makes no hidden apartment window, which under Wine starts
+  // a desktop process on its own (bench_Win32CliVersusBatch measures both apartments).
+  TWin32Platform platform(TComModel::MultiThreaded);
   TWin32CliHost host;
   try {
     return RunCli(args, platform, host);

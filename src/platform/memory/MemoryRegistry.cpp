@@ -88,6 +88,7 @@ uint32_t TMemoryRegistry::CreateKey(TRegistryRoot root, std::wstring_view path, 
 
 uint32_t TMemoryRegistry::QueryValue(Handle key, std::wstring_view name, TRegValue& value) {
   std::lock_guard lock(FLock);
+  ++FQueries;
   const auto handle = FHandles.find(key);
   if (handle == FHandles.end()) return WinError::InvalidHandle;
   if ((handle->second.Access & RegAccess::QueryValue) == 0) return WinError::AccessDenied;
@@ -224,4 +225,9 @@ size_t TMemoryRegistry::OpenHandles() const {
 size_t TMemoryRegistry::Writes() const {
   std::lock_guard lock(FLock);
   return FWrites;
+}
+
+size_t TMemoryRegistry::Queries() const {
+  std::lock_guard lock(FLock);
+  return FQueries;
 }

@@ -65,6 +65,8 @@ class TMemoryRegistry : public IRegistry {
   void ClearAccesses();
   size_t OpenHandles() const;
   size_t Writes() const;
+  // Value reads asked for, answered or not.
+  size_t Queries() const;
 
  private:
   struct TValueEntry {
@@ -98,4 +100,5 @@ class TMemoryRegistry : public IRegistry {
   std::map<std::wstring, uint32_t> FCreateFaults;
   std::vector<TAccessRecord> FAccesses;
   size_t FWrites = 0;
+  size_t FQueries = 0;
 };

@@ -77,11 +77,27 @@ class TMemoryTaskScheduler::TSession : public ITaskSchedulerSession {
 
   bool OpenFolder(std::wstring_view path) override {
     std::lock_guard lock(FOwner.FLock);
-    FOwner.CountLocked("GetFolder");
     FTasks.clear();
+    FFound.clear();
     FRead = false;
+    if (FOpen && path == FFolder) return true;
+    FOwner.CountLocked("GetFolder");
     FFolder = path;
-    return FOwner.FolderLocked(path) != nullptr;
+    FOpen = FOwner.FolderLocked(path) != nullptr;
+    return FOpen;
+  }
+
+  IScheduledTask* FindTask(std::wstring_view name) override {
+    std::lock_guard lock(FOwner.FLock);
+    FOwner.CountLocked("GetTask");
+    if (!FOpen) {
+      throw EOSError(TaskSubject(FFolder, name), "ITaskFolder::GetTask", HResult::InvalidArgument);
+    }
+    const TTaskEntry* task = FOwner.TaskLocked(FFolder, name);
+    if (!task) return nullptr;
+    // The scheduler's spelling, as its GetTask hands it back.
+    FFound.push_back(std::make_unique<TTask>(FOwner, FFolder, task->Name));
+    return FFound.back().get();
   }
 
   long TaskCount() override {
@@ -117,8 +133,10 @@ class TMemoryTaskScheduler::TSession : public ITaskSchedulerSession {
  private:
   TMemoryTaskScheduler& FOwner;
   std::wstring FFolder;
+  bool FOpen = false;
   bool FRead = false;
   std::vector<std::unique_ptr<TTask>> FTasks;
+  std::vector<std::unique_ptr<TTask>> FFound;
 };
 
 std::unique_ptr<ITaskSchedulerSession> TMemoryTaskScheduler::Connect() {

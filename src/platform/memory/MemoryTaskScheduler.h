@@ -35,9 +35,9 @@ class TMemoryTaskScheduler : public ITaskScheduler {
   void ClearFaults();
 
   // How often each call was made ("CoCreateInstance", "Connect", "GetFolder", "GetTasks",
-  // "get_Count", "get_Item", "get_Name", "get_Definition", "get_Enabled", "put_Enabled"), all
-  // together, and
-  // the sessions still open.
+  // "GetTask", "get_Count", "get_Item", "get_Name", "get_Definition", "get_Enabled",
+  // "put_Enabled"), all together, and the sessions still open. "Connect" counts the scheduler
+  // connections.
   size_t Calls(const std::string& call) const;
   size_t TotalCalls() const;
   void ClearCalls();

@@ -6,6 +6,7 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -101,11 +102,18 @@ class TVariant {
   VARIANT FValue;
 };
 
-// COM in a single-threaded apartment on this thread for the owner's lifetime. A thread already
-// in another apartment keeps it and is not uninitialised.
+// The apartment a thread enters. The program's threads enter a single-threaded one; a process
+// that shows no window can take the multi-threaded one, which makes no hidden apartment window.
+enum class TComModel : uint8_t { SingleThreaded, MultiThreaded };
+
+// COM on this thread for the owner's lifetime, in a single-threaded apartment unless told
+// otherwise. A thread already in another apartment keeps it and is not uninitialised.
 class TComApartment {
  public:
-  TComApartment() : FResult(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  explicit TComApartment(TComModel model = TComModel::SingleThreaded)
+      : FResult(CoInitializeEx(nullptr, model == TComModel::MultiThreaded
+                                            ? COINIT_MULTITHREADED
+                                            : COINIT_APARTMENTTHREADED)) {}
   TComApartment(const TComApartment&) = delete;
   TComApartment& operator=(const TComApartment&) = delete;
   ~TComApartment() {

@@ -10,6 +10,10 @@
 
 class TWin32Platform : public IPlatform {
  public:
+  // The apartment the scheduler's sessions enter: the program's threads take a single-threaded
+  // one; a process without windows may take the multi-threaded one.
+  explicit TWin32Platform(TComModel schedulerApartment = TComModel::SingleThreaded)
+      : FTaskScheduler(schedulerApartment) {}
   IRegistry& Registry() override { return FRegistry; }
   IServiceControl& Services() override { return FServices; }
   ITaskScheduler& TaskScheduler() override { return FTaskScheduler; }

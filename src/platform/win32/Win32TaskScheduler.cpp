@@ -68,7 +68,7 @@ class TWin32Task : public IScheduledTask {
 
 class TWin32Session : public ITaskSchedulerSession {
  public:
-  explicit TWin32Session(const TWin32TaskScheduler::TFactory& factory) {
+  TWin32Session(const TWin32TaskScheduler::TFactory& factory, TComModel model) : FApartment(model) {
     if (FAILED(FApartment.Result())) Raise("Task Scheduler", "CoInitializeEx", FApartment.Result());
     HRESULT hr = factory(FService.Put());
     if (FAILED(hr) || !FService)
@@ -82,6 +82,9 @@ class TWin32Session : public ITaskSchedulerSession {
   bool OpenFolder(std::wstring_view path) override {
     FTasks.clear();
     FCollection.Reset();
+    // The folder object is only a way in: whatever is asked through it is read afresh.
+    if (FFolder && path == FFolderPath) return true;
+    FFolder.Reset();
     FFolderPath = path;
     const TBstr folderPath(path);
     return SUCCEEDED(FService->GetFolder(folderPath.Get(), FFolder.Put())) && FFolder;
@@ -112,6 +115,22 @@ class TWin32Session : public ITaskSchedulerSession {
     return *FTasks.back();
   }
 
+  IScheduledTask* FindTask(std::wstring_view name) override {
+    if (!FFolder) Raise(TaskSubject(FFolderPath, name), "ITaskFolder::GetTask", E_POINTER);
+    const TBstr taskName(name);
+    TComPtr<IRegisteredTask> task;
+    const HRESULT hr = FFolder->GetTask(taskName.Get(), task.Put());
+    if (hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) ||
+        hr == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)) {
+      return nullptr;
+    }
+    if (FAILED(hr) || !task) {
+      Raise(TaskSubject(FFolderPath, name), "ITaskFolder::GetTask", FAILED(hr) ? hr : E_POINTER);
+    }
+    FTasks.push_back(std::make_unique<TWin32Task>(std::move(task), FFolderPath));
+    return FTasks.back().get();
+  }
+
  private:
   // Declared first, so it is the last to go: COM is left only after everything was released.
   TComApartment FApartment;
@@ -124,14 +143,17 @@ class TWin32Session : public ITaskSchedulerSession {
 
 }  // namespace
 
-TWin32TaskScheduler::TWin32TaskScheduler()
-    : TWin32TaskScheduler([](ITaskService** service) -> long {
-        return CoCreateInstance(__uuidof(TaskScheduler), nullptr, CLSCTX_INPROC_SERVER,
-                                __uuidof(ITaskService), reinterpret_cast<void**>(service));
-      }) {}
+TWin32TaskScheduler::TWin32TaskScheduler(TComModel model)
+    : TWin32TaskScheduler(
+          [](ITaskService** service) -> long {
+            return CoCreateInstance(__uuidof(TaskScheduler), nullptr, CLSCTX_INPROC_SERVER,
+                                    __uuidof(ITaskService), reinterpret_cast<void**>(service));
+          },
+          model) {}
 
-TWin32TaskScheduler::TWin32TaskScheduler(TFactory factory) : FFactory(std::move(factory)) {}
+TWin32TaskScheduler::TWin32TaskScheduler(TFactory factory, TComModel model)
+    : FFactory(std::move(factory)), FModel(model) {}
 
 std::unique_ptr<ITaskSchedulerSession> TWin32TaskScheduler::Connect() {
-  return std::make_unique<TWin32Session>(FFactory);
+  return std::make_unique<TWin32Session>(FFactory, FModel);
 }
