@@ -194,22 +194,6 @@ bool ChangesSystem(const TCliOptions& options) {
          !options.DryRun;
 }
 
-// One run of the journal for the command; ended whatever way the command ends.
-class TJournalRunScope {
- public:
-  TJournalRunScope(TChangeJournal* journal, std::string command) : FJournal(journal) {
-    if (FJournal) FJournal->BeginRun(std::move(command));
-  }
-  ~TJournalRunScope() {
-    if (FJournal) FJournal->EndRun();
-  }
-  TJournalRunScope(const TJournalRunScope&) = delete;
-  TJournalRunScope& operator=(const TJournalRunScope&) = delete;
-
- private:
-  TChangeJournal* FJournal;
-};
-
 }  // namespace
 
 int RunCli(const std::vector<std::wstring>& args, IPlatform& platform, ICliHost& host) {

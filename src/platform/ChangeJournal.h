@@ -160,5 +160,22 @@ class TChangeJournal {
   std::set<std::wstring> FOriginalSubjects;
 };
 
+// One run for as long as it lives (a command, Fix All, one probe's check box), ended however the
+// work ends; nothing with a null journal.
+class TJournalRunScope {
+ public:
+  TJournalRunScope(TChangeJournal* journal, std::string command) : FJournal(journal) {
+    if (FJournal) FJournal->BeginRun(std::move(command));
+  }
+  ~TJournalRunScope() {
+    if (FJournal) FJournal->EndRun();
+  }
+  TJournalRunScope(const TJournalRunScope&) = delete;
+  TJournalRunScope& operator=(const TJournalRunScope&) = delete;
+
+ private:
+  TChangeJournal* FJournal;
+};
+
 // "2026-12-16T18:44:38Z".
 std::string JournalTimeText(int64_t secondsSince1970);

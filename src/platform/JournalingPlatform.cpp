@@ -131,8 +131,9 @@ uint32_t TJournalingRegistry::CreateKey(TRegistryRoot root, std::wstring_view pa
                                         Handle& key) {
   const uint32_t view = ViewOf(access);
   // The keys of the path that are missing, deepest last: undo removes them in reverse order.
+  // A hive's top keys ("SOFTWARE") are always there.
   std::vector<std::wstring> missing;
-  for (std::wstring at(path); !at.empty(); at = ParentOf(at)) {
+  for (std::wstring at(path); at.find(L'\\') != std::wstring::npos; at = ParentOf(at)) {
     Handle probe = 0;
     const uint32_t rc = FInner.OpenKey(root, at, RegAccess::ExistenceTest | view, probe);
     if (rc == WinError::Success) FInner.CloseKey(probe);

@@ -99,6 +99,16 @@ class ChangeJournal : public ::testing::Test {
     FOwnedStore = std::make_unique<TMemoryJournalStore>();
     const TCliCatalogue catalogue(M(), false);
     for (const auto& probe : catalogue.Probes()) {
+      // The keys every Windows has ("SOFTWARE\Microsoft", "SOFTWARE\Policies") in both views.
+      if (probe.Kind == TProbeKind::Registry) {
+        for (const auto& patch : probe.Registry->Patchs()) {
+          const std::wstring path = patch->RelativeKeyPath();
+          const std::wstring top = path.substr(0, path.find(L'\\', path.find(L'\\') + 1));
+          for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+            M().Reg().AddKey(patch->Root(), top, view);
+          }
+        }
+      }
       if (probe.Kind == TProbeKind::Service) M().Svc().Install(probe.ServiceName, SvcStart::Auto);
       if (probe.Kind == TProbeKind::Task)
         M().Tasks().AddTask(probe.Folder->Path(), probe.TaskName, true);
@@ -127,6 +137,16 @@ class ChangeJournal : public ::testing::Test {
     state.Registry = M().Reg().Dump();
     const TCliCatalogue catalogue(M(), false);
     for (const auto& probe : catalogue.Probes()) {
+      // The keys every Windows has ("SOFTWARE\Microsoft", "SOFTWARE\Policies") in both views.
+      if (probe.Kind == TProbeKind::Registry) {
+        for (const auto& patch : probe.Registry->Patchs()) {
+          const std::wstring path = patch->RelativeKeyPath();
+          const std::wstring top = path.substr(0, path.find(L'\\', path.find(L'\\') + 1));
+          for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+            M().Reg().AddKey(patch->Root(), top, view);
+          }
+        }
+      }
       if (probe.Kind == TProbeKind::Service) {
         state.Services[probe.ServiceName] = M().Svc().StartTypeOf(probe.ServiceName);
       } else if (probe.Kind == TProbeKind::Task) {
@@ -155,6 +175,16 @@ class ChangeJournal : public ::testing::Test {
   void SetServicesAndTasks(uint32_t startType, bool enabled) {
     const TCliCatalogue catalogue(M(), false);
     for (const auto& probe : catalogue.Probes()) {
+      // The keys every Windows has ("SOFTWARE\Microsoft", "SOFTWARE\Policies") in both views.
+      if (probe.Kind == TProbeKind::Registry) {
+        for (const auto& patch : probe.Registry->Patchs()) {
+          const std::wstring path = patch->RelativeKeyPath();
+          const std::wstring top = path.substr(0, path.find(L'\\', path.find(L'\\') + 1));
+          for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+            M().Reg().AddKey(patch->Root(), top, view);
+          }
+        }
+      }
       if (probe.Kind == TProbeKind::Service) M().Svc().Install(probe.ServiceName, startType);
       if (probe.Kind == TProbeKind::Task) {
         M().Tasks().AddTask(probe.Folder->Path(), probe.TaskName, enabled);
@@ -375,13 +405,16 @@ TEST_F(ChangeJournal, DamagedJournalIsKeptAsideAndEveryReadableRecordStillCounts
   EXPECT_EQ(Run({"undo", "--run", "1"}), CliExit::Done) << FHost.Err;
   const TMachineState after = State();
   size_t differing = 0;
-  for (const auto& [key, values] : after.Registry) {
-    const auto was = before.Registry.find(key);
-    if (was == before.Registry.end() || was->second != values) ++differing;
-  }
+  const auto count = [&](const auto& now, const auto& was) {
+    for (const auto& [subject, state] : now) {
+      const auto found = was.find(subject);
+      if (found == was.end() || found->second != state) ++differing;
+    }
+  };
+  count(after.Registry, before.Registry);
+  count(after.Services, before.Services);
+  count(after.Tasks, before.Tasks);
   EXPECT_EQ(differing, 1u);
-  EXPECT_EQ(after.Services, before.Services);
-  EXPECT_EQ(after.Tasks, before.Tasks);
 
   // A file that is not a journal at all does not stop a fix either.
   Store().File(TChangeJournal::kRunsFile) = "\x01\x02 garbage";

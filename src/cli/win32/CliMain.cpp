@@ -7,6 +7,7 @@
 
 #include "cli/CliRun.h"
 #include "cli/win32/Win32CliHost.h"
+#include "platform/win32/Win32JournalStore.h"
 #include "platform/win32/Win32Platform.h"
 
 int wmain(int argc, wchar_t** argv) {
@@ -14,10 +15,12 @@ int wmain(int argc, wchar_t** argv) {
   StartProcess();
   std::vector<std::wstring> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  TWin32Platform platform;
   TWin32CliHost host;
   try {
-    return RunCli(args, platform, host);
+    // Every change goes through the journal; it is opened only by the commands that change
+    // something, so reading needs neither elevation nor the journal's folder.
+    TWin32JournaledPlatform system("stillmark-cli");
+    return RunCli(args, system.Platform(), host);
   } catch (const std::exception& error) {
     host.WriteErr(std::string("stillmark-cli: ") + error.what() + "\n");
     return CliExit::SomeFailed;
