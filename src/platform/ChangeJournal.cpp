@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <utility>
 
 #include "TextConvert.h"
@@ -440,11 +441,31 @@ void TChangeJournal::TrimLocked() {
   if (drop == 0) return;
   std::set<uint64_t> dropped;
   for (size_t i = 0; i < drop; ++i) dropped.insert(parsed.Runs[i].Id);
+  // A dropped run's entry goes, but the last change of each subject stays while no kept run
+  // touches it: it is what Stillmark left there, which undo --to-original checks against.
+  std::set<uint64_t> failed;
+  std::map<std::wstring, size_t> last;
+  for (size_t i = 0; i < parsed.Changes.size(); ++i) {
+    const TJournalChange& change = parsed.Changes[i];
+    if (change.Kind == TJournalKind::Failed) {
+      failed.insert(change.Seq);
+    } else if (failed.count(change.Seq) == 0) {
+      last[JournalSubject(change)] = i;
+    }
+  }
+  std::set<size_t> carried;
+  for (const auto& entry : last) {
+    if (dropped.count(parsed.Changes[entry.second].Run) != 0) carried.insert(entry.second);
+  }
   std::string kept;
-  for (size_t i = drop; i < parsed.Runs.size(); ++i)
+  for (size_t i = drop; i < parsed.Runs.size(); ++i) {
     kept += FormatJournalRun(parsed.Runs[i]) + "\n";
-  for (const auto& change : parsed.Changes) {
-    if (dropped.count(change.Run) == 0) kept += FormatJournalChange(change) + "\n";
+  }
+  for (size_t i = 0; i < parsed.Changes.size(); ++i) {
+    const TJournalChange& change = parsed.Changes[i];
+    if (dropped.count(change.Run) == 0 || carried.count(i) != 0) {
+      kept += FormatJournalChange(change) + "\n";
+    }
   }
   FStore.Replace(kRunsFile, kept);
   FRunsInFile = parsed.Runs.size() - drop;

@@ -129,7 +129,10 @@ uint32_t TJournalingRegistry::OpenKey(TRegistryRoot root, std::wstring_view path
 
 uint32_t TJournalingRegistry::CreateKey(TRegistryRoot root, std::wstring_view path, uint32_t access,
                                         Handle& key) {
-  const uint32_t view = ViewOf(access);
+  // A key both views share lives in the 64-bit tree, and so do the parents made with it.
+  const uint32_t view = ViewOf(access) == RegAccess::Wow64_32Key && Wow64RedirectedPath(root, path)
+                            ? RegAccess::Wow64_32Key
+                            : RegAccess::Wow64_64Key;
   // The keys of the path that are missing, deepest last: undo removes them in reverse order.
   // A hive's top keys ("SOFTWARE") are always there.
   std::vector<std::wstring> missing;

@@ -258,19 +258,19 @@ std::vector<TUndoStep> PlanUndo(const TJournalContents& contents, const TUndoReq
     for (const TJournalChange* change : made) merge(*change, false);
   } else {
     if (request.Scope == TUndoScope::Run) {
+      // A run trimmed from the history keeps some of its changes, not its entry: it cannot be
+      // undone on its own any more.
       const bool known =
           std::any_of(contents.Runs.begin(), contents.Runs.end(),
-                      [&](const TJournalRun& run) { return run.Id == request.RunId; }) ||
-          std::any_of(made.begin(), made.end(),
-                      [&](const TJournalChange* change) { return change->Run == request.RunId; });
+                      [&](const TJournalRun& run) { return run.Id == request.RunId; });
       if (!known) {
         error = "there is no run " + std::to_string(request.RunId) + " in the change journal";
         return {};
       }
       runId = request.RunId;
     } else {
-      for (const TJournalChange* change : made) {
-        runId = runId ? std::max(*runId, change->Run) : change->Run;
+      for (const TJournalRun& run : contents.Runs) {
+        runId = runId ? std::max(*runId, run.Id) : run.Id;
       }
       if (!runId) return {};
     }

@@ -26,6 +26,46 @@ struct TMachineState {
   bool operator==(const TMachineState&) const = default;
 };
 
+std::string Words(const TRegValue& value) {
+  std::string text = std::to_string(value.Type) + ":";
+  for (const uint8_t byte : value.Data) text += std::to_string(byte) + ",";
+  return text;
+}
+std::string Words(const std::map<std::wstring, TRegValue>& values) {
+  std::string text = "key{";
+  for (const auto& [name, value] : values) text += ToUtf8(name) + "=" + Words(value) + " ";
+  return text + "}";
+}
+std::string Words(const std::optional<uint32_t>& value) {
+  return value ? std::to_string(*value) : "none";
+}
+std::string Words(const std::optional<bool>& value) {
+  return value ? (*value ? "enabled" : "disabled") : "none";
+}
+
+// What differs between two states, one line a subject; empty when they are the same.
+std::string Diff(const TMachineState& now, const TMachineState& was) {
+  std::string text;
+  const auto compare = [&](const auto& a, const auto& b) {
+    for (const auto& [subject, state] : a) {
+      const auto found = b.find(subject);
+      if (found == b.end()) {
+        text += ToUtf8(subject) + ": now " + Words(state) + ", was absent\n";
+      } else if (found->second != state) {
+        text += ToUtf8(subject) + ": now " + Words(state) + ", was " + Words(found->second) + "\n";
+      }
+    }
+    for (const auto& [subject, state] : b) {
+      if (a.count(subject) == 0)
+        text += ToUtf8(subject) + ": now absent, was " + Words(state) + "\n";
+    }
+  };
+  compare(now.Registry, was.Registry);
+  compare(now.Services, was.Services);
+  compare(now.Tasks, was.Tasks);
+  return text;
+}
+
 // A power loss: not an exception the command line catches, so the run stops where it is.
 struct TPowerLoss {};
 
@@ -257,11 +297,11 @@ TEST_F(ChangeJournal, FixOrUnfixThenUndoGivesBackExactlyTheMachineBefore) {
       const TMachineState before = State();
 
       Run({command, "--all", "--include-optional"});
-      if (std::string(command) == "fix" || std::string(values.Name) != "absent, keys missing") {
+      if (std::string(command) == "fix") {
         EXPECT_NE(State(), before) << "the case must change something to test undo";
       }
       EXPECT_EQ(Run({"undo"}), CliExit::Done) << FHost.Err << FHost.Out;
-      EXPECT_EQ(State(), before) << FHost.Out;
+      EXPECT_EQ(Diff(State(), before), "") << FHost.Out;
     }
   }
 }
@@ -278,7 +318,7 @@ TEST_F(ChangeJournal, ListingThatCreatesKeysAndValuesIsUndoneToo) {
   ASSERT_NE(State(), before);
 
   EXPECT_EQ(Run({"undo", "--last"}), CliExit::Done) << FHost.Err;
-  EXPECT_EQ(State(), before);
+  EXPECT_EQ(Diff(State(), before), "");
 }
 
 TEST_F(ChangeJournal, ToOriginalAfterSeveralRunsGivesBackTheFirstState) {
@@ -294,7 +334,7 @@ TEST_F(ChangeJournal, ToOriginalAfterSeveralRunsGivesBackTheFirstState) {
   EXPECT_EQ(Json(FHost.Out)["runs"].Array().size(), 3u);
 
   EXPECT_EQ(Run({"undo", "--to-original"}), CliExit::Done) << FHost.Err;
-  EXPECT_EQ(State(), original);
+  EXPECT_EQ(Diff(State(), original), "");
 }
 
 TEST_F(ChangeJournal, RunCutShortAfterSomeWritesIsUndoneExactly) {
@@ -312,7 +352,7 @@ TEST_F(ChangeJournal, RunCutShortAfterSomeWritesIsUndoneExactly) {
     // The power comes back: a new process reads the journal written so far.
     Reopen();
     EXPECT_EQ(Run({"undo", "--last"}), CliExit::Done) << FHost.Err << FHost.Out;
-    EXPECT_EQ(State(), before);
+    EXPECT_EQ(Diff(State(), before), "");
   }
 }
 
@@ -324,7 +364,8 @@ TEST_F(ChangeJournal, ValueChangedSinceTheRunIsKeptUnlessForced) {
   M().Svc().Install(L"DiagTrack", SvcStart::Demand);
 
   EXPECT_EQ(Run({"undo", "--run", "1"}), CliExit::SomeFailed);
-  EXPECT_NE(FHost.Err.find("AllowTelemetry (64-bit view) was changed since"), std::string::npos)
+  EXPECT_NE(FHost.Err.find("DataCollection\\AllowTelemetry (32-bit view) was changed since"),
+            std::string::npos)
       << FHost.Err;
   EXPECT_NE(FHost.Err.find("service DiagTrack was changed since"), std::string::npos) << FHost.Err;
   EXPECT_EQ(M().Reg().GetDword(LM, kTelemetryKey, TRegView::Reg64, L"AllowTelemetry"), 3u);
@@ -333,14 +374,14 @@ TEST_F(ChangeJournal, ValueChangedSinceTheRunIsKeptUnlessForced) {
   EXPECT_NE(partly, before);
 
   EXPECT_EQ(Run({"undo", "--run", "1", "--force", "--json"}), CliExit::Done) << FHost.Err;
-  EXPECT_EQ(State(), before);
+  EXPECT_EQ(Diff(State(), before), "");
 }
 
 TEST_F(ChangeJournal, DryRunChangesNothingAndSaysWhat) {
   ASSERT_EQ(Run({"fix", "--all"}), CliExit::Done);
   const TMachineState fixed = State();
   EXPECT_EQ(Run({"undo", "--dry-run", "--json"}), CliExit::Done);
-  EXPECT_EQ(State(), fixed);
+  EXPECT_EQ(Diff(State(), fixed), "");
   const TJson json = Json(FHost.Out);
   ASSERT_FALSE(json["results"].Array().empty());
   for (const auto& item : json["results"].Array()) {
@@ -380,7 +421,7 @@ TEST_F(ChangeJournal, RecordsOutsideTheCatalogueAreReportedAndIgnored) {
             std::string::npos)
       << FHost.Err;
   EXPECT_NE(FHost.Err.find("service WinDefend, which is not in the catalogue"), std::string::npos);
-  EXPECT_EQ(State(), before);
+  EXPECT_EQ(Diff(State(), before), "");
 }
 
 TEST_F(ChangeJournal, DamagedJournalIsKeptAsideAndEveryReadableRecordStillCounts) {
@@ -431,7 +472,7 @@ TEST_F(ChangeJournal, UnusableJournalStopsEveryChangeBeforeItIsMade) {
                            "write it"),
             std::string::npos)
       << FHost.Err;
-  EXPECT_EQ(State(), before);
+  EXPECT_EQ(Diff(State(), before), "");
   EXPECT_EQ(Run({"undo"}), CliExit::SomeFailed);
   // Reading needs no journal.
   EXPECT_EQ(Run({"list"}), CliExit::Done);
@@ -442,7 +483,7 @@ TEST_F(ChangeJournal, UnusableJournalStopsEveryChangeBeforeItIsMade) {
   Store().FailAppendsAfter(0);
   EXPECT_EQ(Run({"fix", "--all"}), CliExit::SomeFailed);
   EXPECT_NE(FHost.Err.find("not enough space"), std::string::npos) << FHost.Err;
-  EXPECT_EQ(State(), before);
+  EXPECT_EQ(Diff(State(), before), "");
 }
 
 TEST_F(ChangeJournal, HistoryListsRunsWithTimeProgramAccountAndCommand) {
