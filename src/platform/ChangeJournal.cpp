@@ -436,8 +436,9 @@ void TChangeJournal::TrimLocked() {
   const std::optional<std::string> text = FStore.Read(kRunsFile);
   if (!text) return;
   const TParsedFile parsed = ParseFile(kRunsFile, *text);
-  // Keep room for the run about to be written.
-  const size_t drop = parsed.Runs.size() - std::min(parsed.Runs.size(), FRunLimit - 1);
+  // Down to half the limit, so that the file is rewritten once every so many runs, not at each.
+  const size_t keep = std::max<size_t>(1, FRunLimit / 2);
+  const size_t drop = parsed.Runs.size() - std::min(parsed.Runs.size(), keep);
   if (drop == 0) return;
   std::set<uint64_t> dropped;
   for (size_t i = 0; i < drop; ++i) dropped.insert(parsed.Runs[i].Id);

@@ -130,7 +130,8 @@ class TChangeJournal {
   // Every record of every file, damaged ones included.
   TJournalContents ReadAll();
 
-  // Tests: the clock (seconds since 1970, UTC) and the number of runs kept.
+  // Tests: the clock (seconds since 1970, UTC) and the number of runs kept (at most; trimming
+  // goes down to half of it).
   void SetClock(std::function<int64_t()> clock) { FClock = std::move(clock); }
   void SetRunLimit(size_t limit) { FRunLimit = limit; }
 
