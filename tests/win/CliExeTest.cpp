@@ -584,7 +584,7 @@ TEST_F(CliExeTest, RestorePointFailureUnderWineIsToldWithItsReason) {
 
 // Every key the catalogue touches and every key above it (short of the hive's top), in both views,
 // with all their values; and the catalogue's service keys, where the start types live.
-std::map<std::wstring, std::wstring> FullExport(const TCliCatalogue& catalogue) {
+std::map<std::wstring, std::wstring> ExportWithParents(const TCliCatalogue& catalogue) {
   std::set<std::pair<TRegistryRoot, std::wstring>> keys;
   for (const auto& probe : catalogue.Probes()) {
     if (probe.Kind == TProbeKind::Service) {
@@ -639,18 +639,18 @@ TEST_F(CliExeTest, UndoToOriginalGivesBackEveryCatalogueKeyValueForValue) {
   // A value an administrator set on purpose, which neither default nor patched value is.
   PutDword(L"SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection", KEY_WOW64_64KEY,
            L"AllowTelemetry", 7);
-  const std::map<std::wstring, std::wstring> before = FullExport(FCatalogue);
+  const std::map<std::wstring, std::wstring> before = ExportWithParents(FCatalogue);
 
   for (const auto& args : std::vector<std::vector<std::wstring>>{
            {L"list"}, {L"fix", L"--all"}, {L"unfix", L"--all"}}) {
     const TRun run = Cli(args);
     EXPECT_EQ(run.Exit, 0u) << ToUtf8(args[0]) << ": " << run.Err;
   }
-  ASSERT_NE(FullExport(FCatalogue), before);
+  ASSERT_NE(ExportWithParents(FCatalogue), before);
   const TRun undo = Cli({L"undo", L"--to-original"});
   EXPECT_EQ(undo.Exit, 0u) << undo.Err << undo.Out;
 
-  const std::map<std::wstring, std::wstring> after = FullExport(FCatalogue);
+  const std::map<std::wstring, std::wstring> after = ExportWithParents(FCatalogue);
   for (const auto& [name, value] : before) {
     const auto found = after.find(name);
     EXPECT_EQ(found == after.end() ? L"(missing)" : found->second, value) << ToUtf8(name);
