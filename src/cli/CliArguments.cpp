@@ -28,6 +28,11 @@ const std::vector<TCommandRule>& CommandRules() {
        TCliCommand::Export,
        true,
        {L"--format", L"--all", L"--include-optional", L"--output"}},
+      {L"history", TCliCommand::History, false, {L"--json"}},
+      {L"undo",
+       TCliCommand::Undo,
+       false,
+       {L"--last", L"--run", L"--to-original", L"--dry-run", L"--force", L"--json"}},
   };
   return rules;
 }
@@ -55,6 +60,7 @@ TParsedArguments ParseArguments(const std::vector<std::wstring>& args) {
   const std::string command = ToUtf8(rule->Name);
 
   bool formatGiven = false;
+  int undoScopes = 0;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::wstring& arg = args[i];
     if (arg.size() > 1 && arg[0] == L'-') {
@@ -66,6 +72,22 @@ TParsedArguments ParseArguments(const std::vector<std::wstring>& args) {
       if (arg == L"--include-optional") options.IncludeOptional = true;
       if (arg == L"--dry-run") options.DryRun = true;
       if (arg == L"--no-create") options.NoCreate = true;
+      if (arg == L"--force") options.Force = true;
+      if (arg == L"--to-original") options.ToOriginal = true;
+      if (arg == L"--last" || arg == L"--run" || arg == L"--to-original") ++undoScopes;
+      if (arg == L"--run") {
+        if (i + 1 >= args.size()) return Fail("option '--run' needs a run number");
+        const std::wstring& value = args[++i];
+        uint64_t id = 0;
+        bool digits = !value.empty() && value.size() <= 18;
+        for (const wchar_t c : value) {
+          digits = digits && c >= L'0' && c <= L'9';
+          if (digits) id = id * 10 + static_cast<uint64_t>(c - L'0');
+        }
+        if (!digits || id == 0)
+          return Fail("option '--run' needs a run number, not " + Quoted(value));
+        options.RunId = id;
+      }
       if (arg == L"--description" || arg == L"--format" || arg == L"--output") {
         if (i + 1 >= args.size()) return Fail("option " + Quoted(arg) + " needs a value");
         const std::wstring& value = args[++i];
@@ -94,6 +116,7 @@ TParsedArguments ParseArguments(const std::vector<std::wstring>& args) {
       return Fail(command + " needs '--all' or at least one identifier");
     }
   }
+  if (undoScopes > 1) return Fail("give only one of '--last', '--run' and '--to-original'");
   if (options.Command == TCliCommand::Export && !formatGiven) {
     return Fail("export needs '--format reg'");
   }
@@ -129,6 +152,17 @@ Commands:
       What each probe is, what switching it off costs, the values it changes (default
       and patched) and what the registry holds in each view now. Changes nothing.
       --json gives the same facts as an array with one object per probe.
+  history [--json]
+      The runs in the change journal, newest last: number, time (UTC), program, account,
+      command and how many changes each made. Every change Stillmark makes (fix, unfix,
+      undo, and the program's own runs) is journalled before it is made.
+  undo [--last | --run ID | --to-original] [--dry-run] [--force] [--json]
+      Puts back the state before the last run (the default), before run ID, or before
+      Stillmark first changed anything (--to-original): a value that was absent is deleted
+      again, a key Stillmark created is removed when it is empty, a service gets its start
+      type back, a task its enabled state. A value, service or task changed by someone
+      else since is reported and left alone unless --force. Only the catalogue's values,
+      keys, services and tasks are ever touched. --dry-run says what would be put back.
   --help
       This text.
 

@@ -7,7 +7,17 @@
 #include <string>
 #include <vector>
 
-enum class TCliCommand : uint8_t { Help, List, Fix, Unfix, RestorePoint, Export, Explain };
+enum class TCliCommand : uint8_t {
+  Help,
+  List,
+  Fix,
+  Unfix,
+  RestorePoint,
+  Export,
+  Explain,
+  History,
+  Undo
+};
 
 struct TCliOptions {
   TCliCommand Command = TCliCommand::Help;
@@ -19,6 +29,11 @@ struct TCliOptions {
   std::vector<std::string> Ids;  // UTF-8, as given
   std::optional<std::wstring> Description;
   std::optional<std::wstring> Output;  // export: the file to write; standard output without it
+  // undo: the run to undo (--run ID), or every original (--to-original); the last run without
+  // either.
+  std::optional<uint64_t> RunId;
+  bool ToOriginal = false;
+  bool Force = false;
 };
 
 struct TParsedArguments {

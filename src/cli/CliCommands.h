@@ -13,6 +13,12 @@ int RunList(const TCliOptions& options, TCliCatalogue& catalogue, IPlatform& pla
             ICliHost& host);
 int RunFixOrUnfix(const TCliOptions& options, TCliCatalogue& catalogue, IPlatform& platform,
                   ICliHost& host);
+int RunHistory(const TCliOptions& options, IPlatform& platform, ICliHost& host);
+int RunUndoCommand(const TCliOptions& options, IPlatform& platform, ICliHost& host);
+// Opens the platform's change journal for a command, telling of a damaged file kept aside; false,
+// with the reason written, when there is no journal or it cannot be used.
+class TChangeJournal;
+bool OpenCliJournal(IPlatform& platform, ICliHost& host, TChangeJournal*& journal);
 
 // Pads text with blanks to width, for the columns of the text reports.
 std::string PadRight(std::string text, size_t width);

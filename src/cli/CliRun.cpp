@@ -8,6 +8,7 @@
 #include "cli/CliExplain.h"
 #include "cli/JsonWriter.h"
 #include "cli/RegFile.h"
+#include "platform/ChangeJournal.h"
 #include "platform/TextConvert.h"
 
 namespace {
@@ -59,6 +60,9 @@ bool NeedsElevation(const TCliOptions& options) {
       return !options.DryRun;
     case TCliCommand::RestorePoint:
       return true;
+    case TCliCommand::Undo:
+      return !options.DryRun;
+    case TCliCommand::History:
     case TCliCommand::Help:
     case TCliCommand::Export:
     case TCliCommand::Explain:
@@ -171,6 +175,27 @@ int WriteOutOrFail(ICliHost& host, std::string_view text, int exitCode) {
   return CliExit::SomeFailed;
 }
 
+namespace {
+
+// The command as the journal's run entry names it.
+std::string CommandText(const std::vector<std::wstring>& args) {
+  std::string text = "stillmark-cli";
+  for (const auto& arg : args) {
+    const std::string utf8 = ToUtf8(arg);
+    const bool quote = utf8.empty() || utf8.find_first_of(" \t\"") != std::string::npos;
+    text += quote ? " \"" + utf8 + "\"" : " " + utf8;
+  }
+  return text;
+}
+
+bool ChangesSystem(const TCliOptions& options) {
+  return (options.Command == TCliCommand::Fix || options.Command == TCliCommand::Unfix ||
+          options.Command == TCliCommand::Undo) &&
+         !options.DryRun;
+}
+
+}  // namespace
+
 int RunCli(const std::vector<std::wstring>& args, IPlatform& platform, ICliHost& host) {
   const TParsedArguments parsed = ParseArguments(args);
   if (!parsed.Options) return UsageError(host, parsed.Error);
@@ -190,7 +215,20 @@ int RunCli(const std::vector<std::wstring>& args, IPlatform& platform, ICliHost&
     return CliExit::NotElevated;
   }
 
+  // A change is made only once it can be journalled: a journal that cannot be used stops the
+  // command before anything is touched.
+  TChangeJournal* journal = nullptr;
+  if (ChangesSystem(options) && platform.ChangeJournal() &&
+      !OpenCliJournal(platform, host, journal)) {
+    return CliExit::SomeFailed;
+  }
+  const TJournalRunScope run(journal, CommandText(args));
+
   switch (options.Command) {
+    case TCliCommand::History:
+      return RunHistory(options, platform, host);
+    case TCliCommand::Undo:
+      return RunUndoCommand(options, platform, host);
     case TCliCommand::List:
       return RunList(options, catalogue, platform, host);
     case TCliCommand::Fix:

@@ -7,6 +7,8 @@
 #include "SystemRestore.h"
 #include "TaskScheduler.h"
 
+class TChangeJournal;
+
 class IPlatform {
  public:
   virtual ~IPlatform() = default;
@@ -17,6 +19,9 @@ class IPlatform {
   virtual IRegionalClock& Clock() = 0;
   // Windows 10.0 or later, as the version test of the running system reports it.
   virtual bool IsWindows10OrGreater() = 0;
+  // The journal every change goes through, when this platform keeps one (see
+  // JournalingPlatform.h); null otherwise.
+  virtual TChangeJournal* ChangeJournal() { return nullptr; }
 };
 
 // The installed platform; throws std::logic_error when none is installed.

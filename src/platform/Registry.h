@@ -16,6 +16,7 @@ enum class TRegistryRoot : uint8_t { CurrentUser, LocalMachine };
 struct TRegValue {
   uint32_t Type = RegType::None;
   std::vector<uint8_t> Data;
+  bool operator==(const TRegValue&) const = default;
 };
 
 class IRegistry {
@@ -35,6 +36,13 @@ class IRegistry {
   [[nodiscard]] virtual uint32_t SetValue(Handle key, std::wstring_view name, uint32_t type,
                                           std::span<const uint8_t> data) = 0;
   virtual void CloseKey(Handle key) = 0;
+  // FileNotFound when the value does not exist. Undo needs it: a value that was absent before a
+  // run must be absent again, not hold a default.
+  [[nodiscard]] virtual uint32_t DeleteValue(Handle key, std::wstring_view name) = 0;
+  // Deletes the key as the view sees it, only while it holds no value and no subkey (DirNotEmpty
+  // otherwise), so that removing a key Stillmark created can never take anything else with it.
+  [[nodiscard]] virtual uint32_t DeleteEmptyKey(TRegistryRoot root, std::wstring_view path,
+                                                uint32_t viewFlag) = 0;
 };
 
 // An open key that closes itself. Move-only.

@@ -14,6 +14,7 @@ constexpr uint32_t InvalidData = 13;
 constexpr uint32_t InvalidParameter = 87;
 constexpr uint32_t CallNotImplemented = 120;
 constexpr uint32_t InvalidName = 123;
+constexpr uint32_t DirNotEmpty = 145;
 constexpr uint32_t MoreData = 234;
 constexpr uint32_t ServiceDoesNotExist = 1060;
 constexpr uint32_t DatatypeMismatch = 1629;
@@ -27,6 +28,7 @@ constexpr uint32_t EnumerateSubKeys = 0x0008;
 constexpr uint32_t Wow64_64Key = 0x0100;
 constexpr uint32_t Wow64_32Key = 0x0200;
 constexpr uint32_t ViewMask = Wow64_64Key | Wow64_32Key;
+constexpr uint32_t Delete = 0x00010000;
 constexpr uint32_t StandardRightsRead = 0x00020000;
 constexpr uint32_t AllAccess = 0x000F003F;
 // What a test for a key's existence asks for: enough to look, nothing to change.

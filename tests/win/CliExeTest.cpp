@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "cli/win32/Win32CliHost.h"
 #include "platform/TextConvert.h"
 #include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32JournalStore.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace {
@@ -52,9 +54,9 @@ struct TRun {
 
 TKernelHandle InheritableFile(const std::wstring& path, DWORD disposition = CREATE_ALWAYS) {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  return TKernelHandle(FileHandleOrNull(CreateFileW(path.c_str(), GENERIC_WRITE,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  return TKernelHandle(FileHandleOrNull(CreateFileW(
+      path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+      disposition, FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
 // Runs the program with its standard output and error in files, as a script's redirection does;
@@ -578,6 +580,86 @@ TEST_F(CliExeTest, RestorePointFailureUnderWineIsToldWithItsReason) {
   EXPECT_EQ(run.Exit, 1u);
   EXPECT_NE(run.Err.find("the restore point was not created: "), std::string::npos) << run.Err;
   EXPECT_NE(run.Err.find("CreateRestorePoint"), std::string::npos) << run.Err;
+}
+
+// Every key the catalogue touches and every key above it (short of the hive's top), in both views,
+// with all their values; and the catalogue's service keys, where the start types live.
+std::map<std::wstring, std::wstring> ExportWithParents(const TCliCatalogue& catalogue) {
+  std::set<std::pair<TRegistryRoot, std::wstring>> keys;
+  for (const auto& probe : catalogue.Probes()) {
+    if (probe.Kind == TProbeKind::Service) {
+      keys.insert({TRegistryRoot::LocalMachine,
+                   L"SYSTEM\\CurrentControlSet\\Services\\" + probe.ServiceName});
+    }
+    if (probe.Kind != TProbeKind::Registry) continue;
+    for (const auto& patch : probe.Registry->Patchs()) {
+      for (std::wstring at = patch->RelativeKeyPath(); at.find(L'\\') != std::wstring::npos;
+           at = at.substr(0, at.rfind(L'\\'))) {
+        keys.insert({patch->Root(), at});
+      }
+    }
+  }
+  std::map<std::wstring, std::wstring> out;
+  for (const auto& [root, path] : keys) {
+    for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+      const std::wstring name =
+          RegRootName(root) + L"\\" + path + (view == KEY_WOW64_32KEY ? L" [32]" : L" [64]");
+      TKeyHandle key;
+      if (RegOpenKeyExW(
+              root == TRegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
+              path.c_str(), 0, KEY_READ | view, key.Put()) != ERROR_SUCCESS) {
+        out[name] = L"absent";
+        continue;
+      }
+      out[name] = L"present";
+      for (DWORD i = 0;; ++i) {
+        std::vector<wchar_t> valueName(16384);
+        std::vector<BYTE> data(65536);
+        DWORD nameSize = static_cast<DWORD>(valueName.size());
+        DWORD dataSize = static_cast<DWORD>(data.size());
+        DWORD type = 0;
+        if (RegEnumValueW(key.Get(), i, valueName.data(), &nameSize, nullptr, &type, data.data(),
+                          &dataSize) != ERROR_SUCCESS) {
+          break;
+        }
+        std::wstring text = std::to_wstring(type) + L":";
+        for (DWORD b = 0; b < dataSize; ++b) text += std::to_wstring(data[b]) + L",";
+        out[name + L"\\" + std::wstring(valueName.data(), nameSize)] = text;
+      }
+    }
+  }
+  return out;
+}
+
+TEST_F(CliExeTest, UndoToOriginalGivesBackEveryCatalogueKeyValueForValue) {
+  // A journal of its own: what the earlier tests changed is not this test's first state.
+  const std::wstring journal = DefaultJournalFolder();
+  const std::wstring aside = journal + L"-" + std::to_wstring(GetTickCount64());
+  MoveFileExW(journal.c_str(), aside.c_str(), 0);
+  // A value an administrator set on purpose, which neither default nor patched value is.
+  PutDword(L"SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection", KEY_WOW64_64KEY,
+           L"AllowTelemetry", 7);
+  const std::map<std::wstring, std::wstring> before = ExportWithParents(FCatalogue);
+
+  for (const auto& args : std::vector<std::vector<std::wstring>>{
+           {L"list"}, {L"fix", L"--all"}, {L"unfix", L"--all"}}) {
+    const TRun run = Cli(args);
+    EXPECT_EQ(run.Exit, 0u) << ToUtf8(args[0]) << ": " << run.Err;
+  }
+  ASSERT_NE(ExportWithParents(FCatalogue), before);
+  const TRun undo = Cli({L"undo", L"--to-original"});
+  EXPECT_EQ(undo.Exit, 0u) << undo.Err << undo.Out;
+
+  const std::map<std::wstring, std::wstring> after = ExportWithParents(FCatalogue);
+  for (const auto& [name, value] : before) {
+    const auto found = after.find(name);
+    EXPECT_EQ(found == after.end() ? L"(missing)" : found->second, value) << ToUtf8(name);
+  }
+  EXPECT_EQ(after, before);
+
+  const TRun history = Cli({L"history", L"--json"});
+  ASSERT_EQ(history.Exit, 0u) << history.Err;
+  EXPECT_EQ(Json(history)["runs"].Array().size(), 3u) << history.Out;
 }
 
 }  // namespace

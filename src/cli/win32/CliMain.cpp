@@ -7,19 +7,21 @@
 
 #include "cli/CliRun.h"
 #include "cli/win32/Win32CliHost.h"
-#include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32JournalStore.h"
 
 int wmain(int argc, wchar_t** argv) {
   // No "insert a disk" or critical-error boxes: a script must never wait on a dialog.
   StartProcess();
   std::vector<std::wstring> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  // The multi-threaded apartment: it makes no hidden apartment window, which under Wine starts
-  // a desktop process on its own (bench_Win32CliVersusBatch measures both apartments).
-  TWin32Platform platform(TComModel::MultiThreaded);
   TWin32CliHost host;
   try {
-    return RunCli(args, platform, host);
+    // Every change goes through the journal; it is opened only by the commands that change
+    // something, so reading needs neither elevation nor the journal's folder. The multi-threaded
+    // apartment makes no hidden apartment window, which under Wine starts a desktop process on
+    // its own (bench_Win32CliVersusBatch measures both apartments).
+    TWin32JournaledPlatform system("stillmark-cli", {}, TComModel::MultiThreaded);
+    return RunCli(args, system.Platform(), host);
   } catch (const std::exception& error) {
     host.WriteErr(std::string("stillmark-cli: ") + error.what() + "\n");
     return CliExit::SomeFailed;

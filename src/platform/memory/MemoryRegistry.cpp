@@ -119,6 +119,38 @@ void TMemoryRegistry::CloseKey(Handle key) {
   FHandles.erase(key);
 }
 
+uint32_t TMemoryRegistry::DeleteValue(Handle key, std::wstring_view name) {
+  std::lock_guard lock(FLock);
+  const auto handle = FHandles.find(key);
+  if (handle == FHandles.end()) return WinError::InvalidHandle;
+  if ((handle->second.Access & RegAccess::SetValue) == 0) return WinError::AccessDenied;
+  if (auto fault = FWriteFaults.find(handle->second.Key); fault != FWriteFaults.end()) {
+    return fault->second;
+  }
+  auto& values = FKeys[handle->second.Key].Values;
+  if (values.erase(UpperAscii(name)) == 0) return WinError::FileNotFound;
+  ++FWrites;
+  return WinError::Success;
+}
+
+uint32_t TMemoryRegistry::DeleteEmptyKey(TRegistryRoot root, std::wstring_view path,
+                                         uint32_t viewFlag) {
+  std::lock_guard lock(FLock);
+  const auto view = ViewOf(viewFlag);
+  if (!view || path.empty() || path.front() == L'\\') return WinError::InvalidParameter;
+  const std::wstring id = KeyId(root, path, *view);
+  const auto found = FKeys.find(id);
+  if (found == FKeys.end()) return WinError::FileNotFound;
+  if (auto fault = FWriteFaults.find(id); fault != FWriteFaults.end()) return fault->second;
+  const std::wstring below = id + L"\\";
+  const auto next = FKeys.lower_bound(below);
+  const bool hasSubkey = next != FKeys.end() && next->first.compare(0, below.size(), below) == 0;
+  if (!found->second.Values.empty() || hasSubkey) return WinError::DirNotEmpty;
+  FKeys.erase(found);
+  ++FWrites;
+  return WinError::Success;
+}
+
 void TMemoryRegistry::Put(TRegistryRoot root, std::wstring_view path, TRegView view,
                           std::wstring_view name, TRegValue value) {
   std::lock_guard lock(FLock);
@@ -175,6 +207,16 @@ std::optional<std::wstring> TMemoryRegistry::GetString(TRegistryRoot root, std::
     return std::nullopt;
   }
   return DecodeRegString(value->Data);
+}
+
+std::map<std::wstring, std::map<std::wstring, TRegValue>> TMemoryRegistry::Dump() const {
+  std::lock_guard lock(FLock);
+  std::map<std::wstring, std::map<std::wstring, TRegValue>> dump;
+  for (const auto& [id, key] : FKeys) {
+    auto& values = dump[id];
+    for (const auto& [name, entry] : key.Values) values[name] = entry.Value;
+  }
+  return dump;
 }
 
 size_t TMemoryRegistry::KeyCount() const {

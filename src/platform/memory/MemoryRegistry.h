@@ -30,6 +30,8 @@ class TMemoryRegistry : public IRegistry {
   uint32_t SetValue(Handle key, std::wstring_view name, uint32_t type,
                     std::span<const uint8_t> data) override;
   void CloseKey(Handle key) override;
+  uint32_t DeleteValue(Handle key, std::wstring_view name) override;
+  uint32_t DeleteEmptyKey(TRegistryRoot root, std::wstring_view path, uint32_t viewFlag) override;
 
   // Where a key of a view really lives, as "HKLM\SOFTWARE\WOW6432Node\...".
   static std::wstring PhysicalPath(TRegistryRoot root, std::wstring_view path, TRegView view);
@@ -50,6 +52,9 @@ class TMemoryRegistry : public IRegistry {
   std::optional<std::wstring> GetString(TRegistryRoot root, std::wstring_view path, TRegView view,
                                         std::wstring_view name) const;
   size_t KeyCount() const;
+  // Every key (upper-cased physical path) with its values (upper-cased name, value): two dumps are
+  // equal exactly when the registries hold the same keys and values.
+  std::map<std::wstring, std::map<std::wstring, TRegValue>> Dump() const;
 
   // Faults, per key as seen through a view. An open fails when the rights asked for meet
   // deniedRights (so a key can be readable but not writable).

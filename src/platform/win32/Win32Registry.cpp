@@ -10,6 +10,8 @@ static_assert(WinError::AccessDenied == ERROR_ACCESS_DENIED);
 static_assert(WinError::MoreData == ERROR_MORE_DATA);
 static_assert(WinError::DatatypeMismatch == ERROR_DATATYPE_MISMATCH);
 static_assert(RegAccess::AllAccess == KEY_ALL_ACCESS);
+static_assert(WinError::DirNotEmpty == ERROR_DIR_NOT_EMPTY);
+static_assert(RegAccess::Delete == DELETE);
 static_assert(RegAccess::Wow64_32Key == KEY_WOW64_32KEY);
 static_assert(RegAccess::Wow64_64Key == KEY_WOW64_64KEY);
 static_assert(RegAccess::ExistenceTest ==
@@ -79,3 +81,25 @@ uint32_t TWin32Registry::SetValue(Handle key, std::wstring_view name, uint32_t t
 }
 
 void TWin32Registry::CloseKey(Handle key) { RegCloseKey(AsHkey(key)); }
+
+uint32_t TWin32Registry::DeleteValue(Handle key, std::wstring_view name) {
+  return static_cast<uint32_t>(RegDeleteValueW(AsHkey(key), std::wstring(name).c_str()));
+}
+
+uint32_t TWin32Registry::DeleteEmptyKey(TRegistryRoot root, std::wstring_view path,
+                                        uint32_t viewFlag) {
+  if (path.empty()) return ERROR_INVALID_PARAMETER;
+  const std::wstring keyPath(path);
+  HKEY opened = nullptr;
+  LSTATUS rc =
+      RegOpenKeyExW(RootKey(root), keyPath.c_str(), 0, KEY_QUERY_VALUE | viewFlag, &opened);
+  if (rc != ERROR_SUCCESS) return static_cast<uint32_t>(rc);
+  DWORD subKeys = 0;
+  DWORD values = 0;
+  rc = RegQueryInfoKeyW(opened, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
+                        nullptr, nullptr, nullptr, nullptr);
+  RegCloseKey(opened);
+  if (rc != ERROR_SUCCESS) return static_cast<uint32_t>(rc);
+  if (subKeys != 0 || values != 0) return ERROR_DIR_NOT_EMPTY;
+  return static_cast<uint32_t>(RegDeleteKeyExW(RootKey(root), keyPath.c_str(), viewFlag, 0));
+}

@@ -13,4 +13,6 @@ class TWin32Registry : public IRegistry {
   uint32_t SetValue(Handle key, std::wstring_view name, uint32_t type,
                     std::span<const uint8_t> data) override;
   void CloseKey(Handle key) override;
+  uint32_t DeleteValue(Handle key, std::wstring_view name) override;
+  uint32_t DeleteEmptyKey(TRegistryRoot root, std::wstring_view path, uint32_t viewFlag) override;
 };

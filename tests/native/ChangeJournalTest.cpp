@@ -1,0 +1,569 @@
+// The change journal and undo on the in-memory machine: fix or unfix then undo gives back exactly
+// the machine before (keys and values in both views, services, tasks), whatever the machine held;
+// runs cut short, values changed since, and journals damaged, planted or unsafe.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../common/JsonReader.h"
+#include "CliTestHost.h"
+#include "cli/CliCatalogue.h"
+#include "platform/JournalingPlatform.h"
+#include "platform/memory/MemoryJournalStore.h"
+#include "probes/ChangeUndo.h"
+#include "probes/UntRules.h"
+
+namespace {
+
+constexpr auto LM = TRegistryRoot::LocalMachine;
+const std::wstring kTelemetryKey = L"SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection";
+
+// Everything fix, unfix and undo can touch, as the machine holds it.
+struct TMachineState {
+  std::map<std::wstring, std::map<std::wstring, TRegValue>> Registry;
+  std::map<std::wstring, std::optional<uint32_t>> Services;
+  std::map<std::wstring, std::optional<bool>> Tasks;
+  bool operator==(const TMachineState&) const = default;
+};
+
+std::string Words(const TRegValue& value) {
+  std::string text = std::to_string(value.Type) + ":";
+  for (const uint8_t byte : value.Data) text += std::to_string(byte) + ",";
+  return text;
+}
+std::string Words(const std::map<std::wstring, TRegValue>& values) {
+  std::string text = "key{";
+  for (const auto& [name, value] : values) text += ToUtf8(name) + "=" + Words(value) + " ";
+  return text + "}";
+}
+std::string Words(const std::optional<uint32_t>& value) {
+  return value ? std::to_string(*value) : "none";
+}
+std::string Words(const std::optional<bool>& value) {
+  return value ? (*value ? "enabled" : "disabled") : "none";
+}
+
+// What differs between two states, one line a subject; empty when they are the same.
+std::string Diff(const TMachineState& now, const TMachineState& was) {
+  std::string text;
+  const auto compare = [&](const auto& a, const auto& b) {
+    for (const auto& [subject, state] : a) {
+      const auto found = b.find(subject);
+      if (found == b.end()) {
+        text += ToUtf8(subject) + ": now " + Words(state) + ", was absent\n";
+      } else if (found->second != state) {
+        text += ToUtf8(subject) + ": now " + Words(state) + ", was " + Words(found->second) + "\n";
+      }
+    }
+    for (const auto& [subject, state] : b) {
+      if (a.count(subject) == 0)
+        text += ToUtf8(subject) + ": now absent, was " + Words(state) + "\n";
+    }
+  };
+  compare(now.Registry, was.Registry);
+  compare(now.Services, was.Services);
+  compare(now.Tasks, was.Tasks);
+  return text;
+}
+
+// A power loss: not an exception the command line catches, so the run stops where it is.
+struct TPowerLoss {};
+
+// A registry whose writes stop dead after a number of them.
+class TCutShortRegistry : public IRegistry {
+ public:
+  TCutShortRegistry(IRegistry& inner, size_t writes) : FInner(inner), FLeft(writes) {}
+  uint32_t OpenKey(TRegistryRoot r, std::wstring_view p, uint32_t a, Handle& k) override {
+    return FInner.OpenKey(r, p, a, k);
+  }
+  uint32_t CreateKey(TRegistryRoot r, std::wstring_view p, uint32_t a, Handle& k) override {
+    return FInner.CreateKey(r, p, a, k);
+  }
+  uint32_t QueryValue(Handle k, std::wstring_view n, TRegValue& v) override {
+    return FInner.QueryValue(k, n, v);
+  }
+  uint32_t SetValue(Handle k, std::wstring_view n, uint32_t t,
+                    std::span<const uint8_t> d) override {
+    if (FLeft == 0) throw TPowerLoss{};
+    --FLeft;
+    return FInner.SetValue(k, n, t, d);
+  }
+  void CloseKey(Handle k) override { FInner.CloseKey(k); }
+  uint32_t DeleteValue(Handle k, std::wstring_view n) override { return FInner.DeleteValue(k, n); }
+  uint32_t DeleteEmptyKey(TRegistryRoot r, std::wstring_view p, uint32_t v) override {
+    return FInner.DeleteEmptyKey(r, p, v);
+  }
+
+ private:
+  IRegistry& FInner;
+  size_t FLeft;
+};
+
+class TCutShortMachine : public IPlatform {
+ public:
+  TCutShortMachine(TMemoryMachine& machine, size_t writes)
+      : FMachine(machine), FRegistry(machine.Registry(), writes) {}
+  IRegistry& Registry() override { return FRegistry; }
+  IServiceControl& Services() override { return FMachine.Services(); }
+  ITaskScheduler& TaskScheduler() override { return FMachine.TaskScheduler(); }
+  ISystemRestore& SystemRestore() override { return FMachine.SystemRestore(); }
+  IRegionalClock& Clock() override { return FMachine.Clock(); }
+  bool IsWindows10OrGreater() override { return true; }
+
+ private:
+  TMemoryMachine& FMachine;
+  TCutShortRegistry FRegistry;
+};
+
+// The value a case puts into one view of one catalogue value.
+using TValueSetup = std::function<std::optional<TRegValue>(const TRegistryPatch&, TRegView)>;
+
+class ChangeJournal : public ::testing::Test {
+ protected:
+  std::unique_ptr<TMemoryMachine> FOwnedMachine;
+  std::unique_ptr<TMemoryJournalStore> FOwnedStore;
+  std::unique_ptr<TChangeJournal> FJournal;
+  std::unique_ptr<TJournalingPlatform> FPlatform;
+  TTestCliHost FHost;
+
+  TMemoryMachine& M() { return *FOwnedMachine; }
+  TMemoryJournalStore& Store() { return *FOwnedStore; }
+
+  void SetUp() override { Fresh(); }
+
+  // A new machine with every catalogue service (automatic) and task (enabled), and no journal.
+  void Fresh() {
+    FPlatform.reset();
+    FJournal.reset();
+    FOwnedMachine = std::make_unique<TMemoryMachine>();
+    FOwnedStore = std::make_unique<TMemoryJournalStore>();
+    const TCliCatalogue catalogue(M(), false);
+    for (const auto& probe : catalogue.Probes()) {
+      // The keys every Windows has ("SOFTWARE\Microsoft", "SOFTWARE\Policies") in both views.
+      if (probe.Kind == TProbeKind::Registry) {
+        for (const auto& patch : probe.Registry->Patchs()) {
+          const std::wstring path = patch->RelativeKeyPath();
+          const std::wstring top = path.substr(0, path.find(L'\\', path.find(L'\\') + 1));
+          for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+            M().Reg().AddKey(patch->Root(), top, view);
+          }
+        }
+      }
+      if (probe.Kind == TProbeKind::Service) M().Svc().Install(probe.ServiceName, SvcStart::Auto);
+      if (probe.Kind == TProbeKind::Task)
+        M().Tasks().AddTask(probe.Folder->Path(), probe.TaskName, true);
+    }
+    Reopen();
+  }
+
+  // A new process: a fresh journal object on the same files.
+  void Reopen() {
+    FPlatform.reset();
+    FJournal = std::make_unique<TChangeJournal>(Store(), "stillmark-cli", "MACHINE\\admin");
+    FJournal->SetClock([] { return int64_t{1800000000}; });
+    FPlatform = std::make_unique<TJournalingPlatform>(M(), *FJournal);
+  }
+
+  int Run(const std::vector<std::string>& args, IPlatform* platform = nullptr) {
+    std::vector<std::wstring> wide;
+    for (const auto& arg : args) wide.push_back(FromUtf8(arg));
+    FHost.Out.clear();
+    FHost.Err.clear();
+    return RunCli(wide, platform ? *platform : *FPlatform, FHost);
+  }
+
+  TMachineState State() {
+    TMachineState state;
+    state.Registry = M().Reg().Dump();
+    const TCliCatalogue catalogue(M(), false);
+    for (const auto& probe : catalogue.Probes()) {
+      // The keys every Windows has ("SOFTWARE\Microsoft", "SOFTWARE\Policies") in both views.
+      if (probe.Kind == TProbeKind::Registry) {
+        for (const auto& patch : probe.Registry->Patchs()) {
+          const std::wstring path = patch->RelativeKeyPath();
+          const std::wstring top = path.substr(0, path.find(L'\\', path.find(L'\\') + 1));
+          for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+            M().Reg().AddKey(patch->Root(), top, view);
+          }
+        }
+      }
+      if (probe.Kind == TProbeKind::Service) {
+        state.Services[probe.ServiceName] = M().Svc().StartTypeOf(probe.ServiceName);
+      } else if (probe.Kind == TProbeKind::Task) {
+        state.Tasks[FromUtf8(probe.Id)] =
+            M().Tasks().EnabledOf(probe.Folder->Path(), probe.TaskName);
+      }
+    }
+    return state;
+  }
+
+  void SetEveryValue(const TValueSetup& setup) {
+    const TCliCatalogue catalogue(M(), false);
+    for (const auto& probe : catalogue.Probes()) {
+      if (probe.Kind != TProbeKind::Registry) continue;
+      for (const auto& patch : probe.Registry->Patchs()) {
+        for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+          if (auto value = setup(*patch, view)) {
+            M().Reg().Put(patch->Root(), patch->RelativeKeyPath(), view, patch->ValueName(),
+                          *value);
+          }
+        }
+      }
+    }
+  }
+
+  void SetServicesAndTasks(uint32_t startType, bool enabled) {
+    const TCliCatalogue catalogue(M(), false);
+    for (const auto& probe : catalogue.Probes()) {
+      // The keys every Windows has ("SOFTWARE\Microsoft", "SOFTWARE\Policies") in both views.
+      if (probe.Kind == TProbeKind::Registry) {
+        for (const auto& patch : probe.Registry->Patchs()) {
+          const std::wstring path = patch->RelativeKeyPath();
+          const std::wstring top = path.substr(0, path.find(L'\\', path.find(L'\\') + 1));
+          for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+            M().Reg().AddKey(patch->Root(), top, view);
+          }
+        }
+      }
+      if (probe.Kind == TProbeKind::Service) M().Svc().Install(probe.ServiceName, startType);
+      if (probe.Kind == TProbeKind::Task) {
+        M().Tasks().AddTask(probe.Folder->Path(), probe.TaskName, enabled);
+      }
+    }
+  }
+
+  TJson Json(const std::string& text) {
+    std::string error;
+    auto json = ParseJson(text, &error);
+    EXPECT_TRUE(json) << error << "\n" << text;
+    return json ? *json : TJson{};
+  }
+};
+
+std::optional<TRegValue> OtherValue(const TRegistryPatch& patch) {
+  return patch.ValueFor(pmPatch).Type == RegType::Dword
+             ? TRegValue{RegType::Dword, EncodeRegDword(12345)}
+             : TRegValue{RegType::Sz, EncodeRegString(L"set by the administrator")};
+}
+
+struct TValueCase {
+  const char* Name;
+  TValueSetup Setup;
+};
+
+const std::vector<TValueCase>& ValueCases() {
+  static const std::vector<TValueCase> cases = {
+      {"absent, keys missing", [](const TRegistryPatch&, TRegView) { return std::nullopt; }},
+      {"default", [](const TRegistryPatch& patch, TRegView) { return patch.ValueFor(pmUnpatch); }},
+      {"patched", [](const TRegistryPatch& patch, TRegView) { return patch.ValueFor(pmPatch); }},
+      {"another value", [](const TRegistryPatch& patch, TRegView) { return OtherValue(patch); }},
+      {"wrong type",
+       [](const TRegistryPatch&, TRegView) {
+         return TRegValue{RegType::Binary, {1, 2, 3}};
+       }},
+      {"default in the 32-bit view only",
+       [](const TRegistryPatch& patch, TRegView view) -> std::optional<TRegValue> {
+         if (view == TRegView::Reg64) return std::nullopt;
+         return patch.ValueFor(pmUnpatch);
+       }},
+      {"another value in the 64-bit view, 32-bit absent",
+       [](const TRegistryPatch& patch, TRegView view) -> std::optional<TRegValue> {
+         if (view == TRegView::Reg32) return std::nullopt;
+         return OtherValue(patch);
+       }},
+  };
+  return cases;
+}
+
+struct TServiceCase {
+  uint32_t StartType;
+  bool TasksEnabled;
+};
+
+TEST_F(ChangeJournal, FixOrUnfixThenUndoGivesBackExactlyTheMachineBefore) {
+  const std::vector<TServiceCase> serviceCases = {{SvcStart::Auto, true},
+                                                  {SvcStart::Demand, false},
+                                                  {SvcStart::Disabled, true},
+                                                  {SvcStart::Boot, false}};
+  for (const char* command : {"fix", "unfix"}) {
+    for (size_t v = 0; v < ValueCases().size(); ++v) {
+      const TValueCase& values = ValueCases()[v];
+      const TServiceCase& services = serviceCases[v % serviceCases.size()];
+      SCOPED_TRACE(std::string(command) + ", values " + values.Name + ", start type " +
+                   std::to_string(services.StartType));
+      Fresh();
+      SetEveryValue(values.Setup);
+      SetServicesAndTasks(services.StartType, services.TasksEnabled);
+      const TMachineState before = State();
+
+      Run({command, "--all", "--include-optional"});
+      if (std::string(command) == "fix") {
+        EXPECT_NE(State(), before) << "the case must change something to test undo";
+      }
+      EXPECT_EQ(Run({"undo"}), CliExit::Done) << FHost.Err << FHost.Out;
+      EXPECT_EQ(Diff(State(), before), "") << FHost.Out;
+    }
+  }
+}
+
+TEST_F(ChangeJournal, ListingThatCreatesKeysAndValuesIsUndoneToo) {
+  // The program's listing creates missing keys and values with their default.
+  const TMachineState before = State();
+  TRegistryPatcherList probes;
+  LoadRegistryRules(probes, FPlatform->Registry(), true);
+  ASSERT_TRUE(FJournal->Open());
+  FJournal->BeginRun("List");
+  for (const auto& probe : probes) (void)probe->Status();
+  FJournal->EndRun();
+  ASSERT_NE(State(), before);
+
+  EXPECT_EQ(Run({"undo", "--last"}), CliExit::Done) << FHost.Err;
+  EXPECT_EQ(Diff(State(), before), "");
+}
+
+TEST_F(ChangeJournal, ToOriginalAfterSeveralRunsGivesBackTheFirstState) {
+  SetEveryValue([](const TRegistryPatch& patch, TRegView) { return OtherValue(patch); });
+  SetServicesAndTasks(SvcStart::Demand, true);
+  const TMachineState original = State();
+  FJournal->SetRunLimit(3);
+  for (const char* command : {"fix", "unfix", "fix", "unfix", "fix"}) {
+    Run({command, "--all"});
+  }
+  // Only three runs are kept; the originals are not trimmed with them.
+  EXPECT_EQ(Run({"history", "--json"}), CliExit::Done);
+  EXPECT_EQ(Json(FHost.Out)["runs"].Array().size(), 3u);
+
+  EXPECT_EQ(Run({"undo", "--to-original"}), CliExit::Done) << FHost.Err;
+  EXPECT_EQ(Diff(State(), original), "");
+}
+
+TEST_F(ChangeJournal, RunCutShortAfterSomeWritesIsUndoneExactly) {
+  SetEveryValue([](const TRegistryPatch& patch, TRegView view) -> std::optional<TRegValue> {
+    if (view == TRegView::Reg32) return std::nullopt;
+    return patch.ValueFor(pmUnpatch);
+  });
+  const TMachineState before = State();
+  for (const size_t writes : {size_t{0}, size_t{1}, size_t{4}, size_t{17}}) {
+    SCOPED_TRACE("cut after " + std::to_string(writes) + " writes");
+    Reopen();
+    TCutShortMachine cut(M(), writes);
+    TJournalingPlatform journalled(cut, *FJournal);
+    EXPECT_THROW(Run({"fix", "--all"}, &journalled), TPowerLoss);
+    // The power comes back: a new process reads the journal written so far.
+    Reopen();
+    EXPECT_EQ(Run({"undo", "--last"}), CliExit::Done) << FHost.Err << FHost.Out;
+    EXPECT_EQ(Diff(State(), before), "");
+  }
+}
+
+TEST_F(ChangeJournal, ValueChangedSinceTheRunIsKeptUnlessForced) {
+  const TMachineState before = State();
+  ASSERT_EQ(Run({"fix", "--all"}), CliExit::Done);
+  // An administrator sets one value after the fix.
+  M().Reg().PutDword(LM, kTelemetryKey, TRegView::Reg64, L"AllowTelemetry", 3);
+  M().Svc().Install(L"DiagTrack", SvcStart::Demand);
+
+  EXPECT_EQ(Run({"undo", "--run", "1"}), CliExit::SomeFailed);
+  EXPECT_NE(FHost.Err.find("DataCollection\\AllowTelemetry (32-bit view) was changed since"),
+            std::string::npos)
+      << FHost.Err;
+  EXPECT_NE(FHost.Err.find("service DiagTrack was changed since"), std::string::npos) << FHost.Err;
+  EXPECT_EQ(M().Reg().GetDword(LM, kTelemetryKey, TRegView::Reg64, L"AllowTelemetry"), 3u);
+  EXPECT_EQ(M().Svc().StartTypeOf(L"DiagTrack"), SvcStart::Demand);
+  TMachineState partly = State();
+  EXPECT_NE(partly, before);
+
+  EXPECT_EQ(Run({"undo", "--run", "1", "--force", "--json"}), CliExit::Done) << FHost.Err;
+  EXPECT_EQ(Diff(State(), before), "");
+}
+
+TEST_F(ChangeJournal, DryRunChangesNothingAndSaysWhat) {
+  ASSERT_EQ(Run({"fix", "--all"}), CliExit::Done);
+  const TMachineState fixed = State();
+  EXPECT_EQ(Run({"undo", "--dry-run", "--json"}), CliExit::Done);
+  EXPECT_EQ(Diff(State(), fixed), "");
+  const TJson json = Json(FHost.Out);
+  ASSERT_FALSE(json["results"].Array().empty());
+  for (const auto& item : json["results"].Array()) {
+    EXPECT_EQ(item["outcome"].String(), "would-restore") << item["subject"].String();
+  }
+}
+
+TEST_F(ChangeJournal, RecordsOutsideTheCatalogueAreReportedAndIgnored) {
+  M().Reg().PutDword(LM, L"SOFTWARE\\Microsoft\\Windows Defender", TRegView::Reg64,
+                     L"DisableAntiSpyware", 0);
+  M().Svc().Install(L"WinDefend", SvcStart::Auto);
+  const TMachineState before = State();
+  ASSERT_TRUE(FJournal->Open());
+  // Someone who could write the file plants changes Stillmark never made.
+  TJournalChange value;
+  value.Kind = TJournalKind::Value;
+  value.Run = 7;
+  value.Seq = 100;
+  value.Path = L"SOFTWARE\\Microsoft\\Windows Defender";
+  value.Name = L"DisableAntiSpyware";
+  value.Before = TRegValue{RegType::Dword, EncodeRegDword(1)};
+  value.After = TRegValue{RegType::Dword, EncodeRegDword(0)};
+  TJournalChange service;
+  service.Kind = TJournalKind::Service;
+  service.Run = 7;
+  service.Seq = 101;
+  service.Name = L"WinDefend";
+  service.StateBefore = SvcStart::Disabled;
+  service.StateAfter = SvcStart::Auto;
+  Store().File(TChangeJournal::kRunsFile) += FormatJournalRun({7, "t", "p", "a", "c"}) + "\n" +
+                                             FormatJournalChange(value) + "\n" +
+                                             FormatJournalChange(service) + "\n";
+  Reopen();
+  EXPECT_EQ(Run({"undo", "--run", "7"}), CliExit::Done);
+  EXPECT_NE(FHost.Err.find("Windows Defender\\DisableAntiSpyware (64-bit view), which is not in "
+                           "the catalogue: ignored"),
+            std::string::npos)
+      << FHost.Err;
+  EXPECT_NE(FHost.Err.find("service WinDefend, which is not in the catalogue"), std::string::npos);
+  EXPECT_EQ(Diff(State(), before), "");
+}
+
+TEST_F(ChangeJournal, DamagedJournalIsKeptAsideAndEveryReadableRecordStillCounts) {
+  const TMachineState before = State();
+  ASSERT_EQ(Run({"fix", "--all"}), CliExit::Done);
+  // The last record is cut in half, as a power loss during the write leaves it.
+  std::string& runs = Store().File(TChangeJournal::kRunsFile);
+  runs.resize(runs.size() - 20);
+  Reopen();
+
+  // The next fix is not stopped: it is told, and a fresh journal is started beside the old one.
+  EXPECT_EQ(Run({"unfix", "--all"}), CliExit::Done);
+  EXPECT_NE(FHost.Err.find("is damaged: it was kept as runs.damaged-1.log"), std::string::npos)
+      << FHost.Err;
+  EXPECT_TRUE(Store().Has("runs.damaged-1.log"));
+  EXPECT_EQ(Run({"history"}), CliExit::Done);
+  EXPECT_NE(FHost.Err.find("runs.damaged-1.log, line"), std::string::npos) << FHost.Err;
+
+  // Undoing the unfix, then the fix from the damaged file, gives back all but the value whose
+  // record was cut: that one stays as the fix left it.
+  EXPECT_EQ(Run({"undo", "--run", "2"}), CliExit::Done) << FHost.Err;
+  EXPECT_EQ(Run({"undo", "--run", "1"}), CliExit::Done) << FHost.Err;
+  const TMachineState after = State();
+  size_t differing = 0;
+  const auto count = [&](const auto& now, const auto& was) {
+    for (const auto& [subject, state] : now) {
+      const auto found = was.find(subject);
+      if (found == was.end() || found->second != state) ++differing;
+    }
+  };
+  count(after.Registry, before.Registry);
+  count(after.Services, before.Services);
+  count(after.Tasks, before.Tasks);
+  EXPECT_EQ(differing, 1u);
+
+  // A file that is not a journal at all does not stop a fix either.
+  Store().File(TChangeJournal::kRunsFile) = "\x01\x02 garbage";
+  Reopen();
+  EXPECT_EQ(Run({"fix", "--all"}), CliExit::Done);
+  EXPECT_TRUE(Store().Has("runs.damaged-2.log"));
+}
+
+TEST_F(ChangeJournal, UnusableJournalStopsEveryChangeBeforeItIsMade) {
+  const TMachineState before = State();
+  Store().SetUnsafe("BUILTIN\\Users can write it");
+  EXPECT_EQ(Run({"fix", "--all"}), CliExit::SomeFailed);
+  EXPECT_NE(FHost.Err.find("C:\\ProgramData\\Stillmark\\Journal is not safe: BUILTIN\\Users can "
+                           "write it"),
+            std::string::npos)
+      << FHost.Err;
+  EXPECT_EQ(Diff(State(), before), "");
+  EXPECT_EQ(Run({"undo"}), CliExit::SomeFailed);
+  // Reading needs no journal.
+  EXPECT_EQ(Run({"list"}), CliExit::Done);
+
+  // A journal that cannot be written (a full disk): no change is made without its record.
+  Store().SetUnsafe("");
+  Reopen();
+  Store().FailAppendsAfter(0);
+  EXPECT_EQ(Run({"fix", "--all"}), CliExit::SomeFailed);
+  EXPECT_NE(FHost.Err.find("not enough space"), std::string::npos) << FHost.Err;
+  EXPECT_EQ(Diff(State(), before), "");
+}
+
+TEST_F(ChangeJournal, HistoryListsRunsWithTimeProgramAccountAndCommand) {
+  ASSERT_EQ(Run({"fix", "service/DiagTrack"}), CliExit::Done);
+  ASSERT_EQ(Run({"list"}), CliExit::Done);  // changes nothing: no entry
+  ASSERT_EQ(Run({"unfix", "--all"}), CliExit::Done);
+  ASSERT_EQ(Run({"history", "--json"}), CliExit::Done);
+  const TJson json = Json(FHost.Out);
+  const auto& runs = json["runs"].Array();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0]["id"].Number(), 1);
+  EXPECT_EQ(runs[0]["time"].String(), "2027-01-15T08:00:00Z");
+  EXPECT_EQ(runs[0]["program"].String(), "stillmark-cli");
+  EXPECT_EQ(runs[0]["account"].String(), "MACHINE\\admin");
+  EXPECT_EQ(runs[0]["command"].String(), "stillmark-cli fix service/DiagTrack");
+  EXPECT_EQ(runs[0]["changes"].Number(), 1);
+  EXPECT_EQ(runs[1]["command"].String(), "stillmark-cli unfix --all");
+  EXPECT_EQ(runs[1]["changes"].Number(), 1);
+}
+
+TEST(ChangeJournalFormat, LinesReadBackAsWrittenAndDamagedOnesAreRefused) {
+  TJournalChange value;
+  value.Kind = TJournalKind::Value;
+  value.Run = 3;
+  value.Seq = 41;
+  value.Root = TRegistryRoot::CurrentUser;
+  value.View = RegAccess::Wow64_32Key;
+  value.Path = L"Software\\Tab\there\\new\nline\\back\\\\slash \u00e9\U0001F600";
+  value.Name = L"Name";
+  value.Before = TRegValue{RegType::Sz, EncodeRegString(L"x\ty")};
+  const std::string line = FormatJournalChange(value);
+  std::optional<TJournalRun> run;
+  std::optional<TJournalChange> change;
+  ASSERT_TRUE(ParseJournalLine(line, run, change));
+  ASSERT_TRUE(change);
+  EXPECT_EQ(change->Path, value.Path);
+  EXPECT_EQ(change->Before, value.Before);
+  EXPECT_FALSE(change->After);
+  EXPECT_EQ(change->View, RegAccess::Wow64_32Key);
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+
+  const struct {
+    const char* Name;
+    std::string Line;
+  } damaged[] = {
+      {"cut short", line.substr(0, line.size() / 2)},
+      {"checksum cut", line.substr(0, line.size() - 1)},
+      {"one byte altered",
+       [&] {
+         std::string altered = line;
+         altered[10] ^= 1;
+         return altered;
+       }()},
+      {"empty", ""},
+      {"unknown kind", "delete\t1\t2\t" + std::string("00000000")},
+  };
+  for (const auto& entry : damaged) {
+    SCOPED_TRACE(entry.Name);
+    EXPECT_FALSE(ParseJournalLine(entry.Line, run, change));
+  }
+}
+
+TEST(ChangeJournalDecide, PutsBackOnlyWhatStillmarkLeftUnlessForced) {
+  const struct {
+    const char* Name;
+    bool IsTarget, IsExpected, ExpectedKnown, Force, DryRun;
+    TUndoOutcome Outcome;
+  } cases[] = {
+      {"already as before", true, false, true, false, false, TUndoOutcome::Already},
+      {"as Stillmark left it", false, true, true, false, false, TUndoOutcome::Restored},
+      {"dry run", false, true, true, false, true, TUndoOutcome::WouldRestore},
+      {"changed since", false, false, true, false, false, TUndoOutcome::ChangedSince},
+      {"changed since, forced", false, false, true, true, false, TUndoOutcome::Restored},
+      {"history trimmed", false, true, false, false, false, TUndoOutcome::ChangedSince},
+      {"history trimmed, forced", false, false, false, true, false, TUndoOutcome::Restored},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(DecideUndo(c.IsTarget, c.IsExpected, c.ExpectedKnown, c.Force, c.DryRun), c.Outcome);
+  }
+}
+
+}  // namespace
