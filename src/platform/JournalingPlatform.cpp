@@ -98,14 +98,19 @@ class TJournalingSession : public ITaskSchedulerSession {
     return FInner->OpenFolder(path);
   }
   long TaskCount() override { return FInner->TaskCount(); }
-  IScheduledTask& Task(long index) override {
-    IScheduledTask& inner = FInner->Task(index);
+  IScheduledTask& Task(long index) override { return Wrapped(FInner->Task(index)); }
+  IScheduledTask* FindTask(std::wstring_view name) override {
+    IScheduledTask* inner = FInner->FindTask(name);
+    return inner ? &Wrapped(*inner) : nullptr;
+  }
+
+ private:
+  IScheduledTask& Wrapped(IScheduledTask& inner) {
     auto& wrapper = FTasks[&inner];
     if (!wrapper) wrapper = std::make_unique<TJournalingTask>(inner, FFolder, FJournal);
     return *wrapper;
   }
 
- private:
   std::unique_ptr<ITaskSchedulerSession> FInner;
   TChangeJournal& FJournal;
   std::wstring FFolder;
