@@ -85,35 +85,11 @@ void Explain(const TCliProbe& probe, std::string& text) {
 }
 
 void ExplainValueJson(TJsonWriter& json, const TRegistryPatch& patch) {
+  std::vector<TCliValueView> views;
+  for (const uint32_t view : kRegistryViews) views.push_back(ReadCliValue(patch, view));
   json.BeginObject();
   json.Key("path").String(patch.DisplayPath());
-  json.Key("hive").String(patch.Hive() == rhLocalMachine ? "HKLM" : "HKCU");
-  json.Key("key").String(patch.KeyPath());
-  json.Key("name").String(patch.ValueName());
-  if (const auto* number = dynamic_cast<const TRegistryPatchInteger*>(&patch)) {
-    json.Key("type").String("REG_DWORD");
-    json.Key("default").Number(number->DefaultValue());
-    json.Key("patched").Number(number->PatchedValue());
-  } else if (const auto* text = dynamic_cast<const TRegistryPatchString*>(&patch)) {
-    json.Key("type").String("REG_SZ");
-    json.Key("default").String(text->DefaultValue());
-    json.Key("patched").String(text->PatchedValue());
-  }
-  json.Key("views").BeginArray();
-  for (const uint32_t view : kRegistryViews) {
-    const TCliValueView value = ReadCliValue(patch, view);
-    json.BeginObject();
-    json.Key("view").String(view == RegAccess::Wow64_32Key ? "32-bit" : "64-bit");
-    json.Key("present").Bool(value.Reading.Value.has_value());
-    if (value.Reading.Value) {
-      json.Key("data");
-      WriteValueData(json, *value.Reading.Value);
-    }
-    json.Key("state").String(CliViewWord(value));
-    if (!value.Error.empty()) json.Key("error").String(value.Error);
-    json.EndObject();
-  }
-  json.EndArray();
+  WriteValueMembers(json, patch, views);
   json.EndObject();
 }
 

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "cli/JsonWriter.h"
 #include "platform/Registry.h"
@@ -53,3 +55,7 @@ std::string WriteCliValue(const TRegistryPatch& patch, uint32_t view, TPatchMode
 std::wstring ValueText(const TRegValue& value);
 // The stored data as JSON: a number for a DWORD, else the words of ValueText.
 void WriteValueData(TJsonWriter& json, const TRegValue& value);
+// The value's place, type, default and patched data, and what each view holds, as members of an
+// object the caller has begun.
+void WriteValueMembers(TJsonWriter& json, const TRegistryPatch& patch,
+                       std::span<const TCliValueView> views);
