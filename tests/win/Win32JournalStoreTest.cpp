@@ -36,6 +36,34 @@ bool CreateFolderWith(const std::wstring& path, const wchar_t* sddl) {
   return CreateDirectoryW(path.c_str(), &attributes) != FALSE;
 }
 
+// Whether this file system keeps the access list a folder is created with (Wine keeps none: it
+// gives the creator full control whatever was asked), without which nothing here can be shown.
+bool KeepsAccessLists() {
+  const std::wstring probe = FreshBase() + L"\\probe";
+  if (!CreateFolderWith(probe, L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)")) return false;
+  PACL dacl = nullptr;
+  TLocalMemory<void> descriptor;
+  if (GetNamedSecurityInfoW(probe.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, &dacl, nullptr, descriptor.Put()) != ERROR_SUCCESS ||
+      !dacl || dacl->AceCount == 0) {
+    return false;
+  }
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    void* entry = nullptr;
+    if (!GetAce(dacl, i, &entry)) return false;
+    PSID sid = &static_cast<ACCESS_ALLOWED_ACE*>(entry)->SidStart;
+    if (!IsWellKnownSid(sid, WinLocalSystemSid) &&
+        !IsWellKnownSid(sid, WinBuiltinAdministratorsSid))
+      return false;
+  }
+  return true;
+}
+
+#define SKIP_WITHOUT_ACCESS_LISTS()                                                      \
+  if (!KeepsAccessLists())                                                               \
+  GTEST_SKIP() << "this file system keeps no access list on folders (Wine): checked on " \
+                  "Windows only"
+
 std::string PrepareError(TWin32JournalStore& store) {
   try {
     store.Prepare();
@@ -46,6 +74,7 @@ std::string PrepareError(TWin32JournalStore& store) {
 }
 
 TEST(Win32JournalStore, CreatesItsFoldersForSystemAndAdministratorsAlone) {
+  SKIP_WITHOUT_ACCESS_LISTS();
   const std::wstring base = FreshBase();
   const std::wstring folder = base + L"\\Stillmark\\Journal";
   TWin32JournalStore store(folder);
@@ -87,6 +116,7 @@ TEST(Win32JournalStore, CreatesItsFoldersForSystemAndAdministratorsAlone) {
 }
 
 TEST(Win32JournalStore, RefusesAFolderOthersCanWriteOrOwn) {
+  SKIP_WITHOUT_ACCESS_LISTS();
   const struct {
     const char* Name;
     const wchar_t* Security;
@@ -117,6 +147,7 @@ TEST(Win32JournalStore, RefusesAFolderOthersCanWriteOrOwn) {
 }
 
 TEST(Win32JournalStore, RefusesALinkInItsPlace) {
+  SKIP_WITHOUT_ACCESS_LISTS();
   const std::wstring base = FreshBase();
   const std::wstring elsewhere = base + L"\\elsewhere";
   ASSERT_TRUE(CreateFolderWith(elsewhere, L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)"));

@@ -124,7 +124,9 @@ std::string JournalPathProblem(const std::wstring& path) {
     }
     auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
     PSID sid = &allowed->SidStart;
-    if ((allowed->Mask & kWriteRights) != 0 && !IsTrusted(sid)) {
+    // The elevated user is accepted as the owner, who may rewrite the list anyway: its own
+    // entry adds nothing (Wine gives the creator one whatever list was asked for).
+    if ((allowed->Mask & kWriteRights) != 0 && !IsTrusted(sid) && !IsElevatedUser(sid)) {
       return SidName(sid) + " can write it";
     }
   }
