@@ -61,6 +61,25 @@ def slow_down(process):
             pass  # the thread has ended
 
 
+def settled_pixel(window, x, y):
+    """A pixel of the window once its views have painted: read until two reads agree."""
+    def settled():
+        first = client_pixel(window, x, y)
+        time.sleep(0.3)
+        return first if first != "#000000" and client_pixel(window, x, y) == first else None
+    return e2e.wait_until(settled, 30, f"the window's pixel at {x},{y} to settle")
+
+
+def open_menu(window):
+    """Clicks the menu button; true once the menu shows (a busy window ignores the click)."""
+    window.click(*MENU_BUTTON)
+    try:
+        e2e.wait_until(lambda: windows_sized(200), 2, "the action menu")
+        return True
+    except e2e.CheckFailed:
+        return False
+
+
 def open_menu_and_choose(window, item):
     window.click(*MENU_BUTTON)
     e2e.wait_until(lambda: windows_sized(200), 10, "the action menu")
@@ -189,8 +208,8 @@ def test_menu_opens_under_the_button_and_switches_views():
             window.click(*MENU_ROWS[item])
             e2e.wait_until(lambda: not windows_sized(200), 10, f"the menu to close after {item}")
             window.screenshot("shell-view-" + item.lower())
-            window.click(*MENU_BUTTON)
-            e2e.wait_until(lambda: windows_sized(200), 10, f"the menu to open after {item}")
+            # Privacy lists the probes first; the window takes no clicks until the listing ends.
+            e2e.wait_until(lambda: open_menu(window), 120, f"the menu to open after {item}")
 
 
 def test_restore_point_shows_busy_state_then_the_failure():
@@ -199,10 +218,10 @@ def test_restore_point_shows_busy_state_then_the_failure():
     #FAFAFA), then under Wine an error box (WMI's CreateRestorePoint fails) over a live window."""
     with e2e.Program() as program:
         window = program.window()
-        shot = window.wait_painted("shell-restore-before")
+        window.wait_painted("shell-restore-before")
         left, top, _, _ = window.geometry()
-        sample = (60, 300)  # beside the busy dialog
-        before = e2e.pixel(shot, *sample)
+        sample = (15, 300)  # left of the home view's card, beside the busy dialog
+        before = settled_pixel(window, *sample)
         slow_down(program.process)
         start_restore_point_until_busy(window)
         expected_dark = darkened(before)
