@@ -140,21 +140,18 @@ void TFrameAbout::UpdateLayout() {
   previous.Sep = sSep.BoundsRect();
   const ViewLayout::TAboutLayout l = ViewLayout::AboutLayout(sizes, previous);
 
-  auto place = [](TControl& control, const TRect& r) {
-    control.SetBounds(r.Left, r.Top, r.Width(), r.Height());
-  };
-  place(pForm, l.Form);
-  place(sSep, l.Sep);
-  place(sb, l.Box);
+  pForm.SetBoundsRect(l.Form);
+  sSep.SetBoundsRect(l.Sep);
+  sb.SetBoundsRect(l.Box);
   // The text's top is the top of the content: the scroll box keeps its position.
-  place(p1,
-        TRect::Bounds(l.Text.Left, l.Text.Top - sb.Position(), l.Text.Width(), l.Text.Height()));
+  p1.SetBoundsRect(
+      TRect::Bounds(l.Text.Left, l.Text.Top - sb.Position(), l.Text.Width(), l.Text.Height()));
   sb.SetPosition(sb.Position());
   sb.UpdateScrollBar();
-  place(ImgPortrait, l.Portrait);
-  place(btnCorvane, l.Maker);
-  place(btnTwitter, l.AuthorMessage);
-  place(btnLinkedin, l.AuthorProfessional);
-  place(btnCorvaneFacebook, l.MakerSocial);
-  place(btnCorvaneLinkedin, l.MakerProfessional);
+  ImgPortrait.SetBoundsRect(l.Portrait);
+  btnCorvane.SetBoundsRect(l.Maker);
+  btnTwitter.SetBoundsRect(l.AuthorMessage);
+  btnLinkedin.SetBoundsRect(l.AuthorProfessional);
+  btnCorvaneFacebook.SetBoundsRect(l.MakerSocial);
+  btnCorvaneLinkedin.SetBoundsRect(l.MakerProfessional);
 }

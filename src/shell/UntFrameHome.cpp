@@ -141,14 +141,11 @@ void TFrameHome::UpdateLayout() {
   sizes.StarsHeight = ImgStars.Height();
   const ViewLayout::THomeLayout l = ViewLayout::HomeLayout(sizes);
 
-  auto place = [](TControl& control, const TRect& r) {
-    control.SetBounds(r.Left, r.Top, r.Width(), r.Height());
-  };
-  place(btnSMK, l.Logo);
-  place(btnTweak, l.Tweak);
-  place(pForm, l.Form);
-  place(p1, l.Text);
-  place(Legend.pLegend, l.Legend);
-  place(labelRate, l.Rate);
-  place(ImgStars, l.Stars);
+  btnSMK.SetBoundsRect(l.Logo);
+  btnTweak.SetBoundsRect(l.Tweak);
+  pForm.SetBoundsRect(l.Form);
+  p1.SetBoundsRect(l.Text);
+  Legend.pLegend.SetBoundsRect(l.Legend);
+  labelRate.SetBoundsRect(l.Rate);
+  ImgStars.SetBoundsRect(l.Stars);
 }

@@ -235,18 +235,15 @@ void TFrameWin10::UpdateLayout() {
   sizes.CheckHeight = cWin10.Height();
   const ViewLayout::TWin10Layout l = ViewLayout::Win10Layout(sizes);
 
-  auto place = [](TControl& control, const TRect& r) {
-    control.SetBounds(r.Left, r.Top, r.Width(), r.Height());
-  };
-  place(ImgLogo, l.Logo);
-  place(pForm, l.Form);
-  place(p1, l.Text);
-  place(tokenWinXP, l.WinXP);
-  place(tokenWinVista, l.WinVista);
-  place(tokenWin7, l.Win7);
-  place(tokenWin8, l.Win8);
-  place(Legend.pLegend, l.Legend);
-  place(lHowToUpgrade, l.HowToUpgrade);
-  place(btnContinue, l.Continue);
-  place(cWin10, l.Check);
+  ImgLogo.SetBoundsRect(l.Logo);
+  pForm.SetBoundsRect(l.Form);
+  p1.SetBoundsRect(l.Text);
+  tokenWinXP.SetBoundsRect(l.WinXP);
+  tokenWinVista.SetBoundsRect(l.WinVista);
+  tokenWin7.SetBoundsRect(l.Win7);
+  tokenWin8.SetBoundsRect(l.Win8);
+  Legend.pLegend.SetBoundsRect(l.Legend);
+  lHowToUpgrade.SetBoundsRect(l.HowToUpgrade);
+  btnContinue.SetBoundsRect(l.Continue);
+  cWin10.SetBoundsRect(l.Check);
 }

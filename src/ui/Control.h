@@ -35,6 +35,7 @@ class TControl {
   int Height() const { return FHeight; }
   TRect BoundsRect() const { return TRect::Bounds(FLeft, FTop, FWidth, FHeight); }
   virtual void SetBounds(int left, int top, int width, int height);
+  void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
   void SetLeft(int left) { SetBounds(left, FTop, FWidth, FHeight); }
   void SetTop(int top) { SetBounds(FLeft, top, FWidth, FHeight); }
   void SetWidth(int width) { SetBounds(FLeft, FTop, width, FHeight); }
