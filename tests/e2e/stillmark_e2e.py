@@ -94,11 +94,20 @@ class Window:
         return path
 
     def wait_painted(self, name, timeout=60):
-        """Screenshots the window until it shows more than one colour (it has painted)."""
+        """Screenshots the window until it shows more than one colour and two shots in a row
+        agree: a loaded machine paints the caption bar, the views and their children apart."""
+        last = [None]
+
         def painted():
             path = self.screenshot(name)
-            colours = run(["convert", path, "-format", "%k", "info:"]).strip()
-            return path if colours.isdigit() and int(colours) > 1 else None
+            facts = run(["convert", path, "-format", "%k %#", "info:"]).split()
+            if len(facts) != 2 or not facts[0].isdigit() or int(facts[0]) <= 1:
+                return None
+            if facts[1] == last[0]:
+                return path
+            last[0] = facts[1]
+            time.sleep(0.3)
+            return None
 
         return wait_until(painted, timeout, "the window's first paint")
 
