@@ -325,8 +325,16 @@ void TVirtualStringTree::Scroll(WPARAM request) {
 void TVirtualStringTree::WndProc(TMessage& message) {
   if ((message.Msg >= WM_MOUSEFIRST && message.Msg <= WM_MOUSELAST) ||
       message.Msg == WM_MOUSELEAVE) {
+    // The tip hears of the mouse only after the tree has: the first move over a row makes the
+    // tip and gives it that row's text, and a tip told first would never show for one move.
+    HandleMessage(message);
     RelayToToolTip(message);
+    return;
   }
+  HandleMessage(message);
+}
+
+void TVirtualStringTree::HandleMessage(TMessage& message) {
   switch (message.Msg) {
     case WM_VSCROLL:
       Scroll(message.WParam);

@@ -158,6 +158,7 @@ class TVirtualStringTree : public TCustomControl {
   void ToggleExpanded(PVirtualNode node);
   void UpdateHint(int x, int y);
   void RelayToToolTip(const TMessage& message);
+  void HandleMessage(TMessage& message);
 
   void PaintRow(PVirtualNode node, int top, int width);
   void PaintCell(PVirtualNode node, TColumnIndex column, const TRect& cell, const TRowParts& parts);

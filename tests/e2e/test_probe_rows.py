@@ -1,0 +1,239 @@
+"""The probes view row by row: one probe's check box, a root's check box, the description column
+and the side-effect hint, the busy state of a listing with its close button, and a view chosen
+twice that lists once."""
+
+import os
+import re
+import signal
+import threading
+import time
+
+import stillmark_e2e as e2e
+from test_probes import wait_listed, tree_colours, UNPATCHED, OPTIONAL, PATCHED, ROOT, SERVICES
+from test_shell import (open_menu_and_choose, open_menu, windows_sized, wait_busy_dialog,
+                        busy_dialog_place, client_pixel, darkened, near, SETTINGS, BUSY_DIALOG,
+                        MENU_BUTTON)
+
+# Rows of the tree in client coordinates: the first root's centre, then one every 26 px.
+FIRST_ROW, ROW_HEIGHT = 94, 26
+CHECK_X, ROOT_CHECK_X, EXPANDER_X = 44, 26, 8
+BLANK_X = 192  # between the name and the description: the row's own background
+DESCRIPTION = (204, 360)  # left edge and width of the description cell
+TELEMETRY, REVEAL_PASSWORD = 1, 2  # rows under the expanded registry root
+REFRESH = (58, 476)
+KEYS = [r"HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection",
+        r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\DataCollection"]
+
+
+def row_y(row):
+    return FIRST_ROW + row * ROW_HEIGHT
+
+
+def row_colour(window, row):
+    return client_pixel(window, BLANK_X, row_y(row))
+
+
+def wait_row(window, row, colour, what):
+    e2e.wait_until(lambda: row_colour(window, row) == colour and not windows_sized(*BUSY_DIALOG),
+                   120, what)
+
+
+def telemetry_values():
+    """AllowTelemetry's data in both keys and both views, as reg.exe prints it."""
+    return {(key, view): e2e.reg_query(key, "AllowTelemetry", view)
+            for key in KEYS for view in (32, 64)}
+
+
+def set_telemetry(data):
+    for key in KEYS:
+        for view in (32, 64):
+            e2e.run(["wine", "reg", "add", key, "/v", "AllowTelemetry", "/t", "REG_DWORD", "/d",
+                     str(data), "/f", f"/reg:{view}"])
+
+
+def expect_telemetry(data, when):
+    values = telemetry_values()
+    wrong = {place: value for place, value in values.items() if value != ("REG_DWORD", hex(data))}
+    if wrong:
+        raise e2e.CheckFailed(f"{when} AllowTelemetry reads {wrong}, not {data}")
+
+
+class Throttle:
+    """Lets the program run 10 ms in every 100 ms, so that a listing of a few seconds lasts long
+    enough to be looked at and clicked in; hold() stops it outright while pixels are read."""
+
+    def __init__(self, process):
+        self.pid = process.pid
+        self.running = True
+        self.held = threading.Event()
+        self.thread = threading.Thread(target=self._cycle, daemon=True)
+
+    def _cycle(self):
+        while self.running:
+            if not self.held.is_set():
+                os.kill(self.pid, signal.SIGCONT)
+            time.sleep(0.01)
+            os.kill(self.pid, signal.SIGSTOP)
+            time.sleep(0.09)
+
+    def hold(self, value):
+        if value:
+            self.held.set()
+            time.sleep(0.15)  # the cycle has stopped the program
+        else:
+            self.held.clear()
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.running = False
+        self.thread.join()
+        os.kill(self.pid, signal.SIGCONT)
+
+
+def test_one_probes_check_box_and_the_services_root():
+    """Unchecking the Telemetry row patches both of its values in both views at once and the row
+    turns green; checking it again puts the defaults back and the row red. Checking the
+    'Microsoft Services' root (mixed, since one service starts disabled) gives the disabled one
+    automatic start and leaves the others; unchecking it disables every listed service and every row turns green."""
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted("rows-home")
+        open_menu_and_choose(window, "Privacy")
+        wait_listed(window, "rows-listed", {UNPATCHED, OPTIONAL, ROOT})
+        expect_telemetry(1, "after the listing")
+
+        window.click(CHECK_X, row_y(TELEMETRY))
+        wait_row(window, TELEMETRY, PATCHED, "the Telemetry row to turn green")
+        expect_telemetry(0, "after unchecking its row")
+        window.click(CHECK_X, row_y(TELEMETRY))
+        wait_row(window, TELEMETRY, UNPATCHED, "the Telemetry row to turn red again")
+        expect_telemetry(1, "after checking its row again")
+
+        # Folded, the registry root leaves the task root (no tasks here) and then the services.
+        window.click(EXPANDER_X, row_y(0))
+        services_root = 2
+        e2e.wait_until(lambda: row_colour(window, services_root) == ROOT, 10,
+                       "the services root under the folded registry root")
+        rows = [services_root + 1 + i for i in range(len(SERVICES))]
+        # fsvc starts disabled, so the root shows mixed; a click on a mixed box checks it.
+        window.click(ROOT_CHECK_X, row_y(services_root))
+        e2e.wait_until(lambda: all(row_colour(window, row) == UNPATCHED for row in rows), 60,
+                       "every service row to turn red once the root is checked")
+        # A rollback touches only a disabled service, and gives it automatic start.
+        starts = {name: e2e.service_start_type(name) for name in SERVICES}
+        if starts["fsvc"] != 2 or 4 in starts.values():
+            raise e2e.CheckFailed(f"with the root checked the services start as {starts}")
+        window.click(ROOT_CHECK_X, row_y(services_root))
+        try:
+            e2e.wait_until(lambda: all(e2e.service_start_type(name) == 4 for name in SERVICES),
+                           120, "every catalogue service to be disabled")
+        finally:
+            e2e.screen_shot("rows-services-root")
+        e2e.wait_until(lambda: all(row_colour(window, row) == PATCHED for row in rows), 60,
+                       "every service row to turn green")
+        window.screenshot("rows-services-unchecked")
+
+
+def test_description_column_and_side_effect_hint():
+    """The Telemetry row's Description cell carries its text, and
+    resting the mouse on the Reveal Password row shows its side effect in a tip beside it."""
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted("hint-home")
+        open_menu_and_choose(window, "Privacy")
+        wait_listed(window, "hint-listed", {UNPATCHED, OPTIONAL, ROOT})
+        shot = window.screenshot("hint-listed")
+        left, width = DESCRIPTION
+        text = e2e.run(["convert", shot, "-crop", f"{width}x16+{left}+{row_y(TELEMETRY) - 8}",
+                        "+repage", "-format", "%c", "histogram:info:-"])
+        # Smoothed text: every pixel well away from the row's background is ink.
+        inked = sum(int(n) for n, colour in re.findall(r"(\d+):.*?(#[0-9A-Fa-f]{6})", text)
+                    if not near(colour.upper(), UNPATCHED, 40))
+        if inked < 300:
+            raise e2e.CheckFailed(f"the Telemetry row's description shows {inked} text pixels")
+
+        before = {w.xid for w, _, _ in e2e.visible_windows()}
+        win_left, win_top, _, _ = window.geometry()
+        at = (win_left + 300, win_top + row_y(REVEAL_PASSWORD))
+        e2e.run(["xdotool", "mousemove", str(at[0]), str(at[1])])
+
+        def tip():
+            return [g for w, _, g in e2e.visible_windows()
+                    if w.xid not in before and abs(g[0] - at[0]) < 60 and 0 <= g[1] - at[1] < 60]
+        tips = e2e.wait_until(tip, 10, "the side-effect tip beside the mouse")
+        e2e.screen_shot("hint-tip")
+        if tips[0][2] < 150:
+            raise e2e.CheckFailed(f"the tip is {tips[0][2]} px wide: too short for the note")
+
+
+def test_busy_state_of_a_listing_and_its_close_button():
+    """While 'Privacy' lists the probes the window is darkened by the overlay, the busy dialog is
+    centred over it with its close button, and a click on the window does nothing; the close
+    button stops the listing and brings the live window back."""
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted("busy-listing-home")
+        sample = (300, 476)  # the probes view's white bottom bar, beside the busy dialog
+        with Throttle(program.process) as throttle:
+            open_menu_and_choose(window, "Privacy")
+            wait_busy_dialog(window, timeout=60)
+            place = busy_dialog_place(window)
+            close = (place[0] + BUSY_DIALOG[0] - 4 - 16, place[1] + 4 + 16)
+            expected_dark = darkened("#FFFFFF")
+            try:
+                # The button's grey cross on the dialog's background (black: not painted).
+                e2e.wait_until(lambda: near(client_pixel(window, *sample), expected_dark)
+                               and near(e2e.screen_pixel(*close), "#626566", 40), 30,
+                               "the overlay and the dialog's close button")
+            finally:
+                throttle.hold(True)
+                e2e.screen_shot("busy-listing")
+                throttle.hold(False)
+            if windows_sized(200):
+                raise e2e.CheckFailed("the menu is open during the listing")
+            window.click(*MENU_BUTTON)
+            time.sleep(2)
+            if windows_sized(200):
+                raise e2e.CheckFailed("the darkened window opened its menu")
+            if not windows_sized(*BUSY_DIALOG):
+                raise e2e.CheckFailed("the listing ended before its close button was tried")
+            left, top = place
+            e2e.run(["xdotool", "mousemove", str(close[0]), str(close[1] - 8)])
+            time.sleep(0.5)
+            e2e.run(["xdotool", "click", "1"])
+            e2e.wait_until(lambda: not windows_sized(*BUSY_DIALOG), 60,
+                           "the busy dialog to go after its close button")
+        e2e.wait_until(lambda: client_pixel(window, *sample) == "#FFFFFF", 10,
+                       "the overlay to go")
+        if program.process.poll() is not None:
+            raise e2e.CheckFailed(f"the program ended with {program.process.returncode}")
+        e2e.wait_until(lambda: open_menu(window), 20, "the menu: the window is live again")
+        e2e.run(["xdotool", "key", "Escape"])
+
+
+def test_high_contrast_privacy_twice_lists_once_and_refresh_lists_anew():
+    """In the high-contrast scheme the rows take its backgrounds. A change made behind the
+    program's back does not show when 'Privacy' is chosen again (the view is not listed twice),
+    and shows after 'Refresh'."""
+    e2e.run(["wine", "reg", "add", SETTINGS, "/v", "HIGH_CONTRAST", "/t", "REG_DWORD", "/d", "1",
+             "/f"])
+    contrast_unpatched, contrast_optional, contrast_patched = "#FF4848", "#ECEC00", "#6BD700"
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted("twice-home")
+        open_menu_and_choose(window, "Privacy")
+        wait_listed(window, "twice-listed", {contrast_unpatched, contrast_optional, ROOT})
+        if {UNPATCHED, OPTIONAL} & tree_colours(window, "twice-listed"):
+            raise e2e.CheckFailed("the high-contrast listing shows the normal scheme's colours")
+
+        set_telemetry(0)
+        open_menu_and_choose(window, "Privacy")
+        time.sleep(3)
+        if windows_sized(*BUSY_DIALOG) or row_colour(window, TELEMETRY) != contrast_unpatched:
+            raise e2e.CheckFailed("choosing Privacy again listed the probes anew")
+
+        window.click(*REFRESH)
+        wait_row(window, TELEMETRY, contrast_patched, "Refresh to show the Telemetry row patched")
