@@ -129,13 +129,7 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
 
 TFrameProbes::~TFrameProbes() {
   // The workers' last steps reach this view: they end while it is whole.
-  // The patch run first: its last step starts a listing.
-  TerminateAndWait(FPatchUnpatch.get());
-  TerminateAndWait(FApplyGroup.get());
-  TerminateAndWait(FEnumProbes.get());
-  Release(FPatchUnpatch);
-  Release(FApplyGroup);
-  Release(FEnumProbes);
+  StopWorkers();
   FTree.OnChecked = nullptr;
   FTree.OnFreeNode = nullptr;
   FTree.OnChange = nullptr;
@@ -243,6 +237,16 @@ void TFrameProbes::OnShow() {
 
 void TFrameProbes::OnHide() {
   TerminateAndWait(FEnumProbes.get());
+  Release(FEnumProbes);
+}
+
+void TFrameProbes::StopWorkers() {
+  // The patch run first: its last step starts a listing.
+  TerminateAndWait(FPatchUnpatch.get());
+  TerminateAndWait(FApplyGroup.get());
+  TerminateAndWait(FEnumProbes.get());
+  Release(FPatchUnpatch);
+  Release(FApplyGroup);
   Release(FEnumProbes);
 }
 

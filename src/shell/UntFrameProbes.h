@@ -33,6 +33,9 @@ class TFrameProbes : public TFrame, public IProbesView {
   void OnShow();
   // Stops a running enumeration and waits for it, serving its GUI-thread steps meanwhile.
   void OnHide();
+  // Stops every run of this view and waits for each, while the main window and its busy dialog
+  // are still whole: a run's last step reaches both.
+  void StopWorkers();
 
   IMainWindow& MainWindow() override { return FMainWindow; }
   TVirtualTreeModel& VST() override;

@@ -333,7 +333,9 @@ void TFrmMain::WndProc(TMessage& message) {
 void TFrmMain::StopWorkers() {
   FStopping = true;
   if (FLoading) TerminateAndWait(FLoading->Thread());
-  if (FFrameProbes) FFrameProbes->OnHide();
+  // Every run of the view, not only its listing: a Fix All that outlived the window would reach
+  // a view already gone in its last step.
+  if (FFrameProbes) FFrameProbes->StopWorkers();
   // The restore point cannot be stopped; its call returns on its own.
   if (FRestorePoint) FRestorePoint->WaitFor();
 }

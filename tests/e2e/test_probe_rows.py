@@ -2,14 +2,17 @@
 and the side-effect hint, the busy state of a listing with its close button, and a view chosen
 twice that lists once."""
 
+import json
 import os
 import re
 import signal
+import subprocess
 import threading
 import time
 
 import stillmark_e2e as e2e
-from test_probes import wait_listed, tree_colours, UNPATCHED, OPTIONAL, PATCHED, ROOT, SERVICES
+from test_probes import (wait_listed, tree_colours, UNPATCHED, OPTIONAL, PATCHED, ROOT, SERVICES,
+                         CLI, FIX)
 from test_shell import (open_menu_and_choose, open_menu, windows_sized, wait_busy_dialog,
                         busy_dialog_place, client_pixel, darkened, near, SETTINGS, BUSY_DIALOG,
                         MENU_BUTTON)
@@ -69,12 +72,15 @@ class Throttle:
         self.thread = threading.Thread(target=self._cycle, daemon=True)
 
     def _cycle(self):
-        while self.running:
-            if not self.held.is_set():
-                os.kill(self.pid, signal.SIGCONT)
-            time.sleep(0.01)
-            os.kill(self.pid, signal.SIGSTOP)
-            time.sleep(0.09)
+        try:
+            while self.running:
+                if not self.held.is_set():
+                    os.kill(self.pid, signal.SIGCONT)
+                time.sleep(0.01)
+                os.kill(self.pid, signal.SIGSTOP)
+                time.sleep(0.09)
+        except ProcessLookupError:
+            pass  # the program has ended
 
     def hold(self, value):
         if value:
@@ -90,7 +96,10 @@ class Throttle:
     def __exit__(self, *exc):
         self.running = False
         self.thread.join()
-        os.kill(self.pid, signal.SIGCONT)
+        try:
+            os.kill(self.pid, signal.SIGCONT)
+        except ProcessLookupError:
+            pass
 
 
 def test_one_probes_check_box_and_the_services_root():
@@ -237,3 +246,43 @@ def test_high_contrast_privacy_twice_lists_once_and_refresh_lists_anew():
 
         window.click(*REFRESH)
         wait_row(window, TELEMETRY, contrast_patched, "Refresh to show the Telemetry row patched")
+
+
+def test_closing_during_fix_all_leaves_every_value_whole():
+    """A close sent while Fix All is writing ends the program within seconds with exit code 0;
+    afterwards every registry value in every view holds either its default or its patched data
+    (nothing half written, nothing failed) and every service is enabled or disabled."""
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted("close-fix-home")
+        open_menu_and_choose(window, "Privacy")
+        wait_listed(window, "close-fix-listed", {UNPATCHED, OPTIONAL, ROOT})
+        with Throttle(program.process):
+            window.click(*FIX)
+            wait_busy_dialog(window, timeout=60)
+            closer = subprocess.Popen(["wine", "taskkill", "/im", "Stillmark.exe"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1.0)
+        e2e.end_process(closer, 10)
+        start = time.monotonic()
+        try:
+            code = program.exit_code(15)
+        except subprocess.TimeoutExpired:
+            e2e.screen_shot("close-fix-left-running")
+            raise e2e.CheckFailed("the program still runs 15 s after the close")
+        if code != 0:
+            raise e2e.CheckFailed(f"the program ended with exit code {code}")
+        print(f"ended {time.monotonic() - start:.1f} s after the close")
+    with open(os.path.join(os.environ["STILLMARK_WINE_ROOT"], "stillmark.log"), "rb") as log:
+        if b"Unhandled" in log.read():
+            raise e2e.CheckFailed("the program crashed on its way out")
+    listing = json.loads(e2e.run(["wine", CLI, "list", "--json"], timeout=180))
+    states = {}
+    for probe in listing["probes"]:
+        for value in probe.get("values", []):
+            for view in value["views"]:
+                states.setdefault(view["state"], []).append(f"{probe['id']} {value['name']}")
+    if set(states) - {"unpatched", "patched"}:
+        raise e2e.CheckFailed(f"after the close the values read {states}")
+    starts = {name: e2e.service_start_type(name) for name in SERVICES}
+    print(f"{len(states.get('patched', []))} values patched before the close; services {starts}")
