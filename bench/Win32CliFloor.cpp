@@ -1,11 +1,14 @@
 // The floor of stillmark-cli's commands: the fewest system calls that answer the same questions
 // and make the same changes, and nothing else (no report, no checks beyond the comparison).
 // Argument: list, fix or unfix; start-up stops after the catalogue is built; connect-sta and
-// connect-mta only connect to the scheduler from that apartment. The catalogue
-// only says what to read. Prints nothing.
+// connect-mta only connect to the scheduler from that apartment; list-timed makes the calls of
+// list and prints how long they took, the floor of the program's listing. The catalogue
+// only says what to read. Prints nothing else.
 #include <taskschd.h>
 #include <windows.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -131,8 +134,13 @@ int main(int argc, char** argv) {
           command == "connect-sta" ? TComModel::SingleThreaded : TComModel::MultiThreaded);
     return 0;
   }
+  const auto start = std::chrono::steady_clock::now();
   Registry(catalogue, mode);
   Tasks(catalogue, mode);
   Services(catalogue, mode);
+  if (command == "list-timed") {
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    std::printf("%.1f\n", spent.count());
+  }
   return 0;
 }
