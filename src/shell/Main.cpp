@@ -2,6 +2,7 @@
 // busy dialog, the message loop.
 #include <windows.h>
 
+#include "platform/win32/ComOwners.h"
 #include "platform/win32/Win32Platform.h"
 #include "probes/UntRules.h"
 #include "shell/SingleInstance.h"
@@ -23,6 +24,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     TSingleInstance::ActivateOther();
     return 0;
   }
+  // One apartment for the window's thread, for the program's life: without it every picture's
+  // decoding would start COM and end it again.
+  const TComApartment com;
   TWin32Platform platform;
   SetCurrentPlatform(&platform);
   CreateRules();

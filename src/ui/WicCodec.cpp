@@ -51,7 +51,7 @@ bool HasAlpha(IWICBitmapFrameDecode* frame) {
 }
 
 bool DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, TDecodeTarget target,
-                 TDecodedFrame& out) {
+                 bool animated, TDecodedFrame& out) {
   UINT width = 0;
   UINT height = 0;
   if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0) return false;
@@ -84,14 +84,34 @@ bool DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, TDec
     }
   }
   out.SourceHasAlpha = HasAlpha(frame);
+  // Only a GIF frame has a place, a delay and a disposal of its own.
   TComPtr<IWICMetadataQueryReader> metadata;
-  if (SUCCEEDED(frame->GetMetadataQueryReader(metadata.Put()))) {
+  if (animated && SUCCEEDED(frame->GetMetadataQueryReader(metadata.Put()))) {
     out.Left = ReadMetadataNumber(metadata.Get(), L"/imgdesc/Left", 0);
     out.Top = ReadMetadataNumber(metadata.Get(), L"/imgdesc/Top", 0);
     out.DelayMs = ReadMetadataNumber(metadata.Get(), L"/grctlext/Delay", 0) * 10;
     out.Disposal = ReadMetadataNumber(metadata.Get(), L"/grctlext/Disposal", 0);
   }
   return true;
+}
+
+// The decoder of a format known by its first bytes is made by its class: finding one from the
+// stream asks every installed decoder in turn, which costs tens of milliseconds a picture.
+HRESULT CreateDecoder(IWICImagingFactory* factory, IWICStream* stream, TImageFormat format,
+                      TComPtr<IWICBitmapDecoder>& decoder) {
+  const CLSID* known = format == ifPng    ? &CLSID_WICPngDecoder
+                       : format == ifGif  ? &CLSID_WICGifDecoder
+                       : format == ifJpeg ? &CLSID_WICJpegDecoder
+                       : format == ifBmp  ? &CLSID_WICBmpDecoder
+                                          : nullptr;
+  if (known && SUCCEEDED(CoCreateInstance(*known, nullptr, CLSCTX_INPROC_SERVER,
+                                          IID_IWICBitmapDecoder, decoder.PutVoid())) &&
+      SUCCEEDED(decoder->Initialize(stream, WICDecodeMetadataCacheOnDemand))) {
+    return S_OK;
+  }
+  decoder.Reset();
+  return factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                          decoder.Put());
 }
 
 }  // namespace
@@ -120,25 +140,23 @@ bool DecodeImage(const uint8_t* data, size_t size, TDecodeTarget target, TDecode
       FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), DWORD(size)))) {
     return false;
   }
+  const TImageFormat format = DetectImageFormat(data, size);
   TComPtr<IWICBitmapDecoder> decoder;
-  if (FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                              decoder.Put()))) {
-    return false;
-  }
+  if (FAILED(CreateDecoder(factory.Get(), stream.Get(), format, decoder))) return false;
   UINT count = 0;
   if (FAILED(decoder->GetFrameCount(&count)) || count == 0) return false;
   for (UINT i = 0; i < count; ++i) {
     TComPtr<IWICBitmapFrameDecode> frame;
     if (FAILED(decoder->GetFrame(i, frame.Put()))) break;
     TDecodedFrame decoded;
-    if (!DecodeFrame(factory.Get(), frame.Get(), target, decoded)) break;
+    if (!DecodeFrame(factory.Get(), frame.Get(), target, format == ifGif, decoded)) break;
     image.Frames.push_back(std::move(decoded));
   }
   if (image.Frames.empty()) return false;
   image.ScreenWidth = image.Frames[0].Pixels->Width();
   image.ScreenHeight = image.Frames[0].Pixels->Height();
   TComPtr<IWICMetadataQueryReader> metadata;
-  if (SUCCEEDED(decoder->GetMetadataQueryReader(metadata.Put()))) {
+  if (format == ifGif && SUCCEEDED(decoder->GetMetadataQueryReader(metadata.Put()))) {
     image.ScreenWidth = ReadMetadataNumber(metadata.Get(), L"/logscrdesc/Width", image.ScreenWidth);
     image.ScreenHeight =
         ReadMetadataNumber(metadata.Get(), L"/logscrdesc/Height", image.ScreenHeight);
