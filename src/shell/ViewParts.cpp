@@ -9,13 +9,6 @@
 #include "shell/model/ViewLayout.h"
 #include "ui/Bitmap.h"
 
-TPicture ResourcePicture(const TPictureResource& picture) {
-  TPicture result;
-  if (std::unique_ptr<TPngImage> png = LoadResourcePng(picture.Name))
-    result.SetGraphic(std::move(png));
-  return result;
-}
-
 TLinkOpener ShellLinkOpener() {
   return [](const std::wstring& address) { ShellOpen(address); };
 }

@@ -8,11 +8,8 @@
 
 #include "kit/KyButton2.h"
 #include "kit/KyHeader.h"
-#include "shell/Pictures.h"
+#include "shell/ProgramPictures.h"
 #include "ui/StdControls.h"
-
-// A picture of the program's resources; empty when it is missing.
-TPicture ResourcePicture(const TPictureResource& picture);
 
 // Opens a web address; the views take the shell's "open", tests a recorder.
 using TLinkOpener = std::function<void(const std::wstring& address)>;
