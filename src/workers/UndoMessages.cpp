@@ -11,14 +11,50 @@ std::wstring Count(size_t ANumber, const wchar_t* AOne, const wchar_t* AMany) {
   return std::to_wstring(ANumber) + L" " + _(ANumber == 1 ? AOne : AMany);
 }
 
+// The last part of a registry path: the full path does not fit a box's line.
+std::wstring Leaf(const std::wstring& APath) {
+  const size_t end = APath.find_last_not_of(L'\\');
+  if (end == std::wstring::npos) return APath;
+  const size_t slash = APath.rfind(L'\\', end);
+  return APath.substr(slash == std::wstring::npos ? 0 : slash + 1,
+                      end - (slash == std::wstring::npos ? 0 : slash + 1) + 1);
+}
+
+std::wstring ViewWords(uint32_t AView) {
+  return (AView & RegAccess::Wow64_32Key) ? L" (32-bit)" : L" (64-bit)";
+}
+
+}  // namespace
+
+std::wstring UndoSubjectWords(const TJournalChange& AChange) {
+  switch (AChange.Kind) {
+    case TJournalKind::Value:
+      return (AChange.Name.empty() ? _(L"(default)") : AChange.Name) + L" " + _(L"in") + L" " +
+             Leaf(AChange.Path) + ViewWords(AChange.View);
+    case TJournalKind::Key:
+      return _(L"key") + L" " + Leaf(AChange.Path) + ViewWords(AChange.View);
+    case TJournalKind::Service:
+      return _(L"service") + L" " + AChange.Name;
+    case TJournalKind::Task:
+      return _(L"task") + L" " + AChange.Name;
+    case TJournalKind::Run:
+    case TJournalKind::Failed:
+      break;
+  }
+  return {};
+}
+
+namespace {
+
 std::wstring ChangeLine(const TUndoItem& AItem) {
-  return FromUtf8(AItem.Subject) + L": " + FromUtf8(AItem.Now) + L" \u2192 " +
-         FromUtf8(AItem.Restore);
+  const std::wstring subject = UndoSubjectWords(AItem.Target);
+  if (AItem.Restore == "absent") return subject + L": " + _(L"removed");
+  return subject + L": " + _(L"back to") + L" " + FromUtf8(AItem.Restore);
 }
 
 // Why an item is not put back; empty when it is (or already was) as before.
 std::wstring LeftAloneLine(const TUndoItem& AItem) {
-  const std::wstring subject = FromUtf8(AItem.Subject);
+  const std::wstring subject = UndoSubjectWords(AItem.Target);
   switch (AItem.Outcome) {
     case TUndoOutcome::ChangedSince:
       return subject + L": " + _(L"changed by someone else since (now ") + FromUtf8(AItem.Now) +
@@ -147,7 +183,8 @@ TUndoBox UndoOutcome(const TUndoResult& AResult, const std::wstring& ARunWords) 
     return box;
   }
   box.Kind = tally.Failed > 0 ? TUndoBoxKind::Error : TUndoBoxKind::Warning;
-  box.Lead = restored + _(L". These were not put back:");
+  box.Lead = tally.Restored.empty() ? _(L"Nothing was put back:")
+                                     : restored + _(L". These were not put back:");
   box.List = CutUndoList(std::move(tally.LeftAlone), kUndoListLines);
   box.Tail =
       _(L"Stillmark puts back only what it left there itself; what someone else changed "

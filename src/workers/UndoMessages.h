@@ -27,6 +27,10 @@ inline constexpr size_t kUndoListLines = 8;
 // The lines themselves, or the first ones and "and N more" in the last place.
 std::vector<std::wstring> CutUndoList(std::vector<std::wstring> ALines, size_t AMaxLines);
 
+// What a change touches, short enough for a box's line: "AllowTelemetry in DataCollection
+// (64-bit)", "key DataCollection (32-bit)", "service DiagTrack", "task Proxy".
+std::wstring UndoSubjectWords(const TJournalChange& AChange);
+
 // "“Fix All” of 2026-12-16 18:44 UTC": the run as the user knows it; "the last run" when the
 // journal does not name it.
 std::wstring UndoRunWords(const TJournalContents& AContents, std::optional<uint64_t> ARun);

@@ -6,11 +6,34 @@
 
 namespace {
 
-TUndoItem Item(TUndoOutcome outcome, const char* subject, const char* now = "1",
+TJournalChange Value(const wchar_t* name, const wchar_t* path, bool view32 = false) {
+  TJournalChange change;
+  change.Kind = TJournalKind::Value;
+  change.Path = path;
+  change.Name = name;
+  change.View = view32 ? RegAccess::Wow64_32Key : RegAccess::Wow64_64Key;
+  return change;
+}
+TJournalChange Key(const wchar_t* path) {
+  TJournalChange change = Value(L"", path);
+  change.Kind = TJournalKind::Key;
+  return change;
+}
+TJournalChange Named(TJournalKind kind, const wchar_t* name) {
+  TJournalChange change;
+  change.Kind = kind;
+  change.Path = L"\\Microsoft\\Windows\\Autochk";
+  change.Name = name;
+  return change;
+}
+
+const TJournalChange kTelemetry = Value(L"AllowTelemetry", L"SOFTWARE\\Policies\\DataCollection");
+
+TUndoItem Item(TUndoOutcome outcome, const TJournalChange& target, const char* now = "1",
                const char* restore = "absent") {
   TUndoItem item;
+  item.Target = target;
   item.Outcome = outcome;
-  item.Subject = subject;
   item.Now = now;
   item.Restore = restore;
   if (outcome == TUndoOutcome::Failed) item.Error = "RegSetValueExW failed with 5";
@@ -39,6 +62,7 @@ const std::wstring kRun = L"\u201CFix All\u201D of 2026-12-16 18:44 UTC";
 TEST(UndoMessages, QuestionAfterTheDryRun) {
   TUndoResult failed;
   failed.Error = "the change journal C:\\J\\runs.log could not be read";
+  const auto service = [](const wchar_t* name) { return Named(TJournalKind::Service, name); };
   const struct {
     const char* Name;
     TUndoResult DryRun;
@@ -50,27 +74,32 @@ TEST(UndoMessages, QuestionAfterTheDryRun) {
       {"journal unreadable", failed,
        "error | The last changes cannot be undone: the change journal C:\\J\\runs.log could not "
        "be read"},
-      {"everything already as before", Result({Item(TUndoOutcome::Already, "HKLM\\K\\V")}),
+      {"everything already as before", Result({Item(TUndoOutcome::Already, kTelemetry)}),
        "information | There is nothing to put back: what \u201CFix All\u201D of 2026-12-16 18:44 "
        "UTC changed is already as it was before."},
       {"only changes by someone else",
-       Result({Item(TUndoOutcome::ChangedSince, "service DiagTrack", "manual", "automatic")}),
+       Result({Item(TUndoOutcome::ChangedSince, service(L"DiagTrack"), "manual", "automatic")}),
        "warning | There is nothing Stillmark can put back from \u201CFix All\u201D of 2026-12-16 "
        "18:44 UTC. These are left alone: [service DiagTrack: changed by someone else since (now "
        "manual), left alone]"},
-      {"one to put back", Result({Item(TUndoOutcome::WouldRestore, "HKLM\\K\\V (64-bit view)")}),
+      {"a value that was absent is removed",
+       Result({Item(TUndoOutcome::WouldRestore, kTelemetry)}),
        "question | Undo puts back what was there before \u201CFix All\u201D of 2026-12-16 18:44 "
-       "UTC (1 setting): [HKLM\\K\\V (64-bit view): 1 \u2192 absent] | Put them back now?"},
+       "UTC (1 setting): [AllowTelemetry in DataCollection (64-bit): removed] | Put them back "
+       "now?"},
       {"some put back, some left alone",
-       Result({Item(TUndoOutcome::WouldRestore, "task \\F\\T", "disabled", "enabled"),
-               Item(TUndoOutcome::WouldRestore, "service S", "disabled", "manual"),
-               Item(TUndoOutcome::Already, "HKLM\\K\\A"),
-               Item(TUndoOutcome::NotEmpty, "key HKLM\\K (64-bit view)"),
-               Item(TUndoOutcome::Outside, "HKLM\\SYSTEM\\X\\Y (64-bit view)")}),
+       Result({Item(TUndoOutcome::WouldRestore, Named(TJournalKind::Task, L"Proxy"), "disabled",
+                    "enabled"),
+               Item(TUndoOutcome::WouldRestore, service(L"WerSvc"), "disabled", "manual"),
+               Item(TUndoOutcome::WouldRestore, Value(L"", L"SOFTWARE\\Policies\\X\\", true), "1",
+                    "0"),
+               Item(TUndoOutcome::Already, kTelemetry),
+               Item(TUndoOutcome::NotEmpty, Key(L"SOFTWARE\\Policies\\DataCollection")),
+               Item(TUndoOutcome::Outside, Value(L"Start", L"SYSTEM\\Y"))}),
        "question | Undo puts back what was there before \u201CFix All\u201D of 2026-12-16 18:44 "
-       "UTC (2 settings): [task \\F\\T: disabled \u2192 enabled] [service S: disabled \u2192 "
-       "manual] | 2 others are left alone: changed by someone else since, or not Stillmark's. "
-       "Put them back now?"},
+       "UTC (3 settings): [task Proxy: back to enabled] [service WerSvc: back to manual] "
+       "[(default) in X (32-bit): back to 0] | 2 others are left alone: changed by someone else "
+       "since, or not Stillmark's. Put them back now?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -79,35 +108,36 @@ TEST(UndoMessages, QuestionAfterTheDryRun) {
 }
 
 TEST(UndoMessages, OutcomeSaysWhatWasPutBackAndWhyTheRestWasLeftAlone) {
+  const TJournalChange service = Named(TJournalKind::Service, L"DiagTrack");
   const struct {
     const char* Name;
     TUndoResult Done;
     std::string Expected;
   } cases[] = {
       {"all put back",
-       Result({Item(TUndoOutcome::Restored, "HKLM\\K\\A"), Item(TUndoOutcome::Restored, "S")}),
+       Result({Item(TUndoOutcome::Restored, kTelemetry), Item(TUndoOutcome::Restored, service)}),
        "success | 2 settings were put back as they were before \u201CFix All\u201D of 2026-12-16 "
        "18:44 UTC."},
       {"one put back, one already",
-       Result({Item(TUndoOutcome::Restored, "HKLM\\K\\A"), Item(TUndoOutcome::Already, "S")}),
+       Result({Item(TUndoOutcome::Restored, kTelemetry), Item(TUndoOutcome::Already, service)}),
        "success | 1 setting was put back as it was before \u201CFix All\u201D of 2026-12-16 "
        "18:44 UTC. 1 other was already as before."},
-      {"nothing needed", Result({Item(TUndoOutcome::Already, "S")}),
+      {"nothing needed", Result({Item(TUndoOutcome::Already, service)}),
        "information | Nothing needed putting back. 1 other was already as before."},
       {"changed since in between",
-       Result({Item(TUndoOutcome::Restored, "HKLM\\K\\A"),
-               Item(TUndoOutcome::ChangedSince, "service S", "manual", "automatic")}),
+       Result({Item(TUndoOutcome::Restored, kTelemetry),
+               Item(TUndoOutcome::ChangedSince, service, "manual", "automatic")}),
        "warning | 1 setting was put back as it was before \u201CFix All\u201D of 2026-12-16 "
-       "18:44 UTC. These were not put back: [service S: changed by someone else since (now "
-       "manual), left alone] | Stillmark puts back only what it left there itself; what someone "
-       "else changed since stays as it is."},
+       "18:44 UTC. These were not put back: [service DiagTrack: changed by someone else since "
+       "(now manual), left alone] | Stillmark puts back only what it left there itself; what "
+       "someone else changed since stays as it is."},
       {"a failure is an error",
-       Result(
-           {Item(TUndoOutcome::Failed, "HKLM\\K\\A"), Item(TUndoOutcome::NotEmpty, "key HKLM\\K")}),
-       "error | Nothing needed putting back. These were not put back: [HKLM\\K\\A: "
-       "RegSetValueExW failed with 5] [key HKLM\\K: holds other values now, left alone] | "
-       "Stillmark puts back only what it left there itself; what someone else changed since "
-       "stays as it is."},
+       Result({Item(TUndoOutcome::Failed, kTelemetry),
+               Item(TUndoOutcome::NotEmpty, Key(L"SOFTWARE\\Policies\\DataCollection"))}),
+       "error | Nothing was put back: [AllowTelemetry in "
+       "DataCollection (64-bit): RegSetValueExW failed with 5] [key DataCollection (64-bit): "
+       "holds other values now, left alone] | Stillmark puts back only what it left there "
+       "itself; what someone else changed since stays as it is."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -137,7 +167,7 @@ TEST(UndoMessages, LongListsEndWithHowManyMore) {
     EXPECT_EQ(CutUndoList(lines(c.Count), c.Max), c.Expected);
   }
   // A whole dry run of many values shows the first ones and the count of the rest.
-  std::vector<TUndoItem> many(20, Item(TUndoOutcome::WouldRestore, "HKLM\\K\\V"));
+  std::vector<TUndoItem> many(20, Item(TUndoOutcome::WouldRestore, kTelemetry));
   const TUndoBox box = UndoQuestion(Result(many), kRun);
   ASSERT_EQ(box.List.size(), kUndoListLines);
   EXPECT_EQ(box.List.back(), L"and 13 more");
