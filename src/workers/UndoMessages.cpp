@@ -184,7 +184,7 @@ TUndoBox UndoOutcome(const TUndoResult& AResult, const std::wstring& ARunWords) 
   }
   box.Kind = tally.Failed > 0 ? TUndoBoxKind::Error : TUndoBoxKind::Warning;
   box.Lead = tally.Restored.empty() ? _(L"Nothing was put back:")
-                                     : restored + _(L". These were not put back:");
+                                    : restored + _(L". These were not put back:");
   box.List = CutUndoList(std::move(tally.LeftAlone), kUndoListLines);
   box.Tail =
       _(L"Stillmark puts back only what it left there itself; what someone else changed "

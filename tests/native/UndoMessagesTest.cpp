@@ -82,8 +82,7 @@ TEST(UndoMessages, QuestionAfterTheDryRun) {
        "warning | There is nothing Stillmark can put back from \u201CFix All\u201D of 2026-12-16 "
        "18:44 UTC. These are left alone: [service DiagTrack: changed by someone else since (now "
        "manual), left alone]"},
-      {"a value that was absent is removed",
-       Result({Item(TUndoOutcome::WouldRestore, kTelemetry)}),
+      {"a value that was absent is removed", Result({Item(TUndoOutcome::WouldRestore, kTelemetry)}),
        "question | Undo puts back what was there before \u201CFix All\u201D of 2026-12-16 18:44 "
        "UTC (1 setting): [AllowTelemetry in DataCollection (64-bit): removed] | Put them back "
        "now?"},
