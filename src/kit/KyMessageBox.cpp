@@ -150,21 +150,21 @@ void TKyCustomMessageBox::ShowMessage(const std::wstring& body, TForm* popupPare
 }
 
 void TKyCustomMessageBox::Success(const std::wstring& title, const std::wstring& body,
-                                  TForm* popupParent) {
-  display(mbkSuccess, title, body, popupParent, nullptr);
+                                  TForm* popupParent, const std::vector<std::wstring>* list) {
+  display(mbkSuccess, title, body, popupParent, list);
 }
 
 void TKyCustomMessageBox::Error(const std::wstring& title, const std::wstring& body,
-                                TForm* popupParent) {
-  display(mbkError, title, body, popupParent, nullptr);
+                                TForm* popupParent, const std::vector<std::wstring>* list) {
+  display(mbkError, title, body, popupParent, list);
 }
 
 void TKyCustomMessageBox::Information(const std::wstring& title, const std::wstring& body,
-                                      TForm* popupParent) {
-  display(mbkInformation, title, body, popupParent, nullptr);
+                                      TForm* popupParent, const std::vector<std::wstring>* list) {
+  display(mbkInformation, title, body, popupParent, list);
 }
 
 void TKyCustomMessageBox::Warning(const std::wstring& title, const std::wstring& body,
-                                  TForm* popupParent) {
-  display(mbkWarning, title, body, popupParent, nullptr);
+                                  TForm* popupParent, const std::vector<std::wstring>* list) {
+  display(mbkWarning, title, body, popupParent, list);
 }

@@ -27,14 +27,19 @@ class TKyCustomMessageBox {
   TKyCustomMessageBox& operator=(const TKyCustomMessageBox&) = delete;
   virtual ~TKyCustomMessageBox();
 
-  // True when the first button ("&Yes") closed the box.
+  // True when the first button ("&Yes") closed the box. A list, when given, goes where the body
+  // holds the list marker.
   bool Question(const std::wstring& title, const std::wstring& body, TForm* popupParent,
                 const std::vector<std::wstring>* list = nullptr);
   void ShowMessage(const std::wstring& body, TForm* popupParent);
-  void Success(const std::wstring& title, const std::wstring& body, TForm* popupParent);
-  void Error(const std::wstring& title, const std::wstring& body, TForm* popupParent);
-  void Information(const std::wstring& title, const std::wstring& body, TForm* popupParent);
-  void Warning(const std::wstring& title, const std::wstring& body, TForm* popupParent);
+  void Success(const std::wstring& title, const std::wstring& body, TForm* popupParent,
+               const std::vector<std::wstring>* list = nullptr);
+  void Error(const std::wstring& title, const std::wstring& body, TForm* popupParent,
+             const std::vector<std::wstring>* list = nullptr);
+  void Information(const std::wstring& title, const std::wstring& body, TForm* popupParent,
+                   const std::vector<std::wstring>* list = nullptr);
+  void Warning(const std::wstring& title, const std::wstring& body, TForm* popupParent,
+               const std::vector<std::wstring>* list = nullptr);
 
   // A new box for the item, or none without an item; the caller frees box and item.
   std::unique_ptr<TFrmKyMessageBox> build(TKyMessageBoxItem* item, TForm* popupParent,

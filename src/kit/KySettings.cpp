@@ -68,7 +68,7 @@ TKyCustomSettings::~TKyCustomSettings() = default;
 std::wstring TKyCustomSettings::KeyPath() const { return std::wstring(kKeyPrefix) + FBundleName; }
 
 bool TKyCustomSettings::OpenKey() {
-  IRegistry& registry = FRegistryBackend ? *FRegistryBackend : CurrentPlatform().Registry();
+  IRegistry& registry = FRegistryBackend ? *FRegistryBackend : CurrentPlatform().SettingsRegistry();
   FRegistry.reset();  // the accessor of a failed attempt
   FRegistry = std::make_unique<TRegistryAccessor>(registry, kAccess);
   FRegistry->SetRootKey(TRegistryRoot::CurrentUser);

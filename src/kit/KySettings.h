@@ -16,8 +16,8 @@ class TComponent;
 
 class TKyCustomSettings {
  public:
-  // registry: where the settings live; null means the installed platform's registry, taken at
-  // the first read or write. No registry access here.
+  // registry: where the settings live; null means the installed platform's settings registry
+  // (never journalled), taken at the first read or write. No registry access here.
   explicit TKyCustomSettings(TComponent* AOwner = nullptr, IRegistry* registry = nullptr);
   virtual ~TKyCustomSettings();
   TKyCustomSettings(const TKyCustomSettings&) = delete;

@@ -75,6 +75,7 @@ class TJournalingPlatform : public IPlatform {
   IRegionalClock& Clock() override { return FInner.Clock(); }
   bool IsWindows10OrGreater() override { return FInner.IsWindows10OrGreater(); }
   TChangeJournal* ChangeJournal() override { return &FJournal; }
+  IRegistry& SettingsRegistry() override { return FInner.SettingsRegistry(); }
 
  private:
   IPlatform& FInner;

@@ -22,6 +22,10 @@ class IPlatform {
   // The journal every change goes through, when this platform keeps one (see
   // JournalingPlatform.h); null otherwise.
   virtual TChangeJournal* ChangeJournal() { return nullptr; }
+  // Where the program keeps its own settings. Never through the journal: they are the program's,
+  // not the machine's state that undo puts back, and a write of one (the colour scheme) would
+  // otherwise become the last run that "Undo Last Changes" offers.
+  virtual IRegistry& SettingsRegistry() { return Registry(); }
 };
 
 // The installed platform; throws std::logic_error when none is installed.

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/ComOwners.h"
-#include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32JournalStore.h"
 #include "probes/UntRules.h"
 #include "shell/SingleInstance.h"
 #include "shell/UntLoading.h"
@@ -27,8 +27,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // One apartment for the window's thread, for the program's life: without it every picture's
   // decoding would start COM and end it again.
   const TComApartment com;
-  TWin32Platform platform;
-  SetCurrentPlatform(&platform);
+  // Every change goes through the change journal when it can be kept, so that it can be undone.
+  // When it cannot (an unsafe folder, no rights), the program still works, unrecorded, and
+  // says so; a damaged journal is kept aside and a fresh one started.
+  TWin32JournaledPlatform system("Stillmark");
+  TChangeJournal& journal = system.Journal();
+  const bool recording = journal.Open();
+  SetCurrentPlatform(recording ? &system.Platform() : &system.Unjournaled());
   CreateRules();
 
   TApplication& application = Application();
@@ -36,6 +41,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   TFrmMain& main = application.CreateForm<TFrmMain>();
   TFrmLoading& loading = application.CreateForm<TFrmLoading>(main);
   main.SetBusyDialog(&loading);
+  main.SetChangeJournal(recording, journal.Error(), journal.TakeNotices());
   application.Run();
 
   // The window has closed: a worker that could not stop then (its step had a box open) ends

@@ -3,6 +3,8 @@
 #include "kit/KyButton2.h"
 #include "kit/KyCommon.h"
 #include "kit/KyPanel2.h"
+#include "platform/ChangeJournal.h"
+#include "platform/Platform.h"
 #include "probes/Translation.h"
 #include "shell/Pictures.h"
 #include "shell/UntColors.h"
@@ -397,7 +399,11 @@ void TFrameProbes::VSTChecked(PVirtualNode ANode) {
     return;
   }
   FApplying = true;
-  const TApplyOutcome outcome = ApplyAndReadBack(data->Data, mode);
+  const TApplyOutcome outcome = [&] {
+    const TJournalRunScope run(CurrentPlatform().ChangeJournal(),
+                               ApplyRunCommand(mode, data->Column1));
+    return ApplyAndReadBack(data->Data, mode);
+  }();
   if (outcome.Patched) data->Patched = *outcome.Patched;
   // The node shows what the system holds now, whatever the click asked for.
   ShowRecordedState(ANode);

@@ -19,11 +19,16 @@
 #include "shell/UntFrameWin10.h"
 #include "shell/UntLoading.h"
 #include "ui/Application.h"
+#include "workers/UndoChangesThread.h"
+#include "workers/UndoMessages.h"
 #include "workers/UntCreateRestorePointThread.h"
 
 using Translation::_;
 
 namespace {
+
+// Posted at the first show: the journal's notice waits until the window is on the screen.
+constexpr UINT WM_SHOW_JOURNAL_NOTICE = WM_APP + 20;
 
 std::wstring ProgramFileName() {
   std::wstring path(MAX_PATH, L'\0');
@@ -182,6 +187,9 @@ void TFrmMain::DesignMenu() {
   Features1 = add(L"Features", 3, false, nullptr);
   add(L"-", -1, true, nullptr);
   CreateRestorePoint1 = add(L"Create Restore Point", 9, true, &TFrmMain::CreateRestorePoint1Click);
+  UndoLastChanges1 = add(L"Undo Last Changes", 7, true, &TFrmMain::UndoLastChanges1Click);
+  // Until the program says the journal is kept.
+  UndoLastChanges1->Enabled = false;
   add(L"-", -1, true, nullptr);
   HighContrastColors1 = add(L"High Contrast Colors", -1, true, &TFrmMain::HighContrastColors1Click);
   HighContrastColors1->AutoCheck = true;
@@ -222,6 +230,7 @@ TFrmMain::~TFrmMain() {
   // The views go only after every worker that may still reach them has ended.
   StopWorkers();
   FRestorePoint.reset();
+  FUndo.reset();
   FFrameProbes.reset();
   FFrameAbout.reset();
   FFrameHome.reset();
@@ -300,6 +309,9 @@ void TFrmMain::FormShow() {
     HighContrastColors1->Checked = FKySettings.Read(L"HIGH_CONTRAST", false);
     KyShadow.SetEnabled(true);
     FFirstShow = false;
+    if (!FRecording || !FJournalNotices.empty()) {
+      PostMessageW(Handle(), WM_SHOW_JOURNAL_NOTICE, 0, 0);
+    }
   }
   KyShadow.setActive(true);
 }
@@ -325,9 +337,44 @@ void TFrmMain::WndProc(TMessage& message) {
       if (message.WParam) StopWorkers();
       message.Result = 0;
       return;
+    case WM_SHOW_JOURNAL_NOTICE:
+      ShowJournalNotice();
+      message.Result = 0;
+      return;
     default:
       TForm::WndProc(message);
   }
+}
+
+void TFrmMain::SetChangeJournal(bool ARecording, std::string AProblem,
+                                std::vector<std::string> ANotices) {
+  FRecording = ARecording;
+  FJournalProblem = std::move(AProblem);
+  FJournalNotices = std::move(ANotices);
+  UndoLastChanges1->Enabled = ARecording;
+}
+
+void TFrmMain::ShowJournalNotice() {
+  if (FStopping) return;
+  if (!FRecording) {
+    KyMessageBox.Warning(
+        _(L"Changes are not recorded"),
+        _(L"Stillmark cannot keep its change journal, so the changes it makes now cannot be "
+          L"undone later. Fix All, Unfix All and the check boxes still work. The reason: ") +
+            FromUtf8(FJournalProblem),
+        this);
+  } else if (!FJournalNotices.empty()) {
+    std::vector<std::wstring> lines;
+    for (const std::string& notice : FJournalNotices) lines.push_back(FromUtf8(notice));
+    KyMessageBox.Warning(_(L"Change journal damaged"),
+                         _(L"Part of the change journal could not be read:") +
+                             kMessageBoxListMarker +
+                             _(L"Changes are recorded again from now on, and undo still uses "
+                               L"every record it could read."),
+                         this, &lines);
+  }
+  FJournalProblem.clear();
+  FJournalNotices.clear();
 }
 
 void TFrmMain::StopWorkers() {
@@ -338,6 +385,8 @@ void TFrmMain::StopWorkers() {
   if (FFrameProbes) FFrameProbes->StopWorkers();
   // The restore point cannot be stopped; its call returns on its own.
   if (FRestorePoint) FRestorePoint->WaitFor();
+  // Nor can an undo: it ends with the value it is writing.
+  if (FUndo) FUndo->WaitFor();
 }
 
 bool TFrmMain::Marquee() const { return FLoading && FLoading->Visible(); }
@@ -400,6 +449,41 @@ void TFrmMain::ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) {
   }
 }
 
+void TFrmMain::ShowUndoOutcome(const TUndoResult& AResult) {
+  if (FStopping) return;
+  ShowUndoBox(UndoOutcome(AResult, FUndoRunWords));
+  // The tree never shows a state the machine no longer has.
+  if (FMainView == mvProbes) FFrameProbes->RefreshProbes();
+}
+
+bool TFrmMain::ShowUndoBox(const TUndoBox& ABox) {
+  const std::wstring title = _(L"Undo Last Changes");
+  std::wstring body = ABox.Lead;
+  if (!ABox.List.empty()) {
+    body += kMessageBoxListMarker + ABox.Tail;
+  } else if (!ABox.Tail.empty()) {
+    body += L" " + ABox.Tail;
+  }
+  const std::vector<std::wstring>* list = ABox.List.empty() ? nullptr : &ABox.List;
+  switch (ABox.Kind) {
+    case TUndoBoxKind::Question:
+      return KyMessageBox.Question(title, body, this, list);
+    case TUndoBoxKind::Success:
+      KyMessageBox.Success(title, body, this, list);
+      break;
+    case TUndoBoxKind::Warning:
+      KyMessageBox.Warning(title, body, this, list);
+      break;
+    case TUndoBoxKind::Error:
+      KyMessageBox.Error(title, body, this, list);
+      break;
+    case TUndoBoxKind::Information:
+      KyMessageBox.Information(title, body, this, list);
+      break;
+  }
+  return false;
+}
+
 void TFrmMain::btnMenuClick() {
   const TPoint place = MenuPopupPoint(btnMenu.ClientToScreen({0, 0}), btnMenu.Height());
   popActions.Popup(place.X, place.Y);
@@ -417,6 +501,19 @@ void TFrmMain::CreateRestorePoint1Click() {
   FRestorePoint = std::make_unique<TCreateRestorePoint>(true, *this);
   FRestorePoint->SetPriority(tpHighest);
   FRestorePoint->Start();
+}
+
+void TFrmMain::UndoLastChanges1Click() {
+  // A group's apply may still run before its busy state shows: one run at a time.
+  if (!FRecording || Marquee() || (FFrameProbes && FFrameProbes->Running())) return;
+  // The window is disabled while an undo runs, so the previous one has ended.
+  FUndo.reset();
+  const TUndoPreview preview = PreviewUndoLast();
+  FUndoRunWords = UndoRunWords(preview.Contents, preview.Result.RunId);
+  if (!ShowUndoBox(UndoQuestion(preview.Result, FUndoRunWords))) return;
+  FUndo = std::make_unique<TUndoChanges>(true, *this, *preview.Result.RunId);
+  FUndo->SetPriority(tpHighest);
+  FUndo->Start();
 }
 
 void TFrmMain::HighContrastColors1Click() {

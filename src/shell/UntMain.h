@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kit/KyBitmapPanel.h"
 #include "kit/KyButton2.h"
@@ -26,6 +28,8 @@ class TFrameProbes;
 class TFrameWin10;
 class TFrmLoading;
 class TCreateRestorePoint;
+class TUndoChanges;
+struct TUndoBox;
 
 class TFrmMain : public TForm, public IViewHost, public IMainWindow {
  public:
@@ -35,6 +39,10 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   // The busy dialog is made after this window (no view may start a worker before); none at the
   // end, once the workers have stopped.
   void SetBusyDialog(TFrmLoading* ADialog) { FLoading = ADialog; }
+  // Whether the program's changes are recorded in the change journal; when not, why (the item
+  // "Undo Last Changes" is then disabled). Notices: what opening the journal found (a damaged
+  // file kept aside). Both are told once, in a box, when the window first shows.
+  void SetChangeJournal(bool ARecording, std::string AProblem, std::vector<std::string> ANotices);
 
   void Browse(TMainView AView) override;
   TMainView MainView() const { return FMainView; }
@@ -46,6 +54,7 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   IBusyDialog& BusyDialog() override;
   void ShowProbeFailures(const TProbeFailures& AFailures) override;
   void ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) override;
+  void ShowUndoOutcome(const TUndoResult& AResult) override;
 
   // Stops every running worker and waits for it, serving its steps meanwhile; from now on the
   // outcomes of runs are no longer shown. The window calls it when it closes and when the
@@ -67,6 +76,7 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   TMenuItem* ExtraTools1 = nullptr;
   TMenuItem* Features1 = nullptr;
   TMenuItem* CreateRestorePoint1 = nullptr;
+  TMenuItem* UndoLastChanges1 = nullptr;
   TMenuItem* HighContrastColors1 = nullptr;
   TMenuItem* About1 = nullptr;
 
@@ -75,6 +85,7 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   void Home1Click();
   void Privacy1Click();
   void CreateRestorePoint1Click();
+  void UndoLastChanges1Click();
   void HighContrastColors1Click();
   void About1Click();
 
@@ -91,6 +102,9 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   void FormHide();
   void FormClose(TCloseAction& AAction);
   void FormMouseWheel(int AWheelDelta);
+  void ShowJournalNotice();
+  // True when the user answered a question box with yes.
+  bool ShowUndoBox(const TUndoBox& ABox);
 
   bool FFirstShow = true;
   TMainView FMainView = mvNone;
@@ -103,6 +117,13 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   // The last restore point asked for: nothing else holds the worker, and it must not be freed
   // while it runs.
   std::unique_ptr<TCreateRestorePoint> FRestorePoint;
+  // The undo agreed to last; freed only once ended, like the restore point.
+  std::unique_ptr<TUndoChanges> FUndo;
+  // The words that name the run being undone, for its outcome.
+  std::wstring FUndoRunWords;
+  bool FRecording = false;
+  std::string FJournalProblem;
+  std::vector<std::string> FJournalNotices;
   TFrmLoading* FLoading = nullptr;
   bool FStopping = false;
 };

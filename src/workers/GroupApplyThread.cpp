@@ -1,5 +1,7 @@
 #include "GroupApplyThread.h"
 
+#include "platform/ChangeJournal.h"
+#include "platform/Platform.h"
 #include "workers/ProbeRows.h"
 
 TApplyGroup::TApplyGroup(IProbesView& AParent, PVirtualNode ARoot, TPatchMode AMode,
@@ -17,8 +19,10 @@ TApplyGroup::~TApplyGroup() {
 void TApplyGroup::Execute() {
   const auto start = std::chrono::steady_clock::now();
   try {
-    Synchronize([this] {
+    std::wstring group;
+    Synchronize([&] {
       TVirtualTreeModel& tree = FParent.VST();
+      if (const PTreeData root = tree.GetNodeData<TTreeData>(FRoot)) group = root->Column1;
       for (PVirtualNode node = tree.GetFirstChild(FRoot); node; node = tree.GetNextSibling(node)) {
         if (const PTreeData data = tree.GetNodeData<TTreeData>(node);
             data && !std::holds_alternative<std::monostate>(data->Data)) {
@@ -26,6 +30,7 @@ void TApplyGroup::Execute() {
         }
       }
     });
+    const TJournalRunScope run(CurrentPlatform().ChangeJournal(), ApplyRunCommand(FMode, group));
     for (const TEntry& entry : FEntries) {
       if (Terminated()) break;
       if (!FBusy && std::chrono::steady_clock::now() - start >= FBusyAfter) {

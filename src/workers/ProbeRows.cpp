@@ -3,6 +3,7 @@
 #include <exception>
 #include <type_traits>
 
+#include "platform/TextConvert.h"
 #include "probes/ProbeExplanation.h"
 #include "probes/ProbeIds.h"
 #include "probes/UntRules.h"
@@ -105,4 +106,8 @@ TApplyOutcome ApplyAndReadBack(const TProbeRef& AProbe, TPatchMode AMode) {
     }
   }
   return outcome;
+}
+
+std::string ApplyRunCommand(TPatchMode AMode, const std::wstring& AName) {
+  return (AMode == pmPatch ? "Fix " : "Unfix ") + ToUtf8(AName);
 }

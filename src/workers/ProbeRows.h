@@ -55,3 +55,7 @@ struct TApplyOutcome {
   std::string Error;
 };
 TApplyOutcome ApplyAndReadBack(const TProbeRef& AProbe, TPatchMode AMode);
+
+// The change journal's name for applying one probe or one group from its check box: "Fix NAME"
+// or "Unfix NAME".
+std::string ApplyRunCommand(TPatchMode AMode, const std::wstring& AName);

@@ -1,5 +1,7 @@
 #include "UntEnumProbesThread.h"
 
+#include "platform/ChangeJournal.h"
+#include "platform/Platform.h"
 #include "probes/Translation.h"
 #include "probes/UntRules.h"
 
@@ -16,6 +18,8 @@ TEnumProbes::~TEnumProbes() {
 
 void TEnumProbes::Execute() {
   try {
+    // Reading may create the probes' keys and values: the listing is a journal run of its own.
+    const TJournalRunScope run(CurrentPlatform().ChangeJournal(), "List");
     Synchronize([this] {
       FVST = &BeginBusyRun(FParent, this);
       FVST->BeginUpdate();

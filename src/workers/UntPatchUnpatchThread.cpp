@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "platform/ChangeJournal.h"
+#include "platform/Platform.h"
 #include "probes/UntRegistryPatcherObject.h"
 #include "probes/UntServicesPatcherObject.h"
 #include "probes/UntTaskSchedulerPatcherObject.h"
@@ -36,6 +38,10 @@ TPatchUnpatch::~TPatchUnpatch() {
 
 void TPatchUnpatch::Execute() {
   try {
+    // One journal run for the whole pass; it ends before the last step starts the listing,
+    // which is a run of its own.
+    const TJournalRunScope run(CurrentPlatform().ChangeJournal(),
+                               FMode == pmPatch ? "Fix All" : "Unfix All");
     Synchronize([this] { FVST = &BeginBusyRun(FParent, this); });
     // The first node is the registry root; roots are never processed.
     PVirtualNode node = nullptr;

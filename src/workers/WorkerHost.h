@@ -11,6 +11,7 @@
 
 class TThread;
 class IProbesView;
+struct TUndoResult;
 
 // A probe that could not be read or applied, and why.
 struct TProbeFailure {
@@ -43,6 +44,8 @@ class IMainWindow {
   virtual void ShowProbeFailures(const TProbeFailures& AFailures) = 0;
   // Success or the failure with its reason, once per restore point asked for.
   virtual void ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) = 0;
+  // What an undo put back and what it left alone, once per undo agreed to.
+  virtual void ShowUndoOutcome(const TUndoResult& AResult) = 0;
 };
 
 // The probes view: its tree and the three roots that group the probes.

@@ -16,7 +16,7 @@ MESSAGE_BOX_WIDTH = 477
 # Action menu rows, in the main window's client coordinates (the menu opens under the button).
 MENU_BUTTON = (30, 20)
 MENU_ROWS = {"Home": (60, 63), "Privacy": (60, 88), "Create Restore Point": (60, 138),
-             "High Contrast Colors": (60, 187), "About": (60, 237)}
+             "Undo Last Changes": (60, 163), "High Contrast Colors": (60, 212), "About": (60, 262)}
 
 
 def program_version():
@@ -191,7 +191,7 @@ def test_window_grows_but_never_below_designed_size():
 def test_menu_opens_under_the_button_and_switches_views():
     """The menu button opens the action menu right under it, left edges aligned (its border at
     the window's left edge, 41 px down); Home, Privacy and About each close the menu and leave
-    the window answering, and the hidden items never show (five rows and three separators: 220 px)."""
+    the window answering, and the hidden items never show (six rows and three separators: 245 px)."""
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("shell-menu-before")
@@ -202,8 +202,8 @@ def test_menu_opens_under_the_button_and_switches_views():
         e2e.screen_shot("shell-menu")
         if (geometry[0], geometry[1]) != (left, top + 41):
             raise e2e.CheckFailed(f"the menu opened at {geometry[:2]}, not under the button")
-        if geometry[3] != 220:
-            raise e2e.CheckFailed(f"the menu is {geometry[3]} px high, not 220")
+        if geometry[3] != 245:
+            raise e2e.CheckFailed(f"the menu is {geometry[3]} px high, not 245")
         for item in ("Privacy", "Privacy", "About", "Home", "Privacy", "About"):
             window.click(*MENU_ROWS[item])
             e2e.wait_until(lambda: not windows_sized(200), 10, f"the menu to close after {item}")

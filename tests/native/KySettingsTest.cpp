@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "kit/KySettings.h"
+#include "platform/JournalingPlatform.h"
 #include "platform/OsError.h"
 #include "platform/TextConvert.h"
+#include "platform/memory/MemoryJournalStore.h"
+#include "platform/memory/MemoryMachine.h"
 #include "platform/memory/MemoryRegistry.h"
 
 namespace {
@@ -72,6 +75,27 @@ TEST_F(KySettingsTest, RefusedWriteRaisesWithTheCallAndTheCode) {
     EXPECT_EQ(error.Code(), WinError::AccessDenied);
   }
   EXPECT_FALSE(FStore->Read(L"Windows10Nag", false));
+}
+
+// The program's own settings are not the machine's state: written on a journalled platform they
+// leave no journal run, which "Undo Last Changes" would otherwise take for the last one.
+TEST(KySettingsJournal, SettingsOnAJournalledPlatformAreNotJournalled) {
+  TMemoryMachine machine;
+  TMemoryJournalStore store;
+  TChangeJournal journal(store, "Stillmark", "tester");
+  ASSERT_TRUE(journal.Open());
+  TJournalingPlatform journalled(machine, journal);
+  IPlatform* previous = SetCurrentPlatform(&journalled);
+  {
+    TKySettings settings;
+    settings.SetBundleName(L"Stillmark");
+    settings.Write(L"HIGH_CONTRAST", true);
+    EXPECT_TRUE(settings.Read(L"HIGH_CONTRAST", false));
+  }
+  EXPECT_EQ(machine.Reg().GetDword(CU, kKey, V64, L"HIGH_CONTRAST"), 1u);
+  EXPECT_TRUE(journal.ReadAll().Runs.empty());
+  EXPECT_TRUE(journal.ReadAll().Changes.empty());
+  SetCurrentPlatform(previous);
 }
 
 }  // namespace

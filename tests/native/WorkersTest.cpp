@@ -9,9 +9,12 @@
 #include <stdexcept>
 
 #include "WorkersTestSupport.h"
+#include "platform/JournalingPlatform.h"
 #include "platform/TextConvert.h"
+#include "platform/memory/MemoryJournalStore.h"
 #include "probes/UntRules.h"
 #include "workers/GroupApplyThread.h"
+#include "workers/UndoChangesThread.h"
 #include "workers/UntCreateRestorePointThread.h"
 #include "workers/UntEnumProbesThread.h"
 #include "workers/UntPatchUnpatchThread.h"
@@ -587,6 +590,103 @@ TEST_F(Workers, RestorePointShowsTheBusyStateAroundTheCallAndHandsOverTheOutcome
     }
     SetCurrentPlatform(&FMachine);
   }
+}
+
+// The program's runs through the journal: each worker's run is one entry named for what the user
+// did, and undoing the last one gives back the machine as it was before it.
+TEST_F(Workers, EachRunIsOneJournalEntryAndUndoPutsBackTheStateBeforeIt) {
+  using namespace std::chrono_literals;
+  TMemoryJournalStore store;
+  TChangeJournal journal(store, "Stillmark", "tester");
+  ASSERT_TRUE(journal.Open());
+  TJournalingPlatform journaled(FMachine, journal);
+  SetCurrentPlatform(&journaled);
+  // The whole catalogue on Windows 10: the listing creates the keys and values it misses.
+  CreateRules();
+  FMachine.Svc().Install(L"DiagTrack", SvcStart::Demand);
+  FMachine.Tasks().AddTask(L"\\Microsoft\\Windows\\Autochk", L"Proxy", true);
+  const auto commands = [&] {
+    std::vector<std::string> names;
+    for (const TJournalRun& run : journal.ReadAll().Runs) names.push_back(run.Command);
+    return names;
+  };
+
+  FShell.CreateRootNodes();
+  Enumerate();
+  EXPECT_EQ(commands(), (std::vector<std::string>{"List"}));
+  const auto listed = FMachine.Reg().Dump();
+
+  {
+    TPatchUnpatch fix(true, FShell, FQueue);
+    fix.SetMode(pmPatch);
+    Run(fix);
+  }
+  EXPECT_NE(FMachine.Reg().Dump(), listed);
+  EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Disabled);
+  {
+    // The patch run's last step starts a listing: that one changes nothing and leaves no entry.
+    FShell.CreateRootNodes();
+    Enumerate();
+    TApplyGroup group(FShell, FShell.TaskSchedulerNode(), pmUnpatch, 1h, FQueue);
+    group.WaitFor();
+  }
+  EXPECT_EQ(commands(),
+            (std::vector<std::string>{"List", "Fix All", "Unfix Microsoft Task Scheduler"}));
+  const auto afterGroup = FMachine.Reg().Dump();
+
+  // The dry run names the group's run and changes nothing.
+  TUndoPreview preview = PreviewUndoLast();
+  ASSERT_TRUE(preview.Result.Error.empty()) << preview.Result.Error;
+  ASSERT_TRUE(preview.Result.RunId);
+  EXPECT_EQ(*preview.Result.RunId, journal.ReadAll().Runs.back().Id);
+  ASSERT_EQ(preview.Result.Items.size(), 1u);
+  EXPECT_EQ(preview.Result.Items[0].Outcome, TUndoOutcome::WouldRestore);
+  EXPECT_EQ(FMachine.Reg().Dump(), afterGroup);
+  {
+    TUndoChanges undo(true, FShell, *preview.Result.RunId, FQueue);
+    FShell.Log.clear();
+    Run(undo);
+  }
+  EXPECT_EQ(FShell.Log, (std::vector<std::string>{"Marquee on", "Marquee off", "ShowUndoOutcome"}));
+  ASSERT_EQ(FShell.UndoOutcomes.size(), 1u);
+  EXPECT_EQ(FShell.UndoOutcomes[0].Items.size(), 1u);
+
+  // Then Fix All, undone by run: the registry and the service as the listing left them.
+  preview = PreviewUndoLast();
+  ASSERT_TRUE(preview.Result.RunId);
+  EXPECT_EQ(commands().back(), TUndoChanges::kRunCommand);
+  const uint64_t fixAll = journal.ReadAll().Runs[1].Id;
+  {
+    TUndoChanges undo(true, FShell, fixAll, FQueue);
+    Run(undo);
+  }
+  ASSERT_EQ(FShell.UndoOutcomes.size(), 2u);
+  for (const TUndoItem& item : FShell.UndoOutcomes[1].Items) {
+    SCOPED_TRACE(item.Subject);
+    EXPECT_TRUE(item.Outcome == TUndoOutcome::Restored || item.Outcome == TUndoOutcome::Already)
+        << UndoOutcomeWord(item.Outcome) << " " << item.Error;
+  }
+  EXPECT_EQ(FMachine.Reg().Dump(), listed);
+  EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Demand);
+
+  FShell.Tree.Clear();
+  FreeRules();
+  SetCurrentPlatform(&FMachine);
+  EmptyCatalogue();
+}
+
+// Without a journal there is nothing to undo, and the worker says why instead of changing anything.
+TEST_F(Workers, UndoWithoutAJournalReportsTheReason) {
+  const TUndoPreview preview = PreviewUndoLast();
+  EXPECT_FALSE(preview.Result.RunId);
+  EXPECT_NE(preview.Result.Error.find("no change journal"), std::string::npos);
+  {
+    TUndoChanges undo(true, FShell, 1, FQueue);
+    Run(undo);
+  }
+  ASSERT_EQ(FShell.UndoOutcomes.size(), 1u);
+  EXPECT_NE(FShell.UndoOutcomes[0].Error.find("no change journal"), std::string::npos);
+  EXPECT_FALSE(FShell.Marquee());
 }
 
 TEST(RestorePointDescription, DateAloneOnlyAtExactlyMidnight) {

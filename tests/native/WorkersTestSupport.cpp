@@ -48,6 +48,12 @@ void TFakeShell::ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) {
   Outcomes.push_back(AOutcome);
 }
 
+void TFakeShell::ShowUndoOutcome(const TUndoResult& AResult) {
+  OnGui();
+  Log.push_back("ShowUndoOutcome");
+  UndoOutcomes.push_back(AResult);
+}
+
 void TFakeShell::SetThread(TThread* AThread) {
   OnGui();
   FThread = AThread;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/memory/MemoryMachine.h"
+#include "probes/ChangeUndo.h"
 #include "ui/model/SyncQueue.h"
 #include "workers/ProbeTree.h"
 #include "workers/WorkerHost.h"
@@ -27,6 +28,7 @@ class TFakeShell : public IMainWindow, public IBusyDialog, public IProbesView {
   IBusyDialog& BusyDialog() override { return *this; }
   void ShowProbeFailures(const TProbeFailures& AFailures) override;
   void ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) override;
+  void ShowUndoOutcome(const TUndoResult& AResult) override;
   // IBusyDialog
   TThread* Thread() const override { return FThread; }
   void SetThread(TThread* AThread) override;
@@ -53,6 +55,7 @@ class TFakeShell : public IMainWindow, public IBusyDialog, public IProbesView {
   std::vector<std::string> Log;
   TProbeFailures Failures;
   std::vector<TRestorePointOutcome> Outcomes;
+  std::vector<TUndoResult> UndoOutcomes;
   int CheckEvents = 0;
   int CallsOffGuiThread = 0;
   // What RefreshProbes does besides logging.

@@ -37,6 +37,7 @@ class TFakeMainWindow : public IMainWindow, public IBusyDialog {
     Failures.insert(Failures.end(), AFailures.begin(), AFailures.end());
   }
   void ShowRestorePointOutcome(const TRestorePointOutcome&) override {}
+  void ShowUndoOutcome(const TUndoResult&) override {}
   TThread* Thread() const override { return FThread; }
   void SetThread(TThread* AThread) override { FThread = AThread; }
 

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "platform/JournalingPlatform.h"
+#include "platform/TextConvert.h"
+#include "platform/memory/MemoryJournalStore.h"
 #include "platform/memory/MemoryMachine.h"
+#include "probes/UntRules.h"
 #include "shell/UntLoading.h"
 #include "shell/UntMain.h"
 #include "ui/model/Thread.h"
@@ -35,11 +39,14 @@ class ShellWindow : public ::testing::Test {
     FMain.reset();
   }
 
-  void Start() {
+  // Recording: what the program tells the window of its change journal before it shows.
+  void Start(bool recording = true, std::string problem = {},
+             std::vector<std::string> notices = {}) {
     FMain = std::make_unique<TFrmMain>();
     FMain->DoCreate();
     FLoading = std::make_unique<TFrmLoading>(*FMain);
     FMain->SetBusyDialog(FLoading.get());
+    FMain->SetChangeJournal(recording, std::move(problem), std::move(notices));
     FMain->Show();
   }
   void WriteSetting(const wchar_t* name, bool value) {
@@ -47,11 +54,29 @@ class ShellWindow : public ::testing::Test {
     settings.SetBundleName(L"Stillmark");
     settings.Write(name, value);
   }
-  // Answers every box the window shows by closing it, and notes its title.
-  void AnswerBoxes() {
-    FMain->KyMessageBox.OnBoxShown = [this](TFrmKyMessageBox& box) {
+  // Answers every box the window shows by closing it (or with its first button, Yes or OK),
+  // and notes its title and list.
+  void AnswerBoxes(bool firstButton = false) {
+    FMain->KyMessageBox.OnBoxShown = [this, firstButton](TFrmKyMessageBox& box) {
       FBoxes.push_back(box.lTitle.Caption());
-      PostMessageW(box.Handle(), WM_CLOSE, 0, 0);
+      FLists.emplace_back();
+      // The list and the buttons are made as the box shows: answered from there.
+      box.OnShow = [this, &box, firstButton, show = box.OnShow] {
+        if (show) show();
+        if (TNoFocusListBox* list = box.BodyList()) FLists.back() = list->Items();
+        if (firstButton) {
+          // Enter, as the box's key handler takes it, once its modal loop runs.
+          static TFrmKyMessageBox* answering = nullptr;
+          answering = &box;
+          SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+            KillTimer(nullptr, timer);
+            if (answering) answering->Perform(WM_KEYDOWN, VK_RETURN, 0);
+            answering = nullptr;
+          });
+        } else {
+          PostMessageW(box.Handle(), WM_CLOSE, 0, 0);
+        }
+      };
     };
   }
 
@@ -60,6 +85,7 @@ class ShellWindow : public ::testing::Test {
   std::unique_ptr<TFrmMain> FMain;
   std::unique_ptr<TFrmLoading> FLoading;
   std::vector<std::wstring> FBoxes;
+  std::vector<std::vector<std::wstring>> FLists;
 };
 
 TEST_F(ShellWindow, FirstViewFollowsTheSystemAndTheUsersChoice) {
@@ -210,6 +236,93 @@ TEST_F(ShellWindow, RestorePointOutcomeIsToldAndClosingWaitsForTheWorkerWithoutT
   FMain->StopWorkers();
   EXPECT_EQ(FMachine.Restore().Points().size(), 1u) << "the running call was let finish";
   EXPECT_EQ(FBoxes.size(), 1u) << "no box once the window is closing";
+}
+
+TEST_F(ShellWindow, AJournalThatCannotBeKeptOrWasDamagedIsToldOnceAtTheFirstShow) {
+  const struct {
+    const char* Name;
+    bool Recording;
+    std::string Problem;
+    std::vector<std::string> Notices;
+    std::vector<std::wstring> Boxes;
+  } cases[] = {
+      {"recording", true, "", {}, {}},
+      {"unsafe folder",
+       false,
+       "the change journal C:\\J is not safe to use",
+       {},
+       {L"CHANGES ARE NOT RECORDED"}},
+      {"damaged", true, "", {"runs.log is damaged"}, {L"CHANGE JOURNAL DAMAGED"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FBoxes.clear();
+    Start(c.Recording, c.Problem, c.Notices);
+    AnswerBoxes();
+    if (!c.Boxes.empty()) {
+      ASSERT_TRUE(PumpUntil([&] { return !FBoxes.empty(); }));
+    }
+    // Shown again, the window says nothing more.
+    FMain->Hide();
+    FMain->Show();
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(FBoxes, c.Boxes);
+    EXPECT_EQ(FMain->UndoLastChanges1->Enabled, c.Recording);
+    Finish();
+  }
+}
+
+// Undo Last Changes on the memory machine through the journal: the question lists what will be
+// put back, Yes puts it back in the busy state and the outcome is told; the next time there is
+// the undo itself to undo.
+TEST_F(ShellWindow, UndoLastChangesAsksPutsBackAndTellsTheOutcome) {
+  TMemoryJournalStore store;
+  TChangeJournal journal(store, "Stillmark", "tester");
+  ASSERT_TRUE(journal.Open());
+  TJournalingPlatform journaled(FMachine, journal);
+  SetCurrentPlatform(&journaled);
+  CreateRules();
+  // Every Windows has the hive's top keys; undo never removes those.
+  for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+    FMachine.Reg().AddKey(TRegistryRoot::LocalMachine, L"SOFTWARE", view);
+  }
+  // The machine's keys: the window's own settings are not undone and not journalled.
+  const auto machine = [&] {
+    auto dump = FMachine.Reg().Dump();
+    std::erase_if(dump, [](const auto& key) { return key.first.rfind(L"HKCU", 0) == 0; });
+    return dump;
+  };
+  const auto before = machine();
+  {
+    const TJournalRunScope run(&journal, "Fix All");
+    (*RegistryPatcherList)[0]->Apply(pmPatch);
+  }
+  ASSERT_NE(machine(), before);
+
+  Start(true, "", {});
+  AnswerBoxes(true);
+  FMain->UndoLastChanges1Click();
+  ASSERT_TRUE(PumpUntil([&] { return FBoxes.size() == 2 && !FMain->Marquee(); }))
+      << FBoxes.size() << " boxes, busy " << FMain->Marquee() << " list "
+      << (FLists.empty() || FLists[0].empty() ? "" : ToUtf8(FLists[0][0])) << " runs "
+      << journal.ReadAll().Runs.size();
+  EXPECT_EQ(FBoxes, (std::vector<std::wstring>{L"UNDO LAST CHANGES", L"UNDO LAST CHANGES"}));
+  ASSERT_FALSE(FLists[0].empty()) << "the question lists what it puts back";
+  EXPECT_NE(FLists[0][0].find(L": removed"), std::wstring::npos) << ToUtf8(FLists[0][0]);
+  EXPECT_EQ(machine(), before) << "the values and keys the run made are gone";
+  const std::vector<TJournalRun> runs = journal.ReadAll().Runs;
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].Command, "Undo Last Changes");
+
+  // Answered No: nothing changes.
+  AnswerBoxes(false);
+  FMain->UndoLastChanges1Click();
+  ASSERT_TRUE(PumpUntil([&] { return FBoxes.size() == 3; }));
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(FBoxes.size(), 3u);
+  EXPECT_EQ(machine(), before);
+  Finish();
+  FreeRules();
 }
 
 }  // namespace

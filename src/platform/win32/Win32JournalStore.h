@@ -54,6 +54,9 @@ class TWin32JournaledPlatform {
   explicit TWin32JournaledPlatform(std::string program, std::wstring folder = {},
                                    TComModel schedulerApartment = TComModel::SingleThreaded);
   IPlatform& Platform() { return FJournaled; }
+  // The same system without the journal: for a program that goes on, unrecorded, when the journal
+  // cannot be kept.
+  IPlatform& Unjournaled() { return FSystem; }
   TChangeJournal& Journal() { return FJournal; }
 
  private:

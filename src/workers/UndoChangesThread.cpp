@@ -1,0 +1,67 @@
+#include "UndoChangesThread.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "platform/ChangeJournal.h"
+#include "platform/Platform.h"
+#include "probes/ChangeUndo.h"
+#include "probes/UntRules.h"
+
+TUndoChanges::TUndoChanges(bool ASuspended, IMainWindow& AMainWindow, uint64_t ARun,
+                           TSyncQueue& AQueue)
+    : TThread(AQueue), FMainWindow(AMainWindow), FRun(ARun) {
+  if (!ASuspended) Start();
+}
+
+TUndoChanges::~TUndoChanges() {
+  // Execute uses this object's members: it must have returned before they go.
+  WaitFor();
+}
+
+void TUndoChanges::Execute() {
+  TUndoResult result;
+  try {
+    // Not registered with the busy dialog: this run has no close button.
+    Synchronize([this] { FMainWindow.SetMarquee(true); });
+    IPlatform& platform = CurrentPlatform();
+    TChangeJournal* journal = platform.ChangeJournal();
+    if (!journal) throw EJournalError("no change journal is kept");
+    // The undo is a run too, so that it can be undone in turn.
+    const TJournalRunScope run(journal, kRunCommand);
+    TUndoRequest request;
+    request.Scope = TUndoScope::Run;
+    request.RunId = FRun;
+    result = RunUndo(platform, InstalledUndoCatalogue(), journal->ReadAll(), request);
+  } catch (const std::exception& error) {
+    result.Error = error.what();
+  }
+  Synchronize([&] {
+    FMainWindow.SetMarquee(false);
+    FMainWindow.ShowUndoOutcome(result);
+  });
+}
+
+TUndoCatalogue InstalledUndoCatalogue() {
+  if (!RegistryPatcherList || !TaskSchedulerPatcherList || !ServicesPatcher) {
+    throw std::logic_error("the probe catalogue is not loaded");
+  }
+  return TUndoCatalogue(*RegistryPatcherList, *TaskSchedulerPatcherList, *ServicesPatcher);
+}
+
+TUndoPreview PreviewUndoLast() {
+  TUndoPreview preview;
+  try {
+    IPlatform& platform = CurrentPlatform();
+    TChangeJournal* journal = platform.ChangeJournal();
+    if (!journal) throw EJournalError("no change journal is kept");
+    preview.Contents = journal->ReadAll();
+    TUndoRequest request;
+    request.Scope = TUndoScope::Last;
+    request.DryRun = true;
+    preview.Result = RunUndo(platform, InstalledUndoCatalogue(), preview.Contents, request);
+  } catch (const std::exception& error) {
+    preview.Result.Error = error.what();
+  }
+  return preview;
+}
