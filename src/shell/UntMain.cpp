@@ -451,9 +451,12 @@ void TFrmMain::ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) {
 
 void TFrmMain::ShowUndoOutcome(const TUndoResult& AResult) {
   if (FStopping) return;
+  // The tree never shows a state the machine no longer has: empty while the outcome is read,
+  // listed anew after it.
+  const bool relist = FMainView == mvProbes;
+  if (relist) FFrameProbes->VST().Clear();
   ShowUndoBox(UndoOutcome(AResult, FUndoRunWords));
-  // The tree never shows a state the machine no longer has.
-  if (FMainView == mvProbes) FFrameProbes->RefreshProbes();
+  if (relist) FFrameProbes->RefreshProbes();
 }
 
 bool TFrmMain::ShowUndoBox(const TUndoBox& ABox) {
