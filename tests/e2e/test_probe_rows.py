@@ -62,11 +62,12 @@ def expect_telemetry(data, when):
 
 
 class Throttle:
-    """Lets the program run 10 ms in every 100 ms, so that a listing of a few seconds lasts long
-    enough to be looked at and clicked in; hold() stops it outright while pixels are read."""
+    """Lets the program run `run` s in every 0.1 s, so that a run of a fraction of a second lasts
+    long enough to be looked at and clicked in; hold() stops it outright while pixels are read."""
 
-    def __init__(self, process):
+    def __init__(self, process, run=0.01):
         self.pid = process.pid
+        self.run = run
         self.running = True
         self.held = threading.Event()
         self.thread = threading.Thread(target=self._cycle, daemon=True)
@@ -76,9 +77,9 @@ class Throttle:
             while self.running:
                 if not self.held.is_set():
                     os.kill(self.pid, signal.SIGCONT)
-                time.sleep(0.01)
+                time.sleep(self.run)
                 os.kill(self.pid, signal.SIGSTOP)
-                time.sleep(0.09)
+                time.sleep(0.1 - self.run)
         except ProcessLookupError:
             pass  # the program has ended
 
@@ -186,8 +187,9 @@ def test_busy_state_of_a_listing_and_its_close_button():
         window = program.window()
         window.wait_painted("busy-listing-home")
         sample = (300, 476)  # the probes view's white bottom bar, beside the busy dialog
-        with Throttle(program.process) as throttle:
-            open_menu_and_choose(window, "Privacy")
+        open_menu_and_choose(window, "Privacy")
+        # A listing takes well under a second of the program's time on a fast machine.
+        with Throttle(program.process, run=0.005) as throttle:
             wait_busy_dialog(window, timeout=60)
             place = busy_dialog_place(window)
             close = (place[0] + BUSY_DIALOG[0] - 4 - 16, place[1] + 4 + 16)
