@@ -8,6 +8,7 @@ import os
 import re
 import signal
 import subprocess
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -144,6 +145,64 @@ class Program:
 
     def exit_code(self, timeout=30):
         return self.process.wait(timeout)
+
+
+class Throttle:
+    """Lets the program run `run` s in every 0.1 s, so that a run of a fraction of a second lasts
+    long enough to be looked at and clicked in; hold() stops it outright while pixels are read,
+    slow(False) lets it run at full speed until slowed again."""
+
+    def __init__(self, process, run=0.01, slow=True):
+        self.pid = process.pid
+        self.run = run
+        self.running = True
+        self.held = threading.Event()
+        self.slowed = threading.Event()
+        if slow:
+            self.slowed.set()
+        self.thread = threading.Thread(target=self._cycle, daemon=True)
+
+    def _cycle(self):
+        try:
+            while self.running:
+                if self.held.is_set():
+                    os.kill(self.pid, signal.SIGSTOP)
+                    time.sleep(0.02)
+                    continue
+                os.kill(self.pid, signal.SIGCONT)
+                if not self.slowed.is_set():
+                    time.sleep(0.02)
+                    continue
+                time.sleep(self.run)
+                os.kill(self.pid, signal.SIGSTOP)
+                time.sleep(0.1 - self.run)
+        except ProcessLookupError:
+            pass  # the program has ended
+
+    def hold(self, value):
+        if value:
+            self.held.set()
+            time.sleep(0.15)  # the cycle has stopped the program
+        else:
+            self.held.clear()
+
+    def slow(self, value):
+        if value:
+            self.slowed.set()
+        else:
+            self.slowed.clear()
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.running = False
+        self.thread.join()
+        try:
+            os.kill(self.pid, signal.SIGCONT)
+        except ProcessLookupError:
+            pass
 
 
 def reg_query(key, name, view=64):

@@ -5,9 +5,7 @@ twice that lists once."""
 import json
 import os
 import re
-import signal
 import subprocess
-import threading
 import time
 
 import stillmark_e2e as e2e
@@ -59,48 +57,6 @@ def expect_telemetry(data, when):
     wrong = {place: value for place, value in values.items() if value != ("REG_DWORD", hex(data))}
     if wrong:
         raise e2e.CheckFailed(f"{when} AllowTelemetry reads {wrong}, not {data}")
-
-
-class Throttle:
-    """Lets the program run `run` s in every 0.1 s, so that a run of a fraction of a second lasts
-    long enough to be looked at and clicked in; hold() stops it outright while pixels are read."""
-
-    def __init__(self, process, run=0.01):
-        self.pid = process.pid
-        self.run = run
-        self.running = True
-        self.held = threading.Event()
-        self.thread = threading.Thread(target=self._cycle, daemon=True)
-
-    def _cycle(self):
-        try:
-            while self.running:
-                if not self.held.is_set():
-                    os.kill(self.pid, signal.SIGCONT)
-                time.sleep(self.run)
-                os.kill(self.pid, signal.SIGSTOP)
-                time.sleep(0.1 - self.run)
-        except ProcessLookupError:
-            pass  # the program has ended
-
-    def hold(self, value):
-        if value:
-            self.held.set()
-            time.sleep(0.15)  # the cycle has stopped the program
-        else:
-            self.held.clear()
-
-    def __enter__(self):
-        self.thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.running = False
-        self.thread.join()
-        try:
-            os.kill(self.pid, signal.SIGCONT)
-        except ProcessLookupError:
-            pass
 
 
 def test_one_probes_check_box_and_the_services_root():
@@ -189,7 +145,7 @@ def test_busy_state_of_a_listing_and_its_close_button():
         sample = (300, 476)  # the probes view's white bottom bar, beside the busy dialog
         open_menu_and_choose(window, "Privacy")
         # A listing takes well under a second of the program's time on a fast machine.
-        with Throttle(program.process, run=0.005) as throttle:
+        with e2e.Throttle(program.process, run=0.005) as throttle:
             wait_busy_dialog(window, timeout=60)
             place = busy_dialog_place(window)
             close = (place[0] + BUSY_DIALOG[0] - 4 - 16, place[1] + 4 + 16)
@@ -259,7 +215,7 @@ def test_closing_during_fix_all_leaves_every_value_whole():
         window.wait_painted("close-fix-home")
         open_menu_and_choose(window, "Privacy")
         wait_listed(window, "close-fix-listed", {UNPATCHED, OPTIONAL, ROOT})
-        with Throttle(program.process):
+        with e2e.Throttle(program.process):
             window.click(*FIX)
             wait_busy_dialog(window, timeout=60)
             closer = subprocess.Popen(["wine", "taskkill", "/im", "Stillmark.exe"],

@@ -2,7 +2,6 @@
 
 import os
 import re
-import signal
 import subprocess
 import time
 
@@ -45,20 +44,6 @@ def client_pixel(window, x, y):
 def windows_sized(width, height=None):
     return [(w, g) for w, _, g in e2e.visible_windows()
             if g[2] == width and (height is None or g[3] == height)]
-
-
-def slow_down(process):
-    """Gives every thread of the program the lowest priority and this test a high one (where it
-    may), so that a short busy state lasts long enough to be seen on a loaded machine."""
-    try:
-        os.setpriority(os.PRIO_PROCESS, 0, -10)
-    except OSError:
-        pass
-    for task in os.listdir(f"/proc/{process.pid}/task"):
-        try:
-            os.setpriority(os.PRIO_PROCESS, int(task), 19)
-        except OSError:
-            pass  # the thread has ended
 
 
 def settled_pixel(window, x, y):
@@ -104,18 +89,23 @@ def wait_busy_dialog(window, timeout=20):
     raise e2e.CheckFailed(f"timed out after {timeout} s waiting for the busy dialog")
 
 
-def start_restore_point_until_busy(window, attempts=4):
+def start_restore_point_until_busy(window, throttle, attempts=3):
     """Chooses 'Create Restore Point' until its busy state is seen. Under Wine the call fails
-    within a fraction of a second; on a busy machine the busy state can come and go between two
-    readings of the screen: then the outcome box is answered and the request made again."""
+    within a fraction of a second, so the program is throttled from the click on; should the
+    busy state still come and go between two readings of the screen, the outcome box is
+    answered and the request made again."""
     for attempt in range(attempts):
-        open_menu_and_choose(window, "Create Restore Point")
+        window.click(*MENU_BUTTON)
+        e2e.wait_until(lambda: windows_sized(200), 10, "the action menu")
+        throttle.slow(True)
+        window.click(*MENU_ROWS["Create Restore Point"])
         try:
-            wait_busy_dialog(window, timeout=8)
+            wait_busy_dialog(window, timeout=30)
             return
         except e2e.CheckFailed:
             if attempt == attempts - 1:
                 raise
+            throttle.slow(False)
             e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
             e2e.run(["xdotool", "key", "Return"])
             e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 10, "the box to go")
@@ -222,19 +212,13 @@ def test_restore_point_shows_busy_state_then_the_failure():
         left, top, _, _ = window.geometry()
         sample = (15, 300)  # left of the home view's card, beside the busy dialog
         before = settled_pixel(window, *sample)
-        slow_down(program.process)
-        start_restore_point_until_busy(window)
         expected_dark = darkened(before)
-        # Held still while it is looked at; let run in short steps until the overlay has painted.
-        os.kill(program.process.pid, signal.SIGSTOP)
         probe = (left + sample[0], top + sample[1])
-        for _ in range(300):
-            if near(e2e.screen_pixel(*probe), expected_dark):
-                break
-            os.kill(program.process.pid, signal.SIGCONT)
-            time.sleep(0.02)
-            os.kill(program.process.pid, signal.SIGSTOP)
-        try:
+        with e2e.Throttle(program.process, slow=False) as throttle:
+            start_restore_point_until_busy(window, throttle)
+            e2e.wait_until(lambda: near(e2e.screen_pixel(*probe), expected_dark), 60,
+                           "the overlay")
+            throttle.hold(True)  # held still while it is looked at
             e2e.screen_shot("shell-restore-busy")
             dark = client_pixel(window, *sample)
             if not near(dark, expected_dark):
@@ -247,8 +231,6 @@ def test_restore_point_shows_busy_state_then_the_failure():
             corner = e2e.screen_pixel(place[0] + BUSY_DIALOG[0] - 4 - 16, place[1] + 4 + 16)
             if corner != "#FAFAFA":
                 raise e2e.CheckFailed(f"the close button's place reads {corner}: it shows")
-        finally:
-            os.kill(program.process.pid, signal.SIGCONT)
         boxes = e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
         box = boxes[0][1]
         # The error icon: a dark red disc left of the title (once the box has painted).
@@ -327,16 +309,13 @@ def test_closing_during_a_run_ends_cleanly():
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("shell-close-before")
-        slow_down(program.process)
-        start_restore_point_until_busy(window)
-        # The close arrives while the worker is certainly still running.
-        os.kill(program.process.pid, signal.SIGSTOP)
-        try:
+        with e2e.Throttle(program.process, slow=False) as throttle:
+            start_restore_point_until_busy(window, throttle)
+            # The close arrives while the worker is certainly still running.
+            throttle.hold(True)
             closer = subprocess.Popen(["wine", "taskkill", "/im", "Stillmark.exe"],
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1.0)
-        finally:
-            os.kill(program.process.pid, signal.SIGCONT)
         e2e.end_process(closer, 10)
         start = time.monotonic()
         code = program.exit_code(15)
