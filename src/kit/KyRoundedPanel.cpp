@@ -19,11 +19,6 @@ void TKyCustomRoundedPanel::SetPanelColor(TColor color) {
   if (StoreChanged(FColor, color)) Invalidate();
 }
 
-void TKyCustomRoundedPanel::Resize() {
-  TKyControl::Resize();
-  Invalidate();
-}
-
 void TKyCustomRoundedPanel::Paint() {
   TCanvas& canvas = Canvas();
   canvas.Lock();

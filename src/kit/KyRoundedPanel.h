@@ -18,7 +18,6 @@ class TKyCustomRoundedPanel : public TKyControl {
 
  protected:
   void Paint() override;
-  void Resize() override;
 
  private:
   KyRoundedPanelClasses::TKyLookAndFeel FLookAndFeel;

@@ -473,6 +473,11 @@ void TWinControl::PaintControls(HDC dc) {
 
 void TCustomControl::PaintWindow(HDC dc) { PaintTo(dc); }
 
+void TCustomControl::Resize() {
+  TWinControl::Resize();
+  Invalidate();
+}
+
 TWindowProcHook::TWindowProcHook(TWinControl& control, THandler handler)
     : FControl(control), FPrevious(control.WindowProc) {
   control.WindowProc = [previous = FPrevious, handler = std::move(handler)](TMessage& message) {

@@ -128,6 +128,9 @@ class TCustomControl : public TWinControl {
 
  protected:
   void PaintWindow(HDC dc) override;
+  // What it paints depends on its size (centred texts, right-hand edges): painted whole again,
+  // not only where a larger size uncovers it.
+  void Resize() override;
 };
 
 // Puts a handler in front of a control's WindowProc for its lifetime; the handler gets the

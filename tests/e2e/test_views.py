@@ -37,9 +37,22 @@ def row(shot, y, left, right):
     return [line.split()[2][:7].upper() for line in text.splitlines()[1:]]
 
 
+def check_caption_bar(shot, width):
+    """The bar's light ink is the menu glyph, the centred title and the system buttons on the
+    right, and nothing between them: no part of the bar kept from an earlier size."""
+    gaps = ((70, width // 2 - 90), (width // 2 + 90, width - 150))
+    for left, right in gaps:
+        for y in range(12, 29, 2):
+            ink = [left + x for x, c in enumerate(row(shot, y, left, right)) if light(c)]
+            if ink:
+                raise e2e.CheckFailed(f"the caption bar shows ink at x {ink[0]}..{ink[-1]}, y {y}, "
+                                      f"away from its title and buttons (width {width})")
+
+
 def check_home(shot, width, height, scheme):
     """Logo ring and card border centred, the legend's squares in the scheme's colours, the
-    rating bar #055D8D with its light text ending flush right."""
+    rating bar #055D8D with its light text ending flush right, the caption bar painted whole."""
+    check_caption_bar(shot, width)
     middle = width // 2
     if e2e.pixel(shot, middle, CAPTION + 17) != "#EAEAEA":
         raise e2e.CheckFailed(f"no logo ring at the middle top: {e2e.pixel(shot, middle, CAPTION + 17)}")
