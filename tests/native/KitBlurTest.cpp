@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -98,6 +99,54 @@ TEST(Blur, EdgesExtendTheirEndPixelsAndAStepIsSoftened) {
   for (int x = 26; x < 54; ++x) EXPECT_LE(pixels.At(x, 2)[1], pixels.At(x + 1, 2)[1]) << x;
   EXPECT_GT(pixels.At(39, 0)[2], 0);
   EXPECT_LT(pixels.At(40, 0)[2], 254);
+}
+
+// The blur as defined, one sample at a time: the fast one must give exactly these bytes.
+void ReferenceBlur(TPixels& pixels, double radius) {
+  const std::vector<float> kernel = BlurKernel(radius);
+  const int half = static_cast<int>(kernel.size() / 2);
+  const int w = pixels.Width;
+  const int h = pixels.Height;
+  std::vector<float> rows(size_t(w) * size_t(h) * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        float sum = 0.0f;
+        for (int j = -half; j <= half; ++j) {
+          sum += kernel[size_t(j + half)] * pixels.At(std::clamp(x - j, 0, w - 1), y)[c];
+        }
+        rows[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)] = sum;
+      }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        float sum = 0.0f;
+        for (int j = -half; j <= half; ++j) {
+          const int from = std::clamp(y - j, 0, h - 1);
+          sum += kernel[size_t(j + half)] *
+                 rows[(size_t(from) * size_t(w) + size_t(x)) * 3 + size_t(c)];
+        }
+        pixels.At(x, y)[c] = sum >= 255.0f ? 255 : sum <= 0.0f ? 0 : static_cast<uint8_t>(sum);
+      }
+}
+
+TEST(Blur, GivesTheBytesOfTheBlurAsDefinedAtEveryWidth) {
+  // Widths around the blocks of samples the blur sums at once (1, 2, 5, 11, 21, 43 pixels leave
+  // different remainders), both pixel sizes, two radii.
+  for (const int width : {1, 2, 5, 11, 21, 43, 97})
+    for (const int bytesPerPixel : {3, 4})
+      for (const double radius : {1.5, 5.0}) {
+        SCOPED_TRACE(testing::Message()
+                     << width << " px, " << bytesPerPixel << " bytes, radius " << radius);
+        TPixels fast(width, 13, bytesPerPixel);
+        for (size_t i = 0; i < fast.Bits.size(); ++i) {
+          fast.Bits[i] = uint8_t((i * 2654435761u) >> 13);
+        }
+        TPixels expected = fast;
+        fast.Blur(radius);
+        ReferenceBlur(expected, radius);
+        ASSERT_EQ(fast.Bits, expected.Bits);
+      }
 }
 
 TEST(Blur, NothingHappensWithoutPixelsOrWithoutARadius) {

@@ -3,10 +3,62 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
 constexpr int kWidestHalf = 100;
+
+// Four or eight floats at once; GCC lowers the arithmetic to SSE or AVX (or plain floats), one
+// IEEE operation per element either way and never a fused multiply-add, so the results are those
+// of the scalar loop whatever the processor.
+typedef float TFloat4 __attribute__((vector_size(16)));
+typedef float TFloat8 __attribute__((vector_size(32)));
+
+// out[s] = sum over t of kernel[t] * sources[t][s], the taps added in order from 0 for every s.
+// A block of samples is summed over all taps in registers and stored once: loading and storing
+// the sums at every tap cost more than the arithmetic.
+template <typename TVector>
+inline __attribute__((always_inline)) void SumTapsWith(const float* kernel, int taps,
+                                                       const float* const* sources, float* out,
+                                                       int count) {
+  constexpr int kLanes = sizeof(TVector) / sizeof(float);
+  constexpr int kBlock = 4 * kLanes;
+  int s = 0;
+  for (; s + kBlock <= count; s += kBlock) {
+    TVector sums[4] = {};
+    for (int t = 0; t < taps; ++t) {
+      const float* from = sources[t] + s;
+      const float w = kernel[t];
+      for (int k = 0; k < 4; ++k) {
+        TVector pixels;
+        std::memcpy(&pixels, from + k * kLanes, sizeof(pixels));
+        sums[k] += w * pixels;
+      }
+    }
+    std::memcpy(out + s, sums, sizeof(sums));
+  }
+  for (; s < count; ++s) {
+    float sum = 0.0f;
+    for (int t = 0; t < taps; ++t) sum += kernel[t] * sources[t][s];
+    out[s] = sum;
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void SumTapsAvx(const float* kernel, int taps,
+                                               const float* const* sources, float* out, int count) {
+  SumTapsWith<TFloat8>(kernel, taps, sources, out, count);
+}
+#endif
+
+void SumTaps(const float* kernel, int taps, const float* const* sources, float* out, int count) {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) return SumTapsAvx(kernel, taps, sources, out, count);
+#endif
+  SumTapsWith<TFloat4>(kernel, taps, sources, out, count);
+}
 
 uint8_t Truncated(float value) {
   if (value >= 255.0f) return 255;
@@ -49,13 +101,16 @@ void BlurPixels(uint8_t* bits, int width, int height, int stride, int bytesPerPi
   const int half = static_cast<int>(kernel.size() / 2);
   const int samples = width * 3;
 
-  // Rows: each row is copied with its end pixels repeated `half` times on either side, then
-  // summed tap by tap over the whole row, so every pixel adds its taps in the same order
-  // (-half..half) while the compiler works on many pixels at once. The row sums stay in single
-  // precision for the columns and are truncated once at the end: truncating after each pass
-  // would take two levels off a uniform area instead of one.
+  const int taps = static_cast<int>(kernel.size());
+  std::vector<const float*> sources(kernel.size());
+
+  // Rows: each row is copied with its end pixels repeated `half` times on either side, so that
+  // output pixel x takes w(j) * pixel(x - j), that is padded[x - j + half], for j = -half..half.
+  // The row sums stay in single precision for the columns and are truncated once at the end:
+  // truncating after each pass would take two levels off a uniform area instead of one.
   std::vector<float> rows(size_t(height) * size_t(samples), 0.0f);
   std::vector<float> padded(size_t(width + 2 * half) * 3);
+  for (int j = -half; j <= half; ++j) sources[size_t(j + half)] = padded.data() + (half - j) * 3;
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = bits + std::ptrdiff_t(y) * stride;
     for (int i = -half; i < width + half; ++i) {
@@ -65,26 +120,19 @@ void BlurPixels(uint8_t* bits, int width, int height, int stride, int bytesPerPi
       to[1] = pixel[1];
       to[2] = pixel[2];
     }
-    float* __restrict sum = rows.data() + size_t(y) * size_t(samples);
-    // Output pixel x takes w(j) * pixel(x - j), that is padded[x - j + half].
-    for (int j = -half; j <= half; ++j) {
-      const float weight = kernel[size_t(j + half)];
-      const float* __restrict from = padded.data() + size_t(half - j) * 3;
-      for (int s = 0; s < samples; ++s) sum[s] += weight * from[s];
-    }
+    SumTaps(kernel.data(), taps, sources.data(), rows.data() + size_t(y) * size_t(samples),
+            samples);
   }
 
   // Columns: a whole row of sums at a time keeps the memory walk along the rows.
   std::vector<float> sum(static_cast<size_t>(samples));
   for (int y = 0; y < height; ++y) {
-    std::fill(sum.begin(), sum.end(), 0.0f);
-    float* __restrict acc = sum.data();
     for (int j = -half; j <= half; ++j) {
-      const float weight = kernel[size_t(j + half)];
-      const float* __restrict from =
+      sources[size_t(j + half)] =
           rows.data() + size_t(std::clamp(y - j, 0, height - 1)) * size_t(samples);
-      for (int s = 0; s < samples; ++s) acc[s] += weight * from[s];
     }
+    SumTaps(kernel.data(), taps, sources.data(), sum.data(), samples);
+    const float* acc = sum.data();
     uint8_t* row = bits + std::ptrdiff_t(y) * stride;
     for (int x = 0; x < width; ++x) {
       row[x * bytesPerPixel] = Truncated(acc[x * 3]);
