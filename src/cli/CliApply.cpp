@@ -1,11 +1,13 @@
 // `fix` and `unfix`: every selected probe is attempted, whatever happened to the others, and the
 // report says what changed, what was already so and what failed and why.
 #include <array>
+#include <optional>
 #include <set>
 
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
 #include "cli/RegistryReadBack.h"
+#include "platform/ChangeJournal.h"
 #include "platform/TextConvert.h"
 
 namespace {
@@ -57,51 +59,74 @@ struct TApplyContext {
   TProbeConnections& Connections;
 };
 
+// A registry probe's views, read and decided; nothing written yet.
+struct TRegistryPlan {
+  std::vector<TCliPlannedChange> Views;
+  std::vector<std::string> Errors;  // views that could not be read
+};
+
 // Each value in each view on its own: a view that does not hold the requested value is written,
 // whatever the others hold; a value that cannot be read or written fails the probe but does not
-// stop its other values. Each view is read just before it is decided, so a key both views share
-// is written once.
-TOutcome ApplyRegistry(const TRegistryPatcher& probe, const TApplyContext& context,
-                       TApplied& applied) {
-  const TValueState wanted = context.Mode == pmPatch ? TValueState::Patched : TValueState::Default;
-  std::vector<std::string> errors;
+// stop its other values. A key both views share (not redirected) is one key: written once.
+TRegistryPlan PlanRegistry(const TRegistryPatcher& probe, const TApplyContext& context) {
+  TRegistryPlan plan;
   for (const auto& patch : probe.Patchs()) {
-    // One key for both views (shared or not redirected): a dry run, which writes nothing to read
-    // back, must not count it twice.
     const bool oneKey = !Wow64RedirectedPath(patch->Root(), patch->RelativeKeyPath());
-    bool planned = false;
+    bool writing = false;
     for (const uint32_t view : kRegistryViews) {
-      if (context.DryRun && oneKey && planned) continue;
-      if (context.DryRun) {
-        const TCliValueView before = ReadCliValue(*patch, view);
-        if (!before.Error.empty()) {
-          errors.push_back(before.Error);
-        } else if (CliNeedsWrite(context.Mode, before)) {
-          applied.Writes.push_back(
-              {patch.get(), view, before.Reading.Value, patch->ValueFor(context.Mode)});
-          planned = true;
-        }
+      if (oneKey && writing) continue;
+      // A dry run reads with read rights only: it must not need the rights to write.
+      TCliPlannedChange planned = PlanCliValue(*patch, view, context.Mode, context.DryRun);
+      if (!planned.Change.Before.Error.empty()) {
+        plan.Errors.push_back(planned.Change.Before.Error);
         continue;
       }
-      const TCliViewChange change = ChangeCliValue(*patch, view, context.Mode);
-      if (!change.Before.Error.empty()) {
-        errors.push_back(change.Before.Error);
-        continue;
-      }
-      if (!change.WriteError.empty()) {
-        errors.push_back(change.WriteError);
-        continue;
-      }
-      if (!change.Written) continue;
-      applied.Writes.push_back(
-          {patch.get(), view, change.Before.Reading.Value, patch->ValueFor(context.Mode)});
-      const TCliValueView& after = change.After;
-      if (after.State != wanted) {
-        errors.push_back(patch->Subject(view) + " reads " +
-                         (after.Reading.Value ? ToUtf8(ValueText(*after.Reading.Value))
-                                              : std::string("absent")) +
-                         " after the change" + (after.Error.empty() ? "" : ": " + after.Error));
-      }
+      writing = writing || planned.NeedsWrite();
+      plan.Views.push_back(std::move(planned));
+    }
+  }
+  return plan;
+}
+
+// The journal's record of a planned write, as the journalling registry will see it made.
+TJournalChange JournalChangeOf(const TCliPlannedChange& planned) {
+  TJournalChange change;
+  change.Kind = TJournalKind::Value;
+  change.Root = planned.Patch->Root();
+  change.View = planned.View;
+  change.Path = planned.Patch->RelativeKeyPath();
+  change.Name = planned.Patch->ValueName();
+  change.Before = planned.Change.Before.Reading.Value;
+  change.After = planned.Patch->ValueFor(planned.Mode);
+  return change;
+}
+
+// Writes what the plan needs (a dry run only lists it) and reads each write back.
+TOutcome CommitRegistry(TRegistryPlan& plan, const TApplyContext& context, TApplied& applied) {
+  const TValueState wanted = context.Mode == pmPatch ? TValueState::Patched : TValueState::Default;
+  std::vector<std::string> errors = std::move(plan.Errors);
+  for (TCliPlannedChange& planned : plan.Views) {
+    if (!planned.NeedsWrite()) continue;
+    const TRegistryPatch& patch = *planned.Patch;
+    const TValueWrite write{&patch, planned.View, planned.Change.Before.Reading.Value,
+                            patch.ValueFor(context.Mode)};
+    if (context.DryRun) {
+      applied.Writes.push_back(write);
+      continue;
+    }
+    CommitCliValue(planned);
+    const TCliViewChange& change = planned.Change;
+    if (!change.WriteError.empty()) {
+      errors.push_back(change.WriteError);
+      continue;
+    }
+    applied.Writes.push_back(write);
+    const TCliValueView& after = change.After;
+    if (after.State != wanted) {
+      errors.push_back(
+          patch.Subject(planned.View) + " reads " +
+          (after.Reading.Value ? ToUtf8(ValueText(*after.Reading.Value)) : std::string("absent")) +
+          " after the change" + (after.Error.empty() ? "" : ": " + after.Error));
     }
   }
   if (!errors.empty()) {
@@ -133,10 +158,11 @@ TOutcome ApplyItem(ReadEnabled&& readEnabled, Change&& change, const std::string
   return TOutcome::Changed;
 }
 
-TOutcome ApplyProbe(const TCliProbe& probe, const TApplyContext& context, TApplied& applied) {
+// A task or a service.
+TOutcome ApplyItemProbe(const TCliProbe& probe, const TApplyContext& context) {
   switch (probe.Kind) {
     case TProbeKind::Registry:
-      return ApplyRegistry(*probe.Registry, context, applied);
+      break;  // planned and committed by RunFixOrUnfix
     case TProbeKind::Task: {
       const TTaskSchedulerItem item(probe.TaskName, probe.Folder);
       // One task object for the step: read, changed and read back through it.
@@ -283,15 +309,48 @@ int RunFixOrUnfix(const TCliOptions& options, TCliCatalogue& catalogue, IPlatfor
     // Fix All leaves optional probes alone unless asked; one named on its own is asked for.
     if (context.Mode == pmPatch && options.All && probe->Optional && !options.IncludeOptional) {
       entry.Outcome = TOutcome::LeftAlone;
-    } else {
-      try {
-        entry.Outcome = ApplyProbe(*probe, context, entry);
-      } catch (const std::exception& error) {
-        entry.Outcome = TOutcome::Failed;
-        entry.Error = error.what();
-      }
     }
     applied.push_back(std::move(entry));
+  }
+  const auto attempted = [](const TApplied& entry) { return entry.Outcome != TOutcome::LeftAlone; };
+
+  // Every registry probe is read and decided first, so that all its writes go to the journal
+  // with one flush before the first is made, rather than a flush for each.
+  std::vector<std::optional<TRegistryPlan>> plans(applied.size());
+  std::vector<TJournalChange> ahead;
+  for (size_t i = 0; i < applied.size(); ++i) {
+    if (!attempted(applied[i]) || applied[i].Probe->Kind != TProbeKind::Registry) continue;
+    try {
+      plans[i] = PlanRegistry(*applied[i].Probe->Registry, context);
+    } catch (const std::exception& error) {
+      applied[i].Outcome = TOutcome::Failed;
+      applied[i].Error = error.what();
+      continue;
+    }
+    // A value whose key is still to be created is journalled after the key, when it is written:
+    // undo, last change first, must take the value out before the key.
+    for (const TCliPlannedChange& planned : plans[i]->Views) {
+      if (planned.NeedsWrite() && planned.Key) ahead.push_back(JournalChangeOf(planned));
+    }
+  }
+  if (TChangeJournal* journal = context.DryRun ? nullptr : platform.ChangeJournal()) {
+    try {
+      journal->RecordAhead(std::move(ahead));
+    } catch (const EJournalError&) {
+      // Nothing is changed then: each write raises the journal's error as it comes to it.
+    }
+  }
+
+  for (size_t i = 0; i < applied.size(); ++i) {
+    TApplied& entry = applied[i];
+    if (!attempted(entry) || (entry.Probe->Kind == TProbeKind::Registry && !plans[i])) continue;
+    try {
+      entry.Outcome = plans[i] ? CommitRegistry(*plans[i], context, entry)
+                               : ApplyItemProbe(*entry.Probe, context);
+    } catch (const std::exception& error) {
+      entry.Outcome = TOutcome::Failed;
+      entry.Error = error.what();
+    }
   }
   return WriteReport(options, applied, host);
 }

@@ -45,45 +45,62 @@ TCliValueView ReadCliValue(const TRegistryPatch& patch, uint32_t view) {
   return value;
 }
 
-TCliViewChange ChangeCliValue(const TRegistryPatch& patch, uint32_t view, TPatchMode mode) {
-  TCliViewChange change;
-  IRegistry& registry = patch.Registry();
+TCliPlannedChange PlanCliValue(const TRegistryPatch& patch, uint32_t view, TPatchMode mode,
+                               bool readOnly) {
+  TCliPlannedChange planned;
+  planned.Patch = &patch;
+  planned.View = view;
+  planned.Mode = mode;
+  if (readOnly) {
+    planned.ReadOnly = true;
+    planned.Change.Before = ReadCliValue(patch, view);
+    return planned;
+  }
   const uint32_t access = kReadRights | RegAccess::SetValue | view;
-  TRegKey key;
-  const uint32_t opened = OpenRegKey(registry, patch.Root(), patch.RelativeKeyPath(), access, key);
+  const uint32_t opened =
+      OpenRegKey(patch.Registry(), patch.Root(), patch.RelativeKeyPath(), access, planned.Key);
   if (opened != WinError::Success && opened != WinError::FileNotFound) {
     // Readable but not writable, or not even readable: what it holds is still told.
-    change.Before = ReadCliValue(patch, view);
-    if (!CliNeedsWrite(mode, change.Before)) return change;
-    change.WriteError = WriteCliValue(patch, view, mode);
-    if (!change.WriteError.empty()) return change;
+    planned.ReadOnly = true;
+    planned.Change.Before = ReadCliValue(patch, view);
+  } else if (planned.Key) {
+    planned.Change.Before = ReadThrough(patch, planned.Key, view);
+  } else {
+    planned.Change.Before.Reading.View = view;
+    planned.Change.Before.Reading.Code = opened;
+  }
+  return planned;
+}
+
+void CommitCliValue(TCliPlannedChange& planned) {
+  if (!planned.NeedsWrite()) return;
+  const TRegistryPatch& patch = *planned.Patch;
+  const uint32_t view = planned.View;
+  TCliViewChange& change = planned.Change;
+  if (planned.ReadOnly) {
+    change.WriteError = WriteCliValue(patch, view, planned.Mode);
+    if (!change.WriteError.empty()) return;
     change.Written = true;
     change.After = ReadCliValue(patch, view);
-    return change;
+    return;
   }
-  if (key) {
-    change.Before = ReadThrough(patch, key, view);
-  } else {
-    change.Before.Reading.View = view;
-    change.Before.Reading.Code = opened;
-  }
-  if (!CliNeedsWrite(mode, change.Before)) return change;
-  if (!key) {
-    const uint32_t rc = CreateRegKey(registry, patch.Root(), patch.RelativeKeyPath(), access, key);
+  if (!planned.Key) {
+    const uint32_t access = kReadRights | RegAccess::SetValue | view;
+    const uint32_t rc =
+        CreateRegKey(patch.Registry(), patch.Root(), patch.RelativeKeyPath(), access, planned.Key);
     if (rc != WinError::Success) {
       change.WriteError = EOSError(patch.Subject(view), "RegCreateKeyExW", rc).what();
-      return change;
+      return;
     }
   }
-  const TRegValue value = patch.ValueFor(mode);
-  const uint32_t rc = key.Set(patch.ValueName(), value.Type, value.Data);
+  const TRegValue value = patch.ValueFor(planned.Mode);
+  const uint32_t rc = planned.Key.Set(patch.ValueName(), value.Type, value.Data);
   if (rc != WinError::Success) {
     change.WriteError = EOSError(patch.Subject(view), "RegSetValueExW", rc).what();
-    return change;
+    return;
   }
   change.Written = true;
-  change.After = ReadThrough(patch, key, view);
-  return change;
+  change.After = ReadThrough(patch, planned.Key, view);
 }
 
 const char* CliViewWord(const TCliValueView& value) {

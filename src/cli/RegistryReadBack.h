@@ -25,6 +25,12 @@ struct TCliValueView {
 // Reads one value in one view with read rights only.
 TCliValueView ReadCliValue(const TRegistryPatch& patch, uint32_t view);
 
+// Whether the view must be written to reach the mode: fix writes every view that does not hold
+// exactly the patched value, a missing value included; unfix writes every present value that is
+// not the default and leaves an absent one alone (the feature is at the system's default then).
+// Never for a view that could not be read.
+bool CliNeedsWrite(TPatchMode mode, const TCliValueView& value);
+
 // One view of one value as fix and unfix change it: read, written only when CliNeedsWrite says
 // so, and read back once.
 struct TCliViewChange {
@@ -33,19 +39,28 @@ struct TCliViewChange {
   std::string WriteError;  // why a needed write was not made
   TCliValueView After;     // the reading back, after a write
 };
-// Opens the key once with the rights to read and write and does the whole step through that
-// handle; a key that refuses those rights is read with read rights alone, as ReadCliValue does,
-// and is then written only through WriteCliValue, which tells the system's reason.
-TCliViewChange ChangeCliValue(const TRegistryPatch& patch, uint32_t view, TPatchMode mode);
+
+// One view's change in two steps, so that a command can journal all its writes at once before it
+// makes any. PlanCliValue opens the key once with the rights to read and write and reads the
+// value; CommitCliValue writes it when CliNeedsWrite says so (creating a missing key) and reads it
+// back, through the same key. A key that refuses those rights, or a plan made read-only (a dry
+// run), is read with read rights alone, as ReadCliValue does, and is then written only through
+// WriteCliValue, which tells the system's reason.
+struct TCliPlannedChange {
+  const TRegistryPatch* Patch = nullptr;
+  uint32_t View = 0;
+  TPatchMode Mode = pmPatch;
+  TRegKey Key;            // open for reading and writing; empty when missing or read-only
+  bool ReadOnly = false;  // not open for writing: refused, or asked for
+  TCliViewChange Change;
+  bool NeedsWrite() const { return CliNeedsWrite(Mode, Change.Before); }
+};
+TCliPlannedChange PlanCliValue(const TRegistryPatch& patch, uint32_t view, TPatchMode mode,
+                               bool readOnly = false);
+void CommitCliValue(TCliPlannedChange& planned);
 
 // "absent", "unpatched" (the default), "patched" (exactly the patched value), "other" or "error".
 const char* CliViewWord(const TCliValueView& value);
-
-// Whether the view must be written to reach the mode: fix writes every view that does not hold
-// exactly the patched value, a missing value included; unfix writes every present value that is
-// not the default and leaves an absent one alone (the feature is at the system's default then).
-// Never for a view that could not be read.
-bool CliNeedsWrite(TPatchMode mode, const TCliValueView& value);
 
 // Writes the mode's value into the view, creating the key when it is missing (fix only needs
 // that); opens an existing key with write rights only. Empty on success, else the reason.

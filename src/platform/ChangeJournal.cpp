@@ -423,10 +423,21 @@ void TChangeJournal::BeginRun(std::string command) {
   std::lock_guard lock(FLock);
   FPendingCommand = std::move(command);
   FCurrentRun = 0;
+  FAhead.clear();
 }
 
 void TChangeJournal::EndRun() {
   std::lock_guard lock(FLock);
+  if (FOpen && !FAhead.empty()) {
+    std::string text;
+    for (const auto& ahead : FAhead) text += FailedLineLocked(ahead.second.Seq);
+    try {
+      FStore.Append(kRunsFile, text);
+    } catch (const EJournalError&) {
+      // Left unmarked, as after a crash: undo finds those subjects as they were before.
+    }
+  }
+  FAhead.clear();
   FPendingCommand.reset();
   FCurrentRun = 0;
 }
@@ -472,13 +483,15 @@ void TChangeJournal::TrimLocked() {
   FRunsInFile = parsed.Runs.size() - drop;
 }
 
-uint64_t TChangeJournal::Record(TJournalChange change) {
-  std::lock_guard lock(FLock);
+void TChangeJournal::CheckOpenLocked() const {
   if (!FOpen) {
     throw EJournalError("the change journal " + FStore.Location() + " is not open" +
                         (FError.empty() ? std::string() : ": " + FError) +
                         "; no change is made without it");
   }
+}
+
+void TChangeJournal::WriteLocked(std::vector<TJournalChange>& changes) {
   std::string text;
   if (FCurrentRun == 0) {
     TrimLocked();
@@ -489,25 +502,73 @@ uint64_t TChangeJournal::Record(TJournalChange change) {
     ++FRunsInFile;
     text = FormatJournalRun(run) + "\n";
   }
-  change.Run = FCurrentRun;
-  change.Seq = FNextSeq++;
-  const std::wstring subject = JournalSubject(change);
-  if (FOriginalSubjects.count(subject) == 0) {
-    FStore.Append(kOriginalsFile, FormatJournalChange(change) + "\n");
-    FOriginalSubjects.insert(subject);
+  std::string originals;
+  std::set<std::wstring> firstSeen;
+  for (TJournalChange& change : changes) {
+    change.Run = FCurrentRun;
+    change.Seq = FNextSeq++;
+    const std::string line = FormatJournalChange(change) + "\n";
+    const std::wstring subject = JournalSubject(change);
+    if (FOriginalSubjects.count(subject) == 0 && firstSeen.insert(subject).second) {
+      originals += line;
+    }
+    text += line;
   }
-  FStore.Append(kRunsFile, text + FormatJournalChange(change) + "\n");
-  return change.Seq;
+  if (!originals.empty()) {
+    FStore.Append(kOriginalsFile, originals);
+    FOriginalSubjects.merge(firstSeen);
+  }
+  FStore.Append(kRunsFile, text);
+}
+
+std::optional<uint64_t> TChangeJournal::TakeAheadLocked(const TJournalChange& change) {
+  if (FAhead.empty()) return std::nullopt;
+  const std::wstring subject = JournalSubject(change);
+  for (auto it = FAhead.begin(); it != FAhead.end(); ++it) {
+    const TJournalChange& ahead = it->second;
+    if (it->first == subject && ahead.Kind == change.Kind && ahead.Before == change.Before &&
+        ahead.After == change.After && ahead.StateBefore == change.StateBefore &&
+        ahead.StateAfter == change.StateAfter) {
+      const uint64_t seq = ahead.Seq;
+      FAhead.erase(it);
+      return seq;
+    }
+  }
+  return std::nullopt;
+}
+
+uint64_t TChangeJournal::Record(TJournalChange change) {
+  std::lock_guard lock(FLock);
+  CheckOpenLocked();
+  if (const std::optional<uint64_t> seq = TakeAheadLocked(change)) return *seq;
+  std::vector<TJournalChange> one{std::move(change)};
+  WriteLocked(one);
+  return one.front().Seq;
+}
+
+void TChangeJournal::RecordAhead(std::vector<TJournalChange> changes) {
+  if (changes.empty()) return;
+  std::lock_guard lock(FLock);
+  CheckOpenLocked();
+  WriteLocked(changes);
+  for (TJournalChange& change : changes) {
+    std::wstring subject = JournalSubject(change);
+    FAhead.emplace_back(std::move(subject), std::move(change));
+  }
+}
+
+std::string TChangeJournal::FailedLineLocked(uint64_t seq) const {
+  TJournalChange failed;
+  failed.Kind = TJournalKind::Failed;
+  failed.Run = FCurrentRun;
+  failed.Seq = seq;
+  return FormatJournalChange(failed) + "\n";
 }
 
 void TChangeJournal::RecordFailed(uint64_t seq) {
   std::lock_guard lock(FLock);
   if (!FOpen) return;
-  TJournalChange failed;
-  failed.Kind = TJournalKind::Failed;
-  failed.Run = FCurrentRun;
-  failed.Seq = seq;
-  FStore.Append(kRunsFile, FormatJournalChange(failed) + "\n");
+  FStore.Append(kRunsFile, FailedLineLocked(seq));
 }
 
 TJournalContents TChangeJournal::ReadAll() {

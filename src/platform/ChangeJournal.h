@@ -126,6 +126,12 @@ class TChangeJournal {
   uint64_t Record(TJournalChange change);
   // The change of seq was not made.
   void RecordFailed(uint64_t seq);
+  // Write-ahead for many changes at once: the changes the run is about to make, on the disk with
+  // one flush. A later Record of one of them (the same subject, state before and after) writes
+  // nothing and returns its number; those the run ends without making are marked not made. After
+  // a crash they stay unmarked, and undo finds each such subject already as it was before.
+  // Raises EJournalError as Record does: then none of them may be made.
+  void RecordAhead(std::vector<TJournalChange> changes);
 
   // Every record of every file, damaged ones included.
   TJournalContents ReadAll();
@@ -140,7 +146,12 @@ class TChangeJournal {
 
  private:
   void KeepAsideIfDamaged(const std::string& name);
-  void WriteRunEntryLocked();
+  void CheckOpenLocked() const;
+  // Numbers the changes and writes them, with the run's entry when it has none yet.
+  void WriteLocked(std::vector<TJournalChange>& changes);
+  std::optional<uint64_t> TakeAheadLocked(const TJournalChange& change);
+  // The record that the change of seq was not made.
+  std::string FailedLineLocked(uint64_t seq) const;
   void TrimLocked();
   TJournalContents ReadAllLocked();
 
@@ -159,6 +170,8 @@ class TChangeJournal {
   uint64_t FCurrentRun = 0;                    // the run written, 0 outside one
   size_t FRunsInFile = 0;
   std::set<std::wstring> FOriginalSubjects;
+  // Written by RecordAhead and not yet recorded as made, with their subjects.
+  std::vector<std::pair<std::wstring, TJournalChange>> FAhead;
 };
 
 // One run for as long as it lives (a command, Fix All, one probe's check box), ended however the

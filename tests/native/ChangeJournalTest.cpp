@@ -504,6 +504,60 @@ TEST_F(ChangeJournal, HistoryListsRunsWithTimeProgramAccountAndCommand) {
   EXPECT_EQ(runs[1]["changes"].Number(), 1);
 }
 
+// The registry writes of a whole command go to the disk together before the first is made: with
+// the services and tasks already off, fix --all appends to the journal twice (its originals and
+// its run) and every write it makes finds its record already there.
+TEST_F(ChangeJournal, FixAllJournalsItsRegistryWritesWithOneFlush) {
+  SetEveryValue([](const TRegistryPatch& patch, TRegView) { return patch.ValueFor(pmUnpatch); });
+  SetServicesAndTasks(SvcStart::Disabled, false);
+  const TMachineState before = State();
+  const size_t appends = Store().Appends();
+  ASSERT_EQ(Run({"fix", "--all", "--json"}), CliExit::Done) << FHost.Err;
+  const TJson report = Json(FHost.Out);
+  ASSERT_GT(report["summary"]["valuesWritten"].Number(), 50);
+  EXPECT_EQ(Store().Appends() - appends, 2u) << "no write journalled on its own, none left unmade";
+  const TJournalContents contents = FJournal->ReadAll();
+  EXPECT_EQ(contents.Changes.size(), size_t(report["summary"]["valuesWritten"].Number()));
+  EXPECT_TRUE(contents.FailedSeqs.empty());
+
+  EXPECT_EQ(Run({"undo"}), CliExit::Done) << FHost.Err;
+  EXPECT_EQ(Diff(State(), before), "");
+}
+
+TEST(ChangeJournalAhead, AChangeWrittenAheadIsNotWrittenAgainAndOneNeverMadeIsMarkedSo) {
+  TMemoryJournalStore store;
+  TChangeJournal journal(store, "stillmark-cli", "MACHINE\\admin");
+  ASSERT_TRUE(journal.Open());
+  const auto change = [](const wchar_t* name, uint32_t before) {
+    TJournalChange value;
+    value.Kind = TJournalKind::Value;
+    value.Path = kTelemetryKey;
+    value.Name = name;
+    value.Before = TRegValue{RegType::Dword, EncodeRegDword(before)};
+    value.After = TRegValue{RegType::Dword, EncodeRegDword(0)};
+    return value;
+  };
+  journal.BeginRun("fix --all");
+  journal.RecordAhead({change(L"First", 1), change(L"Second", 1)});
+  const size_t appends = store.Appends();
+  const uint64_t first = journal.Record(change(L"First", 1));
+  EXPECT_EQ(store.Appends(), appends) << "written ahead: nothing more to write";
+  // Someone changed the second value in between: its change is recorded as it is made.
+  const uint64_t second = journal.Record(change(L"Second", 3));
+  EXPECT_EQ(store.Appends(), appends + 1);
+  journal.EndRun();
+
+  const TJournalContents contents = journal.ReadAll();
+  ASSERT_EQ(contents.Changes.size(), 3u);  // two ahead, the second again
+  EXPECT_EQ(contents.Changes[0].Seq, first);
+  EXPECT_EQ(contents.Changes[2].Seq, second);
+  EXPECT_EQ(contents.Changes[2].Before, change(L"Second", 3).Before);
+  EXPECT_EQ(contents.FailedSeqs, std::vector<uint64_t>{contents.Changes[1].Seq})
+      << "the second as written ahead was never made";
+  EXPECT_EQ(contents.Originals.size(), 2u);
+  EXPECT_EQ(contents.Originals[1].Before, change(L"Second", 1).Before) << "the first seen";
+}
+
 TEST(ChangeJournalFormat, LinesReadBackAsWrittenAndDamagedOnesAreRefused) {
   TJournalChange value;
   value.Kind = TJournalKind::Value;

@@ -198,8 +198,9 @@ TEST_F(CliRun, FixAllPatchesEveryProbeButTheOptionalOnesAndUnfixAllRestoresThemA
 }
 
 // A command connects to the scheduler once and opens the service manager once; it opens each
-// value's key once per view, reads each value once per view, writes only a view that differs and
-// reads each write back once.
+// value's key once per view and reads each value once per view (but a key both views share once,
+// when it is to be written: it is one key), writes only a view that differs and reads each write
+// back once.
 TEST_F(CliRun, EachCommandConnectsOnceAndReadsEachValueOncePerView) {
   // (patch, view) pairs and the places Windows keeps them, for the probes fix --all changes.
   size_t pairs = 0;
@@ -246,22 +247,25 @@ TEST_F(CliRun, EachCommandConnectsOnceAndReadsEachValueOncePerView) {
 
   // On a machine where nothing is set: each missing key is made once, each place written once.
   const auto [opens, creates, writes, queries] = counted({"fix", "--all"});
-  EXPECT_EQ(opens, pairs);
+  EXPECT_EQ(opens, places.size()) << "every place is written, each once";
   EXPECT_EQ(writes, places.size()) << "a view that already holds the value is not written";
-  EXPECT_EQ(queries, (pairs - creates) + writes) << "one read per view found, one per write";
+  EXPECT_EQ(queries, (opens - creates) + writes) << "one read per view found, one per write";
 
   const auto again = counted({"fix", "--all"});
   EXPECT_EQ(again, std::tuple(pairs, size_t{0}, size_t{0}, pairs)) << "nothing differs";
 
   // Views whose key is there now: the ones a read gets a value (or its absence) from.
   size_t found = 0;
+  size_t optionalFound = 0;
   {
     const TCliCatalogue catalogue(FMachine, false);
     for (const auto& probe : catalogue.Probes()) {
       if (probe.Kind != TProbeKind::Registry) continue;
       for (const auto& patch : probe.Registry->Patchs()) {
         for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
-          if (FMachine.Reg().HasKey(RootOf(*patch), patch->RelativeKeyPath(), view)) ++found;
+          if (!FMachine.Reg().HasKey(RootOf(*patch), patch->RelativeKeyPath(), view)) continue;
+          ++found;
+          if (probe.Optional) ++optionalFound;
         }
       }
     }
@@ -274,11 +278,13 @@ TEST_F(CliRun, EachCommandConnectsOnceAndReadsEachValueOncePerView) {
         << "list asks for read rights only";
   }
 
+  // Every patched place is written back, each once; the optional values, never fixed, are read
+  // in both views and left absent.
   const auto [unOpens, unCreates, unWrites, unQueries] = counted({"unfix", "--all"});
-  EXPECT_EQ(unOpens, allPairs);
+  EXPECT_EQ(unOpens, places.size() + (allPairs - pairs));
   EXPECT_EQ(unCreates, 0u);
   EXPECT_EQ(unWrites, places.size());
-  EXPECT_EQ(unQueries, found + unWrites);
+  EXPECT_EQ(unQueries, places.size() + optionalFound + unWrites);
 }
 
 TEST_F(CliRun, IncludeOptionalPatchesTheOptionalProbesToo) {
