@@ -176,6 +176,9 @@ TEST(AboutText, TheFontLicenceIsTheOneInTheFontsNotice) {
   EXPECT_NE(text.find(L"2010-2011 Google Corporation"), std::wstring::npos);
   EXPECT_NE(text.find(L"HKEY_CURRENT_USER\\SOFTWARE\\Corvane\\Stillmark"), std::wstring::npos);
   EXPECT_NE(text.find(L"\"Unfix All\""), std::wstring::npos);
+  // What the program keeps on the machine and how to go back with it.
+  EXPECT_NE(text.find(L"C:\\ProgramData\\Stillmark\\Journal"), std::wstring::npos);
+  EXPECT_NE(text.find(L"\"Undo Last Changes\""), std::wstring::npos);
   // The only address in the text is the licence's; the project's pages are reached by the links.
   size_t at = 0;
   int addresses = 0;

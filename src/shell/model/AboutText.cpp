@@ -18,16 +18,21 @@ std::vector<std::wstring> AboutText() {
       L"machine.",
       L"Stillmark keeps two settings of its own, in this registry key:",
       L"HKEY_CURRENT_USER\\SOFTWARE\\Corvane\\Stillmark",
-      L"While it runs, it writes the files of its typeface to the temporary folder and removes "
-      L"them when it closes. It sends nothing anywhere, keeps no log and reads no configuration "
-      L"file.",
+      L"Before it changes anything on the machine, it writes down what it is about to change and "
+      L"what was there before, in its change journal (usually the folder "
+      L"C:\\ProgramData\\Stillmark\\Journal, which only administrators can write). It sends "
+      L"nothing anywhere and reads no configuration file; its "
+      L"typeface stays in memory.",
       L"",
       L"HOW TO GO BACK",
       L"\"Unfix All\" in the probes view puts every probe back the way that leaves its feature "
       L"on: the registry values, the tasks and the services' start types. A single probe goes "
-      L"back when you tick its box again. Before changing anything you can also make a System "
-      L"Restore point from the menu (\"Create Restore Point\"); Windows' System Restore then "
-      L"takes the whole machine back to that moment.",
+      L"back when you tick its box again. \"Undo Last Changes\" in the menu puts back exactly "
+      L"what was there before Stillmark's last change, from its journal: a value it created is "
+      L"removed again, and one that someone else has changed since is left alone. Before "
+      L"changing anything you can also make a System Restore point from the menu (\"Create "
+      L"Restore Point\"); Windows' System Restore then takes the whole machine back to that "
+      L"moment.",
       L"",
       L"LICENCES",
       L"The terms under which Stillmark itself may be used and shared are published on the "
