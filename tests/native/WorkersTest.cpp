@@ -8,10 +8,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "../common/JournaledMachine.h"
 #include "WorkersTestSupport.h"
-#include "platform/JournalingPlatform.h"
 #include "platform/TextConvert.h"
-#include "platform/memory/MemoryJournalStore.h"
 #include "probes/UntRules.h"
 #include "workers/GroupApplyThread.h"
 #include "workers/UndoChangesThread.h"
@@ -596,11 +595,10 @@ TEST_F(Workers, RestorePointShowsTheBusyStateAroundTheCallAndHandsOverTheOutcome
 // did, and undoing the last one gives back the machine as it was before it.
 TEST_F(Workers, EachRunIsOneJournalEntryAndUndoPutsBackTheStateBeforeIt) {
   using namespace std::chrono_literals;
-  TMemoryJournalStore store;
-  TChangeJournal journal(store, "Stillmark", "tester");
+  TJournaledMachine journaled(FMachine);
+  TChangeJournal& journal = journaled.Journal;
   ASSERT_TRUE(journal.Open());
-  TJournalingPlatform journaled(FMachine, journal);
-  SetCurrentPlatform(&journaled);
+  SetCurrentPlatform(&journaled.Platform);
   // The whole catalogue on Windows 10: the listing creates the keys and values it misses.
   CreateRules();
   FMachine.Svc().Install(L"DiagTrack", SvcStart::Demand);

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "../common/JournaledMachine.h"
 #include "UiTestSupport.h"
-#include "platform/JournalingPlatform.h"
 #include "platform/TextConvert.h"
-#include "platform/memory/MemoryJournalStore.h"
 #include "platform/memory/MemoryMachine.h"
 #include "probes/UntRules.h"
 #include "shell/UntLoading.h"
@@ -276,11 +275,10 @@ TEST_F(ShellWindow, AJournalThatCannotBeKeptOrWasDamagedIsToldOnceAtTheFirstShow
 // put back, Yes puts it back in the busy state and the outcome is told; the next time there is
 // the undo itself to undo.
 TEST_F(ShellWindow, UndoLastChangesAsksPutsBackAndTellsTheOutcome) {
-  TMemoryJournalStore store;
-  TChangeJournal journal(store, "Stillmark", "tester");
+  TJournaledMachine journaled(FMachine);
+  TChangeJournal& journal = journaled.Journal;
   ASSERT_TRUE(journal.Open());
-  TJournalingPlatform journaled(FMachine, journal);
-  SetCurrentPlatform(&journaled);
+  SetCurrentPlatform(&journaled.Platform);
   CreateRules();
   // Every Windows has the hive's top keys; undo never removes those.
   for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
