@@ -46,22 +46,31 @@ int RunHistory(const TCliOptions& options, IPlatform& platform, ICliHost& host) 
       json.Key("account").String(run.Account);
       json.Key("command").String(run.Command);
       json.Key("changes").Number(static_cast<int64_t>(changes[run.Id]));
+      json.Key("undoes");
+      if (run.Undoes) {
+        json.Number(static_cast<int64_t>(*run.Undoes));
+      } else {
+        json.Null();
+      }
+      json.Key("ended").Bool(run.Ended);
+      json.Key("entryRead").Bool(run.EntryRead);
       json.EndObject();
     }
     json.EndArray();
     json.Key("originals").Number(static_cast<int64_t>(contents.Originals.size()));
     json.Key("problems").BeginArray();
-    for (const auto& problem : contents.Problems) json.String(problem);
+    for (const auto& problem : contents.Problems) json.String(problem.Where);
     json.EndArray().EndObject();
     result = WriteOutOrFail(host, json.Text() + "\n", result);
   } else {
     std::string text;
     for (const auto& run : contents.Runs) {
-      text += PadRight(std::to_string(run.Id), 6) + PadRight(run.Time, 21) +
-              PadRight(EscapeControls(run.Program), 14) +
-              PadRight(EscapeControls(run.Account), 16) + EscapeControls(run.Command) + "  (" +
-              std::to_string(changes[run.Id]) +
-              (changes[run.Id] == 1 ? " change)\n" : " changes)\n");
+      text +=
+          PadRight(std::to_string(run.Id), 6) + PadRight(EscapeControls(run.Time), 21) +
+          PadRight(EscapeControls(run.Program), 14) + PadRight(EscapeControls(run.Account), 16) +
+          (run.EntryRead ? EscapeControls(run.Command) : "(its entry could not be read)") + "  (" +
+          std::to_string(changes[run.Id]) + (changes[run.Id] == 1 ? " change" : " changes") +
+          (run.Ended ? ")\n" : ", cut short)\n");
     }
     text += std::to_string(contents.Runs.size()) +
             (contents.Runs.size() == 1 ? " run, " : " runs, ") +
@@ -70,7 +79,8 @@ int RunHistory(const TCliOptions& options, IPlatform& platform, ICliHost& host) 
     result = WriteOutOrFail(host, text, result);
   }
   for (const auto& problem : contents.Problems) {
-    host.WriteErr("stillmark-cli: unreadable journal record in " + EscapeControls(problem) + "\n");
+    host.WriteErr("stillmark-cli: unreadable journal record in " + EscapeControls(problem.Where) +
+                  "\n");
   }
   return result;
 }

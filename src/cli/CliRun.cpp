@@ -14,8 +14,8 @@
 namespace {
 
 int UsageError(ICliHost& host, const std::string& error) {
-  host.WriteErr("stillmark-cli: " + error + "\nRun 'stillmark-cli --help' for the commands and " +
-                "identifiers.\n");
+  host.WriteErr("stillmark-cli: " + EscapeControls(error) +
+                "\nRun 'stillmark-cli --help' for the commands and " + "identifiers.\n");
   return CliExit::BadUsage;
 }
 
@@ -37,10 +37,10 @@ bool CheckIds(const TCliOptions& options, const TCliCatalogue& catalogue, ICliHo
   for (const auto& id : options.Ids) {
     const TCliProbe* probe = catalogue.Find(id);
     if (!probe) {
-      host.WriteErr("stillmark-cli: unknown identifier '" + id + "'\n");
+      host.WriteErr("stillmark-cli: unknown identifier '" + EscapeControls(id) + "'\n");
       good = false;
     } else if (options.Command == TCliCommand::Export && probe->Kind != TProbeKind::Registry) {
-      host.WriteErr("stillmark-cli: '" + id +
+      host.WriteErr("stillmark-cli: '" + EscapeControls(id) +
                     "' is not a registry probe: only registry probes can be exported\n");
       good = false;
     }
@@ -222,7 +222,18 @@ int RunCli(const std::vector<std::wstring>& args, IPlatform& platform, ICliHost&
       !OpenCliJournal(platform, host, journal)) {
     return CliExit::SomeFailed;
   }
+  // The run holds the journal until the command ends; while another run holds it, the command
+  // waits a moment, then says so once and changes nothing.
   const TJournalRunScope run(journal, CommandText(args));
+  if (!run.Error().empty()) {
+    host.WriteErr("stillmark-cli: " + EscapeControls(run.Error()) + "\n");
+    return CliExit::SomeFailed;
+  }
+  if (journal) {
+    for (const auto& notice : journal->TakeNotices()) {
+      host.WriteErr("stillmark-cli: " + EscapeControls(notice) + "\n");
+    }
+  }
 
   switch (options.Command) {
     case TCliCommand::History:

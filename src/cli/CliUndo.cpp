@@ -28,6 +28,97 @@ const char* OutcomeText(TUndoOutcome outcome) {
   return "FAILED";
 }
 
+// "run 4", "the originals", "run 4 (finishing run 6)" or "nothing".
+std::string UndoneWords(const TUndoResult& result) {
+  std::string words = result.ToOriginal ? "the originals"
+                      : result.RunId    ? "run " + std::to_string(*result.RunId)
+                                        : "nothing";
+  if (result.Finishing) words += " (finishing run " + std::to_string(*result.Finishing) + ")";
+  return words;
+}
+
+std::string UndoJson(const TCliOptions& options, const TUndoResult& result) {
+  TJsonWriter json;
+  json.BeginObject().Key("command").String("undo");
+  json.Key("dryRun").Bool(options.DryRun);
+  json.Key("force").Bool(options.Force);
+  json.Key("scope").String(result.ToOriginal ? "to-original" : "run");
+  json.Key("run");
+  if (result.RunId) {
+    json.Number(static_cast<int64_t>(*result.RunId));
+  } else {
+    json.Null();
+  }
+  json.Key("finishing");
+  if (result.Finishing) {
+    json.Number(static_cast<int64_t>(*result.Finishing));
+  } else {
+    json.Null();
+  }
+  json.Key("results").BeginArray();
+  for (const auto& item : result.Items) {
+    json.BeginObject();
+    json.Key("subject").String(item.Subject);
+    json.Key("outcome").String(UndoOutcomeWord(item.Outcome));
+    if (!item.Now.empty()) json.Key("now").String(item.Now);
+    if (!item.Restore.empty()) json.Key("before").String(item.Restore);
+    if (!item.Error.empty()) json.Key("error").String(item.Error);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("unread").BeginArray();
+  for (const auto& unread : result.Unread) json.String(unread);
+  json.EndArray().EndObject();
+  return json.Text() + "\n";
+}
+
+std::string UndoText(const TCliOptions& options, const TUndoResult& result) {
+  std::string text;
+  size_t counts[7] = {};
+  for (const auto& item : result.Items) {
+    ++counts[static_cast<size_t>(item.Outcome)];
+    text += PadRight(OutcomeText(item.Outcome), 22) + EscapeControls(item.Subject);
+    if (!item.Now.empty()) {
+      text += ": " + EscapeControls(item.Now) + " -> " + EscapeControls(item.Restore);
+    }
+    if (!item.Error.empty()) text += ": " + EscapeControls(item.Error);
+    text += "\n";
+  }
+  const auto count = [&](TUndoOutcome outcome) {
+    return std::to_string(counts[static_cast<size_t>(outcome)]);
+  };
+  text += "undo " + UndoneWords(result) + (options.DryRun ? " (dry run): " : ": ") +
+          count(options.DryRun ? TUndoOutcome::WouldRestore : TUndoOutcome::Restored) +
+          (options.DryRun ? " would be put back, " : " put back, ") + count(TUndoOutcome::Already) +
+          " already as before, " +
+          std::to_string(counts[static_cast<size_t>(TUndoOutcome::ChangedSince)] +
+                         counts[static_cast<size_t>(TUndoOutcome::NotEmpty)]) +
+          " changed since and kept, " + count(TUndoOutcome::Outside) + " outside the catalogue, " +
+          count(TUndoOutcome::Failed) + " failed\n";
+  return text;
+}
+
+// What was left alone, failed or could not be read, one line each on standard error.
+void WriteUndoWarnings(const TUndoResult& result, ICliHost& host) {
+  if (!result.Note.empty()) host.WriteErr("stillmark-cli: " + EscapeControls(result.Note) + "\n");
+  for (const auto& unread : result.Unread) {
+    host.WriteErr("stillmark-cli: " + EscapeControls(unread) + "\n");
+  }
+  for (const auto& item : result.Items) {
+    if (item.Outcome == TUndoOutcome::ChangedSince) {
+      host.WriteErr("stillmark-cli: " + EscapeControls(item.Subject) +
+                    " was changed since Stillmark's change (it is " + EscapeControls(item.Now) +
+                    "): left alone; --force puts it back\n");
+    } else if (item.Outcome == TUndoOutcome::Outside) {
+      host.WriteErr("stillmark-cli: the journal names " + EscapeControls(item.Subject) +
+                    ", which is not in the catalogue: ignored\n");
+    } else if (item.Outcome == TUndoOutcome::Failed) {
+      host.WriteErr("stillmark-cli: " + EscapeControls(item.Subject) +
+                    " could not be put back: " + EscapeControls(item.Error) + "\n");
+    }
+  }
+}
+
 }  // namespace
 
 int RunUndoCommand(const TCliOptions& options, IPlatform& platform, ICliHost& host) {
@@ -55,80 +146,21 @@ int RunUndoCommand(const TCliOptions& options, IPlatform& platform, ICliHost& ho
     host.WriteErr("stillmark-cli: unreadable journal record in " + EscapeControls(problem) + "\n");
   }
   if (!result.Error.empty()) {
-    host.WriteErr("stillmark-cli: " + result.Error +
+    // A run that is not in the journal is a matter of usage; a journal that refused is not.
+    if (request.Scope != TUndoScope::Run || result.RunId) {
+      host.WriteErr("stillmark-cli: " + EscapeControls(result.Error) + "\n");
+      return CliExit::SomeFailed;
+    }
+    host.WriteErr("stillmark-cli: " + EscapeControls(result.Error) +
                   "\nRun 'stillmark-cli history' for the runs.\n");
     return CliExit::BadUsage;
   }
-  int exitCode = CliExit::Done;
+  int exitCode = result.Unread.empty() ? CliExit::Done : CliExit::SomeFailed;
   for (const auto& item : result.Items) {
     if (UndoOutcomeFails(item.Outcome)) exitCode = CliExit::SomeFailed;
   }
-  const std::string what = options.ToOriginal ? "the originals"
-                           : result.RunId     ? "run " + std::to_string(*result.RunId)
-                                              : "nothing";
-  int written = exitCode;
-  if (options.Json) {
-    TJsonWriter json;
-    json.BeginObject().Key("command").String("undo");
-    json.Key("dryRun").Bool(options.DryRun);
-    json.Key("force").Bool(options.Force);
-    json.Key("scope").String(options.ToOriginal ? "to-original" : "run");
-    json.Key("run");
-    if (result.RunId) {
-      json.Number(static_cast<int64_t>(*result.RunId));
-    } else {
-      json.Null();
-    }
-    json.Key("results").BeginArray();
-    for (const auto& item : result.Items) {
-      json.BeginObject();
-      json.Key("subject").String(item.Subject);
-      json.Key("outcome").String(UndoOutcomeWord(item.Outcome));
-      if (!item.Now.empty()) json.Key("now").String(item.Now);
-      if (!item.Restore.empty()) json.Key("before").String(item.Restore);
-      if (!item.Error.empty()) json.Key("error").String(item.Error);
-      json.EndObject();
-    }
-    json.EndArray().EndObject();
-    written = WriteOutOrFail(host, json.Text() + "\n", exitCode);
-  } else {
-    std::string text;
-    size_t counts[7] = {};
-    for (const auto& item : result.Items) {
-      ++counts[static_cast<size_t>(item.Outcome)];
-      text += PadRight(OutcomeText(item.Outcome), 22) + EscapeControls(item.Subject);
-      if (!item.Now.empty()) {
-        text += ": " + EscapeControls(item.Now) + " -> " + EscapeControls(item.Restore);
-      }
-      if (!item.Error.empty()) text += ": " + EscapeControls(item.Error);
-      text += "\n";
-    }
-    text += "undo " + what + (options.DryRun ? " (dry run): " : ": ") +
-            std::to_string(counts[static_cast<size_t>(options.DryRun ? TUndoOutcome::WouldRestore
-                                                                     : TUndoOutcome::Restored)]) +
-            (options.DryRun ? " would be put back, " : " put back, ") +
-            std::to_string(counts[static_cast<size_t>(TUndoOutcome::Already)]) +
-            " already as before, " +
-            std::to_string(counts[static_cast<size_t>(TUndoOutcome::ChangedSince)] +
-                           counts[static_cast<size_t>(TUndoOutcome::NotEmpty)]) +
-            " changed since and kept, " +
-            std::to_string(counts[static_cast<size_t>(TUndoOutcome::Outside)]) +
-            " outside the catalogue, " +
-            std::to_string(counts[static_cast<size_t>(TUndoOutcome::Failed)]) + " failed\n";
-    written = WriteOutOrFail(host, text, exitCode);
-  }
-  for (const auto& item : result.Items) {
-    if (item.Outcome == TUndoOutcome::ChangedSince) {
-      host.WriteErr("stillmark-cli: " + EscapeControls(item.Subject) +
-                    " was changed since Stillmark's change (it is " + EscapeControls(item.Now) +
-                    "): left alone; --force puts it back\n");
-    } else if (item.Outcome == TUndoOutcome::Outside) {
-      host.WriteErr("stillmark-cli: the journal names " + EscapeControls(item.Subject) +
-                    ", which is not in the catalogue: ignored\n");
-    } else if (item.Outcome == TUndoOutcome::Failed) {
-      host.WriteErr("stillmark-cli: " + EscapeControls(item.Subject) +
-                    " could not be put back: " + EscapeControls(item.Error) + "\n");
-    }
-  }
+  const int written = WriteOutOrFail(
+      host, options.Json ? UndoJson(options, result) : UndoText(options, result), exitCode);
+  WriteUndoWarnings(result, host);
   return written;
 }

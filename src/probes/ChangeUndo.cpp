@@ -222,64 +222,118 @@ bool TUndoCatalogue::Allows(const TJournalChange& change) const {
   return false;
 }
 
-std::vector<TUndoStep> PlanUndo(const TJournalContents& contents, const TUndoRequest& request,
-                                std::optional<uint64_t>& runId, std::string& error) {
-  runId.reset();
-  error.clear();
+namespace {
+
+// The run "undo" takes, and the run it then undoes (see TUndoPlan).
+void ResolveLast(const TJournalContents& contents, const TUndoRequest& request, TUndoPlan& plan) {
+  std::set<uint64_t> changed;
+  for (const auto& change : contents.Changes) changed.insert(change.Run);
+  // Cut short before changing anything, then passed over by an undo that ended.
+  std::set<uint64_t> passed;
+  for (const auto& run : contents.Runs) {
+    if (run.Ended && run.Undoes && changed.count(run.Id) == 0) passed.insert(*run.Undoes);
+  }
+  const TJournalRun* last = nullptr;
+  for (const auto& run : contents.Runs) {
+    const bool changes = changed.count(run.Id) != 0;
+    if (!changes && (run.Ended || passed.count(run.Id) != 0)) continue;
+    if (!last || run.Id > last->Id) last = &run;
+  }
+  if (!last) return;
+  if (last->Undoes && (!last->Ended || request.Force)) {
+    plan.Finishing = last->Id;
+    if (*last->Undoes == 0) {
+      plan.ToOriginal = true;
+    } else {
+      plan.RunId = *last->Undoes;
+    }
+    return;
+  }
+  plan.RunId = last->Id;
+  if (changed.count(last->Id) == 0) {
+    plan.Note = "run " + std::to_string(last->Id) +
+                " was cut short before it changed anything: there is nothing of it to put back";
+  }
+}
+
+}  // namespace
+
+TUndoPlan PlanUndo(const TJournalContents& contents, const TUndoRequest& request) {
+  TUndoPlan plan;
   const std::set<uint64_t> failed(contents.FailedSeqs.begin(), contents.FailedSeqs.end());
   std::vector<const TJournalChange*> made;
   for (const auto& change : contents.Changes) {
     if (failed.count(change.Seq) == 0) made.push_back(&change);
   }
   // For each subject in order of first appearance: the first and the last change.
-  std::vector<TUndoStep> steps;
   std::map<std::wstring, size_t> index;
   const auto merge = [&](const TJournalChange& change, bool first) {
     const std::wstring subject = JournalSubject(change);
     auto found = index.find(subject);
     if (found == index.end()) {
       if (!first) return;
-      index.emplace(subject, steps.size());
-      steps.push_back({change, true});
+      index.emplace(subject, plan.Steps.size());
+      plan.Steps.push_back({change, true, true});
       return;
     }
-    TJournalChange& target = steps[found->second].Target;
+    TJournalChange& target = plan.Steps[found->second].Target;
     target.After = change.After;
     target.StateAfter = change.StateAfter;
-    steps[found->second].ExpectedKnown = true;
+    plan.Steps[found->second].ExpectedKnown = true;
   };
 
-  if (request.Scope == TUndoScope::ToOriginal) {
+  if (request.Scope == TUndoScope::Run) {
+    // A run trimmed from the history keeps some of its changes, not its entry: it cannot be
+    // undone on its own any more.
+    const bool known = std::any_of(contents.Runs.begin(), contents.Runs.end(),
+                                   [&](const TJournalRun& run) { return run.Id == request.RunId; });
+    if (!known) {
+      plan.Error = "there is no run " + std::to_string(request.RunId) + " in the change journal";
+      return plan;
+    }
+    plan.RunId = request.RunId;
+  } else if (request.Scope == TUndoScope::ToOriginal) {
+    plan.ToOriginal = true;
+  } else {
+    ResolveLast(contents, request, plan);
+  }
+
+  if (plan.ToOriginal) {
     for (const auto& original : contents.Originals) {
       merge(original, true);
       // What Stillmark left there is only known from the runs the history still holds.
-      steps.back().ExpectedKnown = false;
+      plan.Steps.back().ExpectedKnown = false;
+    }
+    // A subject missing from the originals (the file lost or damaged): its first record in the
+    // runs holds its first state (trimming keeps it), unless version 1 trimmed it away.
+    for (const auto& change : contents.Changes) {
+      if (index.count(JournalSubject(change)) != 0) continue;
+      merge(change, true);
+      plan.Steps.back().ExpectedKnown = false;
+      plan.Steps.back().TargetKnown = contents.Version1Carried.count(change.Seq) == 0;
     }
     for (const TJournalChange* change : made) merge(*change, false);
-  } else {
-    if (request.Scope == TUndoScope::Run) {
-      // A run trimmed from the history keeps some of its changes, not its entry: it cannot be
-      // undone on its own any more.
-      const bool known =
-          std::any_of(contents.Runs.begin(), contents.Runs.end(),
-                      [&](const TJournalRun& run) { return run.Id == request.RunId; });
-      if (!known) {
-        error = "there is no run " + std::to_string(request.RunId) + " in the change journal";
-        return {};
-      }
-      runId = request.RunId;
-    } else {
-      for (const TJournalRun& run : contents.Runs) {
-        runId = runId ? std::max(*runId, run.Id) : run.Id;
-      }
-      if (!runId) return {};
-    }
+  } else if (plan.RunId) {
     for (const TJournalChange* change : made) {
-      if (change->Run == *runId) merge(*change, true);
+      if (change->Run == *plan.RunId) merge(*change, true);
+    }
+    for (const auto& run : contents.Runs) {
+      if (run.Id == *plan.RunId && !run.EntryRead) {
+        plan.Unread.push_back("the entry of run " + std::to_string(run.Id) +
+                              " could not be read; its changes that could were put back");
+      }
+    }
+    for (const auto& problem : contents.Problems) {
+      if (std::find(problem.NearRuns.begin(), problem.NearRuns.end(), *plan.RunId) !=
+          problem.NearRuns.end()) {
+        plan.Unread.push_back(problem.Where + ", beside the records of run " +
+                              std::to_string(*plan.RunId) +
+                              ", could not be read: what it held was not put back");
+      }
     }
   }
-  std::reverse(steps.begin(), steps.end());
-  return steps;
+  std::reverse(plan.Steps.begin(), plan.Steps.end());
+  return plan;
 }
 
 TUndoOutcome DecideUndo(bool currentIsTarget, bool currentIsExpected, bool expectedKnown,
@@ -294,14 +348,38 @@ TUndoOutcome DecideUndo(bool currentIsTarget, bool currentIsExpected, bool expec
 TUndoResult RunUndo(IPlatform& platform, const TUndoCatalogue& catalogue,
                     const TJournalContents& contents, const TUndoRequest& request) {
   TUndoResult result;
-  result.Problems = contents.Problems;
-  const std::vector<TUndoStep> steps = PlanUndo(contents, request, result.RunId, result.Error);
-  for (const TUndoStep& step : steps) {
+  for (const auto& problem : contents.Problems) result.Problems.push_back(problem.Where);
+  TUndoPlan plan = PlanUndo(contents, request);
+  result.RunId = plan.RunId;
+  result.ToOriginal = plan.ToOriginal;
+  result.Finishing = plan.Finishing;
+  result.Unread = std::move(plan.Unread);
+  result.Note = std::move(plan.Note);
+  result.Error = std::move(plan.Error);
+  if (!result.Error.empty() || (!result.RunId && !result.ToOriginal)) return result;
+  TChangeJournal* journal = platform.ChangeJournal();
+  if (journal && !request.DryRun) {
+    // Before the first change: an undo cut short is then finished by the next, not undone.
+    try {
+      journal->RecordUndoes(result.ToOriginal ? 0 : *result.RunId);
+    } catch (const EJournalError& error) {
+      result.Error = error.what();
+      return result;
+    }
+  }
+  for (const TUndoStep& step : plan.Steps) {
     TUndoItem item;
     item.Target = step.Target;
     item.Subject = SubjectWords(step.Target);
     if (!catalogue.Allows(step.Target)) {
       item.Outcome = TUndoOutcome::Outside;
+      result.Items.push_back(std::move(item));
+      continue;
+    }
+    if (!step.TargetKnown) {
+      item.Outcome = TUndoOutcome::Failed;
+      item.Error =
+          "its state before Stillmark's first change is in neither originals.log nor runs.log";
       result.Items.push_back(std::move(item));
       continue;
     }

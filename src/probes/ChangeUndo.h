@@ -41,15 +41,29 @@ struct TUndoRequest {
 
 // One subject to put back: Target is the state to restore (Before / StateBefore; a key record
 // means "no such key"), Expected what Stillmark left there (After / StateAfter), when known.
+// TargetKnown is false when neither the originals nor the runs still hold the first state.
 struct TUndoStep {
   TJournalChange Target;
   bool ExpectedKnown = true;
+  bool TargetKnown = true;
 };
 
-// The steps of a request, in the order to run them (last change first). Empty with error set
-// when the run asked for is not in the journal.
-std::vector<TUndoStep> PlanUndo(const TJournalContents& contents, const TUndoRequest& request,
-                                std::optional<uint64_t>& runId, std::string& error);
+// What a request comes to. "undo" (the last run) takes the last run that changed something or
+// was cut short; when that run is an undo cut short, or an undo and --force is given, it is that
+// undo's own target again (Finishing names the undo), so that an undo is finished, never undone,
+// by the next. A run cut short before its first change has nothing to put back (Note says so),
+// and once an undo has passed over it the next goes on to the run before.
+struct TUndoPlan {
+  std::optional<uint64_t> RunId;  // the run undone; none with ToOriginal
+  bool ToOriginal = false;
+  std::optional<uint64_t> Finishing;
+  std::vector<TUndoStep> Steps;  // in the order to run them (last change first)
+  // What of the run could not be read (its entry, lines beside its records): not put back.
+  std::vector<std::string> Unread;
+  std::string Note;
+  std::string Error;  // the run asked for is not in the journal
+};
+TUndoPlan PlanUndo(const TJournalContents& contents, const TUndoRequest& request);
 
 enum class TUndoOutcome : uint8_t {
   Restored,
@@ -77,13 +91,17 @@ struct TUndoItem {
 
 struct TUndoResult {
   std::optional<uint64_t> RunId;  // the run undone
+  bool ToOriginal = false;
+  std::optional<uint64_t> Finishing;  // the undo this one finishes
   std::vector<TUndoItem> Items;
   std::vector<std::string> Problems;  // unreadable journal lines
-  std::string Error;                  // the request could not be served (no such run)
+  std::vector<std::string> Unread;    // what of the run undone could not be read
+  std::string Note;
+  std::string Error;  // the request could not be served (no such run, the journal refused it)
 };
 
 // Runs a request on the platform (through the journal when it keeps one, so an undo is a run
-// that can be undone too).
+// that can be undone too: it records which run it undoes before its first change).
 TUndoResult RunUndo(IPlatform& platform, const TUndoCatalogue& catalogue,
                     const TJournalContents& contents, const TUndoRequest& request);
 

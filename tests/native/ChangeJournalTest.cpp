@@ -3,6 +3,7 @@
 // runs cut short, values changed since, and journals damaged, planted or unsafe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "../common/JsonReader.h"
@@ -69,10 +70,11 @@ std::string Diff(const TMachineState& now, const TMachineState& was) {
 // A power loss: not an exception the command line catches, so the run stops where it is.
 struct TPowerLoss {};
 
-// A registry whose writes stop dead after a number of them.
+// A registry that stops dead after a number of writes (values set or deleted), or of reads.
 class TCutShortRegistry : public IRegistry {
  public:
-  TCutShortRegistry(IRegistry& inner, size_t writes) : FInner(inner), FLeft(writes) {}
+  TCutShortRegistry(IRegistry& inner, size_t writes, size_t reads)
+      : FInner(inner), FLeft(writes), FReadsLeft(reads) {}
   uint32_t OpenKey(TRegistryRoot r, std::wstring_view p, uint32_t a, Handle& k) override {
     return FInner.OpenKey(r, p, a, k);
   }
@@ -80,29 +82,38 @@ class TCutShortRegistry : public IRegistry {
     return FInner.CreateKey(r, p, a, k);
   }
   uint32_t QueryValue(Handle k, std::wstring_view n, TRegValue& v) override {
+    if (FReadsLeft == 0) throw TPowerLoss{};
+    --FReadsLeft;
     return FInner.QueryValue(k, n, v);
   }
   uint32_t SetValue(Handle k, std::wstring_view n, uint32_t t,
                     std::span<const uint8_t> d) override {
-    if (FLeft == 0) throw TPowerLoss{};
-    --FLeft;
+    Write();
     return FInner.SetValue(k, n, t, d);
   }
   void CloseKey(Handle k) override { FInner.CloseKey(k); }
-  uint32_t DeleteValue(Handle k, std::wstring_view n) override { return FInner.DeleteValue(k, n); }
+  uint32_t DeleteValue(Handle k, std::wstring_view n) override {
+    Write();
+    return FInner.DeleteValue(k, n);
+  }
   uint32_t DeleteEmptyKey(TRegistryRoot r, std::wstring_view p, uint32_t v) override {
     return FInner.DeleteEmptyKey(r, p, v);
   }
 
  private:
+  void Write() {
+    if (FLeft == 0) throw TPowerLoss{};
+    --FLeft;
+  }
   IRegistry& FInner;
   size_t FLeft;
+  size_t FReadsLeft;
 };
 
 class TCutShortMachine : public IPlatform {
  public:
-  TCutShortMachine(TMemoryMachine& machine, size_t writes)
-      : FMachine(machine), FRegistry(machine.Registry(), writes) {}
+  TCutShortMachine(TMemoryMachine& machine, size_t writes, size_t reads = SIZE_MAX)
+      : FMachine(machine), FRegistry(machine.Registry(), writes, reads) {}
   IRegistry& Registry() override { return FRegistry; }
   IServiceControl& Services() override { return FMachine.Services(); }
   ITaskScheduler& TaskScheduler() override { return FMachine.TaskScheduler(); }
@@ -161,6 +172,7 @@ class ChangeJournal : public ::testing::Test {
     FPlatform.reset();
     FJournal = std::make_unique<TChangeJournal>(Store(), "stillmark-cli", "MACHINE\\admin");
     FJournal->SetClock([] { return int64_t{1800000000}; });
+    FJournal->SetLockWait(std::chrono::milliseconds(20));
     FPlatform = std::make_unique<TJournalingPlatform>(M(), *FJournal);
   }
 
@@ -441,9 +453,12 @@ TEST_F(ChangeJournal, DamagedJournalIsKeptAsideAndEveryReadableRecordStillCounts
   EXPECT_NE(FHost.Err.find("runs.damaged-1.log, line"), std::string::npos) << FHost.Err;
 
   // Undoing the unfix, then the fix from the damaged file, gives back all but the value whose
-  // record was cut: that one stays as the fix left it.
+  // record was cut: that one stays as the fix left it, and the undo says so.
   EXPECT_EQ(Run({"undo", "--run", "2"}), CliExit::Done) << FHost.Err;
-  EXPECT_EQ(Run({"undo", "--run", "1"}), CliExit::Done) << FHost.Err;
+  EXPECT_EQ(Run({"undo", "--run", "1"}), CliExit::SomeFailed) << FHost.Err;
+  EXPECT_NE(FHost.Err.find("runs.damaged-1.log, line"), std::string::npos) << FHost.Err;
+  EXPECT_NE(FHost.Err.find("beside the records of run 1, could not be read"), std::string::npos)
+      << FHost.Err;
   const TMachineState after = State();
   size_t differing = 0;
   const auto count = [&](const auto& now, const auto& was) {
@@ -505,8 +520,8 @@ TEST_F(ChangeJournal, HistoryListsRunsWithTimeProgramAccountAndCommand) {
 }
 
 // The registry writes of a whole command go to the disk together before the first is made: with
-// the services and tasks already off, fix --all appends to the journal twice (its originals and
-// its run) and every write it makes finds its record already there.
+// the services and tasks already off, fix --all appends to the journal four times (its entry, its
+// originals, its changes, its end) and every write it makes finds its record already there.
 TEST_F(ChangeJournal, FixAllJournalsItsRegistryWritesWithOneFlush) {
   SetEveryValue([](const TRegistryPatch& patch, TRegView) { return patch.ValueFor(pmUnpatch); });
   SetServicesAndTasks(SvcStart::Disabled, false);
@@ -515,13 +530,271 @@ TEST_F(ChangeJournal, FixAllJournalsItsRegistryWritesWithOneFlush) {
   ASSERT_EQ(Run({"fix", "--all", "--json"}), CliExit::Done) << FHost.Err;
   const TJson report = Json(FHost.Out);
   ASSERT_GT(report["summary"]["valuesWritten"].Number(), 50);
-  EXPECT_EQ(Store().Appends() - appends, 2u) << "no write journalled on its own, none left unmade";
+  EXPECT_EQ(Store().Appends() - appends, 4u) << "no write journalled on its own, none left unmade";
   const TJournalContents contents = FJournal->ReadAll();
   EXPECT_EQ(contents.Changes.size(), size_t(report["summary"]["valuesWritten"].Number()));
   EXPECT_TRUE(contents.FailedSeqs.empty());
 
   EXPECT_EQ(Run({"undo"}), CliExit::Done) << FHost.Err;
   EXPECT_EQ(Diff(State(), before), "");
+}
+
+// ---- Every order of events: each case is the journal as the program leaves it after that order.
+
+TJournalChange TelemetryChange(uint64_t run, uint64_t seq, uint32_t before, uint32_t after) {
+  TJournalChange value;
+  value.Kind = TJournalKind::Value;
+  value.Run = run;
+  value.Seq = seq;
+  value.Path = kTelemetryKey;
+  value.Name = L"AllowTelemetry";
+  value.Before = TRegValue{RegType::Dword, EncodeRegDword(before)};
+  value.After = TRegValue{RegType::Dword, EncodeRegDword(after)};
+  return value;
+}
+
+std::string Line(const TJournalRun& run) { return FormatJournalRun(run) + "\n"; }
+std::string Line(const TJournalChange& change) { return FormatJournalChange(change) + "\n"; }
+
+// The --force that a refusal advises applies to the run that was refused, not to the undo that
+// refused it.
+TEST_F(ChangeJournal, ForceAfterARefusalAppliesToTheRunThatWasRefused) {
+  const TMachineState before = State();
+  ASSERT_EQ(Run({"fix", "--all"}), CliExit::Done);
+  M().Reg().PutDword(LM, kTelemetryKey, TRegView::Reg64, L"AllowTelemetry", 3);
+  ASSERT_EQ(Run({"undo"}), CliExit::SomeFailed);
+  ASSERT_NE(FHost.Err.find("--force puts it back"), std::string::npos) << FHost.Err;
+
+  EXPECT_EQ(Run({"undo", "--force"}), CliExit::Done) << FHost.Err << FHost.Out;
+  EXPECT_NE(FHost.Out.find("undo run 1"), std::string::npos) << FHost.Out;
+  EXPECT_EQ(Diff(State(), before), "");
+}
+
+// A run killed before it journalled anything leaves its entry: the next undo has nothing of it to
+// put back and leaves the run before alone; the undo after that goes on to the run before.
+TEST_F(ChangeJournal, RunKilledBeforeItsFirstRecordLeavesThePreviousRunAlone) {
+  // Values to read: fix reads them all before it journals anything.
+  SetEveryValue([](const TRegistryPatch& patch, TRegView) { return patch.ValueFor(pmUnpatch); });
+  const TMachineState before = State();
+  ASSERT_EQ(Run({"fix", "service/DiagTrack"}), CliExit::Done);
+  for (const size_t reads : {size_t{0}, size_t{3}}) {
+    SCOPED_TRACE("killed after " + std::to_string(reads) + " reads");
+    Reopen();
+    TCutShortMachine cut(M(), 0, reads);
+    TJournalingPlatform journalled(cut, *FJournal);
+    EXPECT_THROW(Run({"fix", "--all"}, &journalled), TPowerLoss);
+    Reopen();
+    EXPECT_EQ(Run({"undo"}), CliExit::Done) << FHost.Err << FHost.Out;
+    EXPECT_EQ(M().Svc().StartTypeOf(L"DiagTrack"), SvcStart::Disabled) << FHost.Out;
+    EXPECT_NE(FHost.Err.find("was cut short before it changed anything"), std::string::npos)
+        << FHost.Err;
+  }
+  EXPECT_EQ(Run({"undo"}), CliExit::Done) << FHost.Err << FHost.Out;
+  EXPECT_EQ(Diff(State(), before), "") << FHost.Out;
+}
+
+// An undo cut short part-way is finished by the next undo, never undone by it.
+TEST_F(ChangeJournal, UndoCutShortIsFinishedByTheNextUndo) {
+  SetEveryValue([](const TRegistryPatch& patch, TRegView) { return patch.ValueFor(pmUnpatch); });
+  const TMachineState before = State();
+  for (const size_t writes : {size_t{0}, size_t{1}, size_t{5}}) {
+    SCOPED_TRACE("undo cut after " + std::to_string(writes) + " writes");
+    Reopen();
+    ASSERT_EQ(Run({"fix", "--all"}), CliExit::Done) << FHost.Err;
+    TCutShortMachine cut(M(), writes);
+    TJournalingPlatform journalled(cut, *FJournal);
+    EXPECT_THROW(Run({"undo"}, &journalled), TPowerLoss);
+    Reopen();
+    EXPECT_EQ(Run({"undo"}), CliExit::Done) << FHost.Err << FHost.Out;
+    EXPECT_EQ(Diff(State(), before), "");
+  }
+}
+
+// Two processes with the journal open at once (the program since its start, then the command
+// line): each run takes its number when it begins, so no two runs share one.
+TEST_F(ChangeJournal, TwoProcessesNeverShareARunNumber) {
+  TChangeJournal program(Store(), "Stillmark", "MACHINE\\admin");
+  ASSERT_TRUE(program.Open());
+  TJournalingPlatform programPlatform(M(), program);
+  ASSERT_EQ(Run({"fix", "service/DiagTrack"}), CliExit::Done);
+  {
+    const TJournalRunScope run(&program, "Fix WerSvc");
+    programPlatform.Services().OpenManager()->ChangeStartType(L"WerSvc", SvcStart::Disabled);
+  }
+  ASSERT_EQ(Run({"history", "--json"}), CliExit::Done);
+  const TJson history = Json(FHost.Out);
+  const auto& runs = history["runs"].Array();
+  ASSERT_EQ(runs.size(), 2u) << FHost.Out;
+  EXPECT_EQ(runs[0]["id"].Number(), 1);
+  EXPECT_EQ(runs[1]["id"].Number(), 2);
+
+  EXPECT_EQ(Run({"undo"}), CliExit::Done) << FHost.Err;
+  EXPECT_EQ(M().Svc().StartTypeOf(L"WerSvc"), SvcStart::Auto);
+  EXPECT_EQ(M().Svc().StartTypeOf(L"DiagTrack"), SvcStart::Disabled) << "run 1 is not undone";
+}
+
+// While another process's run holds the journal, a command that changes the system says so once
+// and changes nothing; once that run ends, it goes through.
+TEST_F(ChangeJournal, ARunInAnotherProcessStopsTheCommandWithOneClearMessage) {
+  const TMachineState before = State();
+  TChangeJournal program(Store(), "Stillmark", "MACHINE\\admin");
+  ASSERT_TRUE(program.Open());
+  program.BeginRun("Fix All");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"fix", "--all"}, {"unfix", "--all"}, {"undo"}}) {
+    SCOPED_TRACE(args[0]);
+    EXPECT_EQ(Run(args), CliExit::SomeFailed);
+    EXPECT_NE(FHost.Err.find("another Stillmark run is in progress"), std::string::npos)
+        << FHost.Err;
+    EXPECT_EQ(std::count(FHost.Err.begin(), FHost.Err.end(), '\n'), 1) << FHost.Err;
+    EXPECT_EQ(Diff(State(), before), "");
+  }
+  program.EndRun();
+  EXPECT_EQ(Run({"fix", "--all"}), CliExit::Done) << FHost.Err;
+}
+
+// originals.log lost or damaged: the first state of each subject is taken from runs.log; what
+// neither holds any more is named and the command fails.
+TEST_F(ChangeJournal, ToOriginalRebuildsMissingOriginalsFromTheRuns) {
+  const struct {
+    const char* Name;
+    std::function<void(TMemoryJournalStore&)> Damage;
+  } cases[] = {
+      {"deleted",
+       [](TMemoryJournalStore& store) {
+         store.Rename(TChangeJournal::kOriginalsFile, "elsewhere.txt");
+       }},
+      {"emptied",
+       [](TMemoryJournalStore& store) { store.File(TChangeJournal::kOriginalsFile) = ""; }},
+      {"one record altered",
+       [](TMemoryJournalStore& store) {
+         std::string& text = store.File(TChangeJournal::kOriginalsFile);
+         const size_t second = text.find('\n') + 1;
+         text[second + 20] ^= 1;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Fresh();
+    SetEveryValue([](const TRegistryPatch& patch, TRegView) { return OtherValue(patch); });
+    SetServicesAndTasks(SvcStart::Demand, true);
+    const TMachineState original = State();
+    ASSERT_EQ(Run({"fix", "--all"}), CliExit::Done);
+    ASSERT_EQ(Run({"unfix", "--all"}), CliExit::Done);
+    c.Damage(Store());
+    Reopen();
+    EXPECT_EQ(Run({"undo", "--to-original"}), CliExit::Done) << FHost.Err << FHost.Out;
+    EXPECT_EQ(Diff(State(), original), "");
+  }
+
+  // Runs trimmed, then originals.log emptied: trimming kept each subject's first record.
+  Fresh();
+  SetEveryValue([](const TRegistryPatch& patch, TRegView) { return OtherValue(patch); });
+  const TMachineState original = State();
+  FJournal->SetRunLimit(2);
+  for (const char* command : {"fix", "unfix", "fix", "unfix"}) {
+    ASSERT_EQ(Run({command, "--all"}), CliExit::Done);
+  }
+  Store().File(TChangeJournal::kOriginalsFile) = "";
+  Reopen();
+  EXPECT_EQ(Run({"undo", "--to-original"}), CliExit::Done) << FHost.Err;
+  EXPECT_EQ(Diff(State(), original), "");
+
+  // A history trimmed before that (by the format without a version, which kept only the last
+  // change of a subject) and no originals: the first state is lost, and the command says which.
+  Fresh();
+  Store().File(TChangeJournal::kRunsFile) = Line(TelemetryChange(1, 1, 1, 0)) +
+                                            Line({2, "t", "stillmark-cli", "a", "fix"}) +
+                                            Line(TelemetryChange(2, 2, 0, 5));
+  M().Reg().PutDword(LM, kTelemetryKey, TRegView::Reg64, L"AllowTelemetry", 5);
+  Reopen();
+  EXPECT_EQ(Run({"undo", "--to-original"}), CliExit::SomeFailed) << FHost.Out;
+  EXPECT_NE(FHost.Err.find("DataCollection\\AllowTelemetry (64-bit view) could not be put back: "
+                           "its state before Stillmark's first change is in neither"),
+            std::string::npos)
+      << FHost.Err;
+  EXPECT_EQ(M().Reg().GetDword(LM, kTelemetryKey, TRegView::Reg64, L"AllowTelemetry"), 5u);
+}
+
+// Trimming keeps a change's "not made" mark with the change: a value whose last change failed is
+// not taken for one Stillmark changed.
+TEST_F(ChangeJournal, TrimmingKeepsTheNotMadeMarkWithItsChange) {
+  TJournalChange failed;
+  failed.Kind = TJournalKind::Failed;
+  failed.Run = 2;
+  failed.Seq = 2;
+  // Run 1 switched telemetry off; run 2's attempt to switch it on again failed; runs 3 and 4
+  // changed nothing of it.
+  Store().File(TChangeJournal::kRunsFile) =
+      Line({1, "t", "Stillmark", "a", "Fix All"}) + Line(TelemetryChange(1, 1, 1, 0)) +
+      Line({2, "t", "Stillmark", "a", "Unfix All"}) + Line(TelemetryChange(2, 2, 0, 1)) +
+      Line(failed) + Line({3, "t", "Stillmark", "a", "List"}) +
+      Line({4, "t", "Stillmark", "a", "List"});
+  Store().File(TChangeJournal::kOriginalsFile) = Line(TelemetryChange(1, 1, 1, 0));
+  M().Reg().PutDword(LM, kTelemetryKey, TRegView::Reg64, L"AllowTelemetry", 0);
+  FJournal->SetRunLimit(3);
+  // Two runs more: the oldest are trimmed.
+  ASSERT_EQ(Run({"fix", "service/DiagTrack"}), CliExit::Done) << FHost.Err;
+  ASSERT_EQ(Run({"unfix", "service/DiagTrack"}), CliExit::Done) << FHost.Err;
+
+  EXPECT_EQ(Run({"undo", "--to-original"}), CliExit::Done) << FHost.Err << FHost.Out;
+  EXPECT_EQ(M().Reg().GetDword(LM, kTelemetryKey, TRegView::Reg64, L"AllowTelemetry"), 1u);
+}
+
+// The last entry damaged: its run's readable changes are undone, not the run before, and the
+// command says what could not be read.
+TEST_F(ChangeJournal, DamagedLastEntryUndoesWhatCanBeReadOfTheLastRun) {
+  const TMachineState before = State();
+  ASSERT_EQ(Run({"fix", "service/DiagTrack"}), CliExit::Done);
+  ASSERT_EQ(Run({"fix", "--all"}), CliExit::Done);
+  std::string& runs = Store().File(TChangeJournal::kRunsFile);
+  const size_t entry = runs.find("run\t2\t");
+  ASSERT_NE(entry, std::string::npos);
+  runs[entry + 8] ^= 1;
+  Reopen();
+
+  EXPECT_EQ(Run({"undo"}), CliExit::SomeFailed) << FHost.Out;
+  EXPECT_NE(FHost.Out.find("undo run 2"), std::string::npos) << FHost.Out;
+  EXPECT_NE(FHost.Err.find("run 2"), std::string::npos) << FHost.Err;
+  EXPECT_NE(FHost.Err.find("could not be read"), std::string::npos) << FHost.Err;
+  EXPECT_EQ(M().Svc().StartTypeOf(L"DiagTrack"), SvcStart::Disabled) << "run 1 is left alone";
+  TMachineState after = State();
+  after.Services = before.Services;
+  EXPECT_EQ(Diff(after, before), "");
+}
+
+// A run number out of range (a tampered journal) is a record that cannot be read: it is named,
+// later runs are numbered and read as usual, and nothing shows a negative number.
+TEST_F(ChangeJournal, RunNumbersOutOfRangeAreUnreadableAndReported) {
+  const TMachineState before = State();
+  ASSERT_EQ(Run({"fix", "service/DiagTrack"}), CliExit::Done);
+  Store().File(TChangeJournal::kRunsFile) +=
+      Line({9999999999999999999ull, "t", "Stillmark", "a", "Fix All"});
+  Reopen();
+  ASSERT_EQ(Run({"fix", "--all"}), CliExit::Done) << FHost.Err;
+  ASSERT_EQ(Run({"history", "--json"}), CliExit::Done) << FHost.Err;
+  const TJson history = Json(FHost.Out);
+  std::vector<double> ids;
+  for (const auto& run : history["runs"].Array()) ids.push_back(run["id"].Number());
+  EXPECT_EQ(ids, (std::vector<double>{1, 2})) << FHost.Out;
+  EXPECT_EQ(history["problems"].Array().size(), 1u) << FHost.Out;
+
+  // The tampered line was kept aside with run 1: the last run is read whole and undone, and the
+  // line is named.
+  EXPECT_EQ(Run({"undo"}), CliExit::Done) << FHost.Err;
+  EXPECT_NE(FHost.Err.find("unreadable journal record in runs.damaged-1.log, line"),
+            std::string::npos)
+      << FHost.Err;
+  TMachineState after = State();
+  after.Services = before.Services;
+  EXPECT_EQ(Diff(after, before), "") << FHost.Out;
+  EXPECT_EQ(M().Svc().StartTypeOf(L"DiagTrack"), SvcStart::Disabled);
+}
+
+TEST_F(ChangeJournal, UnknownIdentifiersAreEchoedWithControlCharactersEscaped) {
+  EXPECT_EQ(Run({"fix", "registry/\x1b[31mred\x07", "--json"}), CliExit::BadUsage);
+  EXPECT_EQ(FHost.Err.find('\x1b'), std::string::npos) << FHost.Err;
+  EXPECT_NE(FHost.Err.find("'registry/\\x1B[31mred\\x07'"), std::string::npos) << FHost.Err;
 }
 
 TEST(ChangeJournalAhead, AChangeWrittenAheadIsNotWrittenAgainAndOneNeverMadeIsMarkedSo) {
@@ -569,9 +842,9 @@ TEST(ChangeJournalFormat, LinesReadBackAsWrittenAndDamagedOnesAreRefused) {
   value.Name = L"Name";
   value.Before = TRegValue{RegType::Sz, EncodeRegString(L"x\ty")};
   const std::string line = FormatJournalChange(value);
-  std::optional<TJournalRun> run;
-  std::optional<TJournalChange> change;
-  ASSERT_TRUE(ParseJournalLine(line, run, change));
+  TJournalLine parsed;
+  ASSERT_TRUE(ParseJournalLine(line, parsed));
+  const std::optional<TJournalChange>& change = parsed.Change;
   ASSERT_TRUE(change);
   EXPECT_EQ(change->Path, value.Path);
   EXPECT_EQ(change->Before, value.Before);
@@ -593,11 +866,31 @@ TEST(ChangeJournalFormat, LinesReadBackAsWrittenAndDamagedOnesAreRefused) {
        }()},
       {"empty", ""},
       {"unknown kind", "delete\t1\t2\t" + std::string("00000000")},
+      {"run number out of range", FormatJournalRun({9999999999999999999ull, "t", "p", "a", "c"})},
   };
   for (const auto& entry : damaged) {
     SCOPED_TRACE(entry.Name);
-    EXPECT_FALSE(ParseJournalLine(entry.Line, run, change));
+    EXPECT_FALSE(ParseJournalLine(entry.Line, parsed));
   }
+
+  // The records around the changes, each read back to the run it belongs to.
+  const struct {
+    const char* Name;
+    std::string Line;
+    std::optional<uint64_t> Run;
+  } others[] = {
+      {"version", FormatJournalVersion(), std::nullopt},
+      {"largest run number", FormatJournalRun({kJournalNumberLimit, "t", "p", "a", "c"}),
+       kJournalNumberLimit},
+      {"undoes", FormatJournalUndoes({12, 0}), 12},
+      {"end", FormatJournalEnd(12), 12},
+  };
+  for (const auto& entry : others) {
+    SCOPED_TRACE(entry.Name);
+    ASSERT_TRUE(ParseJournalLine(entry.Line, parsed));
+    EXPECT_EQ(parsed.RunOf(), entry.Run);
+  }
+  EXPECT_EQ(parsed.End, 12u);
 }
 
 TEST(ChangeJournalDecide, PutsBackOnlyWhatStillmarkLeftUnlessForced) {

@@ -7,6 +7,27 @@ void TMemoryJournalStore::Prepare() {
   }
 }
 
+void TMemoryJournalStore::Lock(std::chrono::milliseconds wait) {
+  std::unique_lock lock(FLock);
+  if (!FUnlocked.wait_for(lock, wait, [this] { return !FLocked; })) {
+    throw EJournalBusy("the change journal " + Location() + " is locked by another run");
+  }
+  FLocked = true;
+}
+
+void TMemoryJournalStore::Unlock() {
+  {
+    std::lock_guard lock(FLock);
+    FLocked = false;
+  }
+  FUnlocked.notify_all();
+}
+
+bool TMemoryJournalStore::Locked() const {
+  std::lock_guard lock(FLock);
+  return FLocked;
+}
+
 std::vector<std::string> TMemoryJournalStore::Files() {
   std::lock_guard lock(FLock);
   std::vector<std::string> names;

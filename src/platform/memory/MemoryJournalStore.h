@@ -1,7 +1,9 @@
 // The change journal's folder held in memory, for tests: the files as strings, a folder that can
-// be made to look unsafe, and appends that fail after a given number.
+// be made to look unsafe, appends that fail after a given number, and the lock that the journals
+// of several "processes" on the same store share.
 #pragma once
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -13,6 +15,8 @@ class TMemoryJournalStore : public IJournalStore {
  public:
   std::string Location() override { return "C:\\ProgramData\\Stillmark\\Journal"; }
   void Prepare() override;
+  void Lock(std::chrono::milliseconds wait) override;
+  void Unlock() override;
   std::vector<std::string> Files() override;
   std::optional<std::string> Read(const std::string& name) override;
   void Append(const std::string& name, std::string_view text) override;
@@ -27,6 +31,7 @@ class TMemoryJournalStore : public IJournalStore {
   // Appends after the next count succeed fail; empty: never.
   void FailAppendsAfter(std::optional<size_t> count);
   size_t Appends() const;
+  bool Locked() const;
 
  private:
   mutable std::mutex FLock;
@@ -34,4 +39,6 @@ class TMemoryJournalStore : public IJournalStore {
   std::string FUnsafe;
   std::optional<size_t> FAppendsLeft;
   size_t FAppends = 0;
+  bool FLocked = false;
+  std::condition_variable FUnlocked;
 };

@@ -160,6 +160,35 @@ void TWin32JournalStore::Prepare() {
   }
 }
 
+void TWin32JournalStore::Lock(std::chrono::milliseconds wait) {
+  std::lock_guard lock(FLock);
+  if (FLockFile) return;
+  const std::wstring path = PathOf("journal.lock");
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) CheckFile(path);
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    FLockFile.Reset(FileHandleOrNull(
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+    if (FLockFile) return;
+    const DWORD code = GetLastError();
+    if (code != ERROR_SHARING_VIOLATION && code != ERROR_LOCK_VIOLATION) {
+      Raise(path, "could not be opened", code);
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      throw EJournalBusy("the change journal " + ToUtf8(path) + " is held by another run");
+    }
+    Sleep(50);
+  }
+}
+
+void TWin32JournalStore::Unlock() {
+  std::lock_guard lock(FLock);
+  // Between runs the files are not held open: another process's run may then write them.
+  FAppending.clear();
+  FLockFile.Reset();
+}
+
 std::vector<std::string> TWin32JournalStore::Files() {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found{};
@@ -177,9 +206,9 @@ std::optional<std::string> TWin32JournalStore::Read(const std::string& name) {
   const std::wstring path = PathOf(name);
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   CheckFile(path);
-  TKernelHandle file(
-      FileHandleOrNull(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+  TKernelHandle file(FileHandleOrNull(CreateFileW(
+      path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
   if (!file) Raise(path, "could not be opened", GetLastError());
   std::string text;
   char buffer[65536];

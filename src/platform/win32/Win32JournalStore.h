@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,6 +31,10 @@ class TWin32JournalStore : public IJournalStore {
   explicit TWin32JournalStore(std::wstring folder = {});
   std::string Location() override;
   void Prepare() override;
+  // The lock is journal.lock in the folder, opened with no sharing for as long as a run lasts:
+  // another process's open fails until the run ends (or its process does).
+  void Lock(std::chrono::milliseconds wait) override;
+  void Unlock() override;
   std::vector<std::string> Files() override;
   std::optional<std::string> Read(const std::string& name) override;
   void Append(const std::string& name, std::string_view text) override;
@@ -42,7 +47,8 @@ class TWin32JournalStore : public IJournalStore {
 
   std::wstring FFolder;
   std::mutex FLock;
-  // Files kept open for appending, checked once when opened.
+  TKernelHandle FLockFile;
+  // Files kept open for appending while the lock is held, checked once when opened.
   std::map<std::string, TKernelHandle> FAppending;
 };
 
