@@ -213,6 +213,81 @@ std::vector<const TCliProbe*> Selected(const TCliOptions& options, TCliCatalogue
   return selected;
 }
 
+using TOutcomeCounts = std::array<size_t, 6>;
+
+std::string ReportJson(const char* command, bool dryRun, const std::vector<TApplied>& applied,
+                       const TOutcomeCounts& counts) {
+  TJsonWriter json;
+  json.BeginObject();
+  json.Key("command").String(command);
+  json.Key("dryRun").Bool(dryRun);
+  json.Key("results").BeginArray();
+  for (const auto& entry : applied) {
+    json.BeginObject();
+    json.Key("id").String(entry.Probe->Id);
+    json.Key("kind").String(KindName(entry.Probe->Kind));
+    json.Key("name").String(entry.Probe->Name);
+    json.Key("optional").Bool(entry.Probe->Optional);
+    json.Key("outcome").String(WordsOf(entry.Outcome).Json);
+    if (!entry.Error.empty()) json.Key("error").String(entry.Error);
+    if (entry.Probe->Kind == TProbeKind::Registry) {
+      json.Key("writes").BeginArray();
+      for (const auto& write : entry.Writes) {
+        json.BeginObject();
+        json.Key("path").String(write.Patch->DisplayPath());
+        json.Key("view").String(write.View == RegAccess::Wow64_32Key ? "32-bit" : "64-bit");
+        json.Key("before");
+        if (write.Before) {
+          WriteValueData(json, *write.Before);
+        } else {
+          json.Null();
+        }
+        json.Key("after");
+        WriteValueData(json, write.After);
+        json.EndObject();
+      }
+      json.EndArray();
+    }
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("summary").BeginObject();
+  for (size_t i = 0; i < counts.size(); ++i) {
+    json.Key(WordsOf(static_cast<TOutcome>(i)).Json).Number(static_cast<int64_t>(counts[i]));
+  }
+  size_t values = 0;
+  for (const auto& entry : applied) values += entry.Writes.size();
+  json.Key("valuesWritten").Number(dryRun ? 0 : static_cast<int64_t>(values));
+  json.EndObject().EndObject();
+  return json.Text() + "\n";
+}
+
+std::string ReportText(const char* command, bool dryRun, const std::vector<TApplied>& applied,
+                       const TOutcomeCounts& counts) {
+  const auto count = [&](TOutcome outcome) {
+    return std::to_string(counts[static_cast<size_t>(outcome)]);
+  };
+  std::string text;
+  for (const auto& entry : applied) {
+    text += PadRight(WordsOf(entry.Outcome).Text, 22) + entry.Probe->Id;
+    if (!entry.Error.empty()) text += ": " + EscapeControls(entry.Error);
+    text += "\n";
+    for (const auto& write : entry.Writes) {
+      text += std::string(24, ' ') + EscapeControls(write.Patch->Subject(write.View)) + ": " +
+              (write.Before ? EscapeControls(ToUtf8(ValueText(*write.Before))) : "absent") +
+              " -> " + EscapeControls(ToUtf8(ValueText(write.After))) + "\n";
+    }
+  }
+  text += std::string(command) + (dryRun ? " (dry run): " : ": ");
+  text += count(dryRun ? TOutcome::WouldChange : TOutcome::Changed) +
+          (dryRun ? " would change, " : " changed, ");
+  text += count(TOutcome::Already) + " already so, ";
+  text += count(TOutcome::NotPresent) + " not present, ";
+  text += count(TOutcome::LeftAlone) + " optional left alone, ";
+  text += count(TOutcome::Failed) + " failed\n";
+  return text;
+}
+
 // The exit code: 1 when a probe failed or the report could not be written.
 int WriteReport(const TCliOptions& options, const std::vector<TApplied>& applied, ICliHost& host) {
   int result = CliExit::Done;
@@ -220,75 +295,12 @@ int WriteReport(const TCliOptions& options, const std::vector<TApplied>& applied
     if (entry.Outcome == TOutcome::Failed) result = CliExit::SomeFailed;
   }
   const char* command = options.Command == TCliCommand::Fix ? "fix" : "unfix";
-  std::array<size_t, 6> counts{};
+  TOutcomeCounts counts{};
   for (const auto& entry : applied) ++counts[static_cast<size_t>(entry.Outcome)];
-  const auto count = [&](TOutcome outcome) { return counts[static_cast<size_t>(outcome)]; };
-
-  if (options.Json) {
-    TJsonWriter json;
-    json.BeginObject();
-    json.Key("command").String(command);
-    json.Key("dryRun").Bool(options.DryRun);
-    json.Key("results").BeginArray();
-    for (const auto& entry : applied) {
-      json.BeginObject();
-      json.Key("id").String(entry.Probe->Id);
-      json.Key("kind").String(KindName(entry.Probe->Kind));
-      json.Key("name").String(entry.Probe->Name);
-      json.Key("optional").Bool(entry.Probe->Optional);
-      json.Key("outcome").String(WordsOf(entry.Outcome).Json);
-      if (!entry.Error.empty()) json.Key("error").String(entry.Error);
-      if (entry.Probe->Kind == TProbeKind::Registry) {
-        json.Key("writes").BeginArray();
-        for (const auto& write : entry.Writes) {
-          json.BeginObject();
-          json.Key("path").String(write.Patch->DisplayPath());
-          json.Key("view").String(write.View == RegAccess::Wow64_32Key ? "32-bit" : "64-bit");
-          json.Key("before");
-          if (write.Before) {
-            WriteValueData(json, *write.Before);
-          } else {
-            json.Null();
-          }
-          json.Key("after");
-          WriteValueData(json, write.After);
-          json.EndObject();
-        }
-        json.EndArray();
-      }
-      json.EndObject();
-    }
-    json.EndArray();
-    json.Key("summary").BeginObject();
-    for (size_t i = 0; i < counts.size(); ++i) {
-      json.Key(WordsOf(static_cast<TOutcome>(i)).Json).Number(static_cast<int64_t>(counts[i]));
-    }
-    size_t values = 0;
-    for (const auto& entry : applied) values += entry.Writes.size();
-    json.Key("valuesWritten").Number(options.DryRun ? 0 : static_cast<int64_t>(values));
-    json.EndObject().EndObject();
-    result = WriteOutOrFail(host, json.Text() + "\n", result);
-  } else {
-    std::string text;
-    for (const auto& entry : applied) {
-      text += PadRight(WordsOf(entry.Outcome).Text, 22) + entry.Probe->Id;
-      if (!entry.Error.empty()) text += ": " + EscapeControls(entry.Error);
-      text += "\n";
-      for (const auto& write : entry.Writes) {
-        text += std::string(24, ' ') + EscapeControls(write.Patch->Subject(write.View)) + ": " +
-                (write.Before ? EscapeControls(ToUtf8(ValueText(*write.Before))) : "absent") +
-                " -> " + EscapeControls(ToUtf8(ValueText(write.After))) + "\n";
-      }
-    }
-    text += std::string(command) + (options.DryRun ? " (dry run): " : ": ");
-    text += std::to_string(count(options.DryRun ? TOutcome::WouldChange : TOutcome::Changed)) +
-            (options.DryRun ? " would change, " : " changed, ");
-    text += std::to_string(count(TOutcome::Already)) + " already so, ";
-    text += std::to_string(count(TOutcome::NotPresent)) + " not present, ";
-    text += std::to_string(count(TOutcome::LeftAlone)) + " optional left alone, ";
-    text += std::to_string(count(TOutcome::Failed)) + " failed\n";
-    result = WriteOutOrFail(host, text, result);
-  }
+  result = WriteOutOrFail(host,
+                          options.Json ? ReportJson(command, options.DryRun, applied, counts)
+                                       : ReportText(command, options.DryRun, applied, counts),
+                          result);
   for (const auto& entry : applied) {
     if (entry.Outcome != TOutcome::Failed) continue;
     host.WriteErr("stillmark-cli: " + entry.Probe->Id + " (" + ToUtf8(entry.Probe->Name) +

@@ -5,6 +5,8 @@
 // After windows.h.
 #include <sddl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <set>
@@ -660,6 +662,133 @@ TEST_F(CliExeTest, UndoToOriginalGivesBackEveryCatalogueKeyValueForValue) {
   const TRun history = Cli({L"history", L"--json"});
   ASSERT_EQ(history.Exit, 0u) << history.Err;
   EXPECT_EQ(Json(history)["runs"].Array().size(), 3u) << history.Out;
+}
+
+// A journal folder of its own for a test: what the earlier tests changed is not its history.
+void FreshJournalFolder() {
+  const std::wstring journal = DefaultJournalFolder();
+  const std::wstring aside = journal + L"-" + std::to_wstring(GetTickCount64());
+  MoveFileExW(journal.c_str(), aside.c_str(), 0);
+}
+
+std::string JournalFile(const char* name) {
+  return ReadFileBytes(DefaultJournalFolder() + L"\\" + FromUtf8(name));
+}
+
+// Another Stillmark process holds the journal for a run: the command line waits a moment, then
+// says so once and changes nothing, never failing item by item.
+TEST_F(CliExeTest, ARunInAnotherProcessMakesTheCommandWaitThenRefuseClearly) {
+  const auto before = Snapshot();
+  TWin32JournalStore other;
+  other.Prepare();
+  other.Lock(std::chrono::milliseconds(0));
+  for (const std::vector<std::wstring>& args :
+       {std::vector<std::wstring>{L"fix", L"--all"}, {L"unfix", L"--all"}, {L"undo"}}) {
+    SCOPED_TRACE(ToUtf8(args[0]));
+    const TRun run = Cli(args);
+    EXPECT_EQ(run.Exit, 1u);
+    EXPECT_NE(run.Err.find("another Stillmark run is in progress"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("Sharing violation"), std::string::npos) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+  }
+  EXPECT_EQ(Snapshot(), before);
+  other.Unlock();
+  const TRun fixed = Cli({L"fix", L"--all"});
+  EXPECT_EQ(fixed.Exit, 0u) << fixed.Err;
+}
+
+// The program open (its journal open since it started, one run of its own made) and the command
+// line after it: the runs are numbered 1 and 2, and undo undoes exactly the last.
+TEST_F(CliExeTest, ProgramAndCommandLineShareTheJournalRunByRun) {
+  FreshJournalFolder();
+  TWin32JournaledPlatform program("Stillmark");
+  ASSERT_TRUE(program.Journal().Open()) << program.Journal().Error();
+  {
+    const TJournalRunScope run(&program.Journal(), "Fix DiagTrack");
+    ASSERT_EQ(run.Error(), "");
+    program.Platform().Services().OpenManager()->ChangeStartType(L"DiagTrack", SERVICE_DISABLED);
+  }
+  const auto before = Snapshot();
+  const TRun fixed = Cli({L"fix", L"--all"});
+  ASSERT_EQ(fixed.Exit, 0u) << fixed.Err;
+  EXPECT_EQ(fixed.Err.find("Sharing violation"), std::string::npos) << fixed.Err;
+
+  const TRun history = Cli({L"history", L"--json"});
+  ASSERT_EQ(history.Exit, 0u) << history.Err;
+  const TJson json = Json(history);
+  ASSERT_EQ(json["runs"].Array().size(), 2u) << history.Out;
+  EXPECT_EQ(json["runs"].Array()[0]["id"].Number(), 1);
+  EXPECT_EQ(json["runs"].Array()[0]["program"].String(), "Stillmark");
+  EXPECT_EQ(json["runs"].Array()[1]["id"].Number(), 2);
+
+  const TRun undo = Cli({L"undo"});
+  EXPECT_EQ(undo.Exit, 0u) << undo.Err << undo.Out;
+  EXPECT_NE(undo.Out.find("undo run 2"), std::string::npos) << undo.Out;
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_DISABLED)) << "run 1 stays";
+}
+
+// fix --all killed once its entry is on the disk and before its first change: the next undo
+// leaves the run before it alone.
+TEST_F(CliExeTest, KillBeforeTheFirstWriteLeavesThePreviousRunToUndoAlone) {
+  FreshJournalFolder();
+  ASSERT_EQ(Cli({L"fix", L"service/DiagTrack"}).Exit, 0u);
+  ASSERT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_DISABLED));
+  const auto before = Snapshot();
+  // The kill has to land between the entry and the first change record: watch the file, stop the
+  // process as soon as the entry shows, and try again when it was too late.
+  bool killedInTime = false;
+  for (int attempt = 0; attempt < 20 && !killedInTime; ++attempt) {
+    std::wstring commandLine = L"\"" + CliExe() + L"\" fix --all";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(CliExe().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                               CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process));
+    TKernelHandle processHandle(process.hProcess);
+    TKernelHandle threadHandle(process.hThread);
+    const size_t from = JournalFile("runs.log").size();
+    std::string now;
+    do {
+      now = JournalFile("runs.log");
+    } while (now.find("run\t", from) == std::string::npos &&
+             WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT);
+    SuspendThread(process.hThread);
+    now = JournalFile("runs.log");
+    const size_t at = now.find("run\t", from);
+    killedInTime = at != std::string::npos && now.find("\nvalue\t", at) == std::string::npos &&
+                   now.find("\nkey\t", at) == std::string::npos;
+    TerminateProcess(process.hProcess, 9);
+    WaitForSingleObject(process.hProcess, 10000);
+    if (!killedInTime) {
+      // Too late: put the machine back and the journal's last run with it.
+      ASSERT_EQ(Cli({L"undo"}).Exit, 0u);
+      ASSERT_EQ(Snapshot(), before);
+    }
+  }
+  ASSERT_TRUE(killedInTime) << "no kill landed before the first change";
+
+  const TRun undo = Cli({L"undo"});
+  EXPECT_EQ(undo.Exit, 0u) << undo.Err << undo.Out;
+  EXPECT_NE(undo.Err.find("was cut short before it changed anything"), std::string::npos)
+      << undo.Err;
+  EXPECT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_DISABLED)) << "run 1 stays";
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// originals.log deleted after a fix: undo --to-original puts back everything from runs.log.
+TEST_F(CliExeTest, ToOriginalWithoutOriginalsLogRestoresEverythingFromTheRuns) {
+  FreshJournalFolder();
+  PutDword(kTelemetryKey, KEY_WOW64_64KEY, L"AllowTelemetry", 7);
+  const std::map<std::wstring, std::wstring> before = ExportWithParents(FCatalogue);
+  const TRun fixed = Cli({L"fix", L"--all"});
+  ASSERT_EQ(fixed.Exit, 0u) << fixed.Err;
+  ASSERT_NE(ExportWithParents(FCatalogue), before);
+  ASSERT_TRUE(DeleteFileW((DefaultJournalFolder() + L"\\originals.log").c_str()));
+
+  const TRun undo = Cli({L"undo", L"--to-original"});
+  EXPECT_EQ(undo.Exit, 0u) << undo.Err << undo.Out;
+  EXPECT_EQ(ExportWithParents(FCatalogue), before);
 }
 
 }  // namespace

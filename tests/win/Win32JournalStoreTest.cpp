@@ -6,6 +6,7 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/TextConvert.h"
@@ -159,6 +160,28 @@ TEST(Win32JournalStore, RefusesALinkInItsPlace) {
   const std::string error = PrepareError(store);
   EXPECT_NE(error.find("is not safe to use: it is a link or reparse point"), std::string::npos)
       << error;
+}
+
+// Two processes' stores on one folder: while one holds the lock the other waits, then is told the
+// journal is busy; once it is let go, nothing of the first is held open any more.
+TEST(Win32JournalStore, TheLockIsHeldOnlyWhileARunWrites) {
+  const std::wstring folder = FreshBase() + L"\\Stillmark\\Journal";
+  TWin32JournalStore first(folder);
+  TWin32JournalStore second(folder);
+  ASSERT_EQ(PrepareError(first), "");
+  first.Lock(std::chrono::milliseconds(0));
+  first.Append("runs.log", "one\n");
+  EXPECT_THROW(second.Lock(std::chrono::milliseconds(200)), EJournalBusy);
+  first.Unlock();
+  second.Lock(std::chrono::milliseconds(0));
+  // The first store's file handle went with its lock: the file can be replaced and appended.
+  second.Replace("runs.log", "two\n");
+  second.Append("runs.log", "three\n");
+  EXPECT_EQ(second.Read("runs.log"), "two\nthree\n");
+  EXPECT_THROW(first.Lock(std::chrono::milliseconds(0)), EJournalBusy);
+  second.Unlock();
+  first.Lock(std::chrono::milliseconds(0));
+  first.Unlock();
 }
 
 }  // namespace
