@@ -797,6 +797,33 @@ TEST_F(ChangeJournal, UnknownIdentifiersAreEchoedWithControlCharactersEscaped) {
   EXPECT_NE(FHost.Err.find("'registry/\\x1B[31mred\\x07'"), std::string::npos) << FHost.Err;
 }
 
+// One failure rule: a change that cannot be journalled raises (and is not made); what follows a
+// change (its "not made" mark, the run's end) does not; a run begun inside another is a
+// programming error, and so is a change outside a run.
+TEST(ChangeJournalRules, WriteAheadFailsClosedAndWhatFollowsNeverRaises) {
+  TMemoryJournalStore store;
+  TChangeJournal journal(store, "stillmark-cli", "MACHINE\\admin");
+  ASSERT_TRUE(journal.Open());
+  EXPECT_THROW(journal.Record(TelemetryChange(0, 0, 1, 0)), std::logic_error);
+  journal.BeginRun("fix --all");
+  EXPECT_THROW(journal.BeginRun("unfix --all"), std::logic_error);
+  const uint64_t seq = journal.Record(TelemetryChange(0, 0, 1, 0));
+  store.FailAppendsAfter(0);
+  EXPECT_THROW(journal.Record(TelemetryChange(0, 0, 0, 1)), EJournalError);
+  EXPECT_NO_THROW(journal.RecordFailed(seq));
+  EXPECT_NO_THROW(journal.EndRun());
+  EXPECT_FALSE(store.Locked()) << "the lock goes with the run, however it ends";
+  store.FailAppendsAfter(std::nullopt);
+
+  // Neither the mark nor the end reached the disk: the run reads as one cut short, its change as
+  // made, as after a crash.
+  const TJournalContents contents = journal.ReadAll();
+  ASSERT_EQ(contents.Runs.size(), 1u);
+  EXPECT_FALSE(contents.Runs[0].Ended);
+  EXPECT_TRUE(contents.FailedSeqs.empty());
+  ASSERT_EQ(contents.Changes.size(), 1u);
+}
+
 TEST(ChangeJournalAhead, AChangeWrittenAheadIsNotWrittenAgainAndOneNeverMadeIsMarkedSo) {
   TMemoryJournalStore store;
   TChangeJournal journal(store, "stillmark-cli", "MACHINE\\admin");
