@@ -762,35 +762,41 @@ TEST_F(CliExeTest, Windows11ValuesAreFixedInEveryViewAndUndoToOriginalLeavesNoTr
 
 TEST_F(CliExeTest, ExplainSaysRecallIsNotHonouredOnHomeAndIsOnEnterprise) {
   constexpr wchar_t kVersion[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
-  const auto plant = [&](const wchar_t* edition) {
-    TKeyHandle key;
+  TKeyHandle key;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVersion, 0,
+                          KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_64KEY, key.Put()),
+            ERROR_SUCCESS);
+  const auto put = [&](const wchar_t* name, const std::wstring& text) {
     ASSERT_EQ(
-        RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVersion, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, key.Put()),
+        RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
         ERROR_SUCCESS);
-    const std::wstring text = edition;
-    ASSERT_EQ(RegSetValueExW(key.Get(), L"EditionID", 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(text.c_str()),
-                             static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
-              ERROR_SUCCESS);
   };
-  plant(L"Core");
+  // Wine's prefix names no edition and reports a Windows 10 build: both are put back after.
+  wchar_t build[64] = {};
+  DWORD size = sizeof(build) - sizeof(wchar_t);
+  const bool hadBuild = RegQueryValueExW(key.Get(), L"CurrentBuildNumber", nullptr, nullptr,
+                                         reinterpret_cast<BYTE*>(build), &size) == ERROR_SUCCESS;
+  // Windows 11 24H2, where only the edition decides.
+  put(L"CurrentBuildNumber", L"26100");
+  put(L"EditionID", L"Core");
   const TRun home = Cli({L"explain", L"registry/windows-recall", L"--json"});
-  plant(L"Enterprise");
+  put(L"EditionID", L"Enterprise");
   const TRun enterprise = Cli({L"explain", L"registry/windows-recall", L"--json"});
-  // Wine's prefix names no edition: leave it so.
-  {
-    TKeyHandle key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVersion, 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
-                      key.Put()) == ERROR_SUCCESS) {
-      RegDeleteValueW(key.Get(), L"EditionID");
-    }
+  RegDeleteValueW(key.Get(), L"EditionID");
+  if (hadBuild) {
+    put(L"CurrentBuildNumber", build);
+  } else {
+    RegDeleteValueW(key.Get(), L"CurrentBuildNumber");
   }
+
   ASSERT_EQ(home.Exit, 0u) << home.Err;
   ASSERT_EQ(enterprise.Exit, 0u) << enterprise.Err;
   const TJson onHome = Json(home).Array().at(0);
   EXPECT_FALSE(onHome["honoured"].Bool());
-  EXPECT_NE(onHome["whyNotHonoured"].String().find("Windows Home (EditionID Core)"),
-            std::string::npos)
+  EXPECT_EQ(onHome["whyNotHonoured"].String(),
+            "Only Pro, Enterprise and Education editions honour it; this PC runs Windows Home "
+            "(EditionID Core)")
       << home.Out;
   const TJson onEnterprise = Json(enterprise).Array().at(0);
   EXPECT_TRUE(onEnterprise["honoured"].Bool()) << enterprise.Out;
