@@ -506,28 +506,31 @@ std::map<std::wstring, std::wstring> FullExport(const TCliCatalogue& catalogue) 
   return exported;
 }
 
+// The value gone from both views, and its key too where nothing else lives in it: a machine
+// that never had it.
+void RemoveValueAndEmptyKey(const TRegistryPatch& patch) {
+  const HKEY root = patch.Hive() == rhLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+    TKeyHandle key;
+    if (RegOpenKeyExW(root, patch.RelativeKeyPath().c_str(), 0, KEY_ALL_ACCESS | view, key.Put()) !=
+        ERROR_SUCCESS) {
+      continue;
+    }
+    RegDeleteValueW(key.Get(), patch.ValueName().c_str());
+    DWORD subKeys = 0, values = 0;
+    RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
+                     nullptr, nullptr, nullptr, nullptr);
+    key.Reset();
+    if (subKeys == 0 && values == 0)
+      RegDeleteKeyExW(root, patch.RelativeKeyPath().c_str(), view, 0);
+  }
+}
+
 TEST_F(CliExeTest, UnfixAllOnACleanMachineWritesNothing) {
   // Clean: no value of the catalogue set, and its keys gone where nothing else lives in them.
   for (const auto& probe : FCatalogue.Probes()) {
     if (probe.Kind != TProbeKind::Registry) continue;
-    for (const auto& patch : probe.Registry->Patchs()) {
-      const HKEY root = patch->Hive() == rhLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-      for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
-        TKeyHandle key;
-        if (RegOpenKeyExW(root, patch->RelativeKeyPath().c_str(), 0, KEY_ALL_ACCESS | view,
-                          key.Put()) != ERROR_SUCCESS) {
-          continue;
-        }
-        RegDeleteValueW(key.Get(), patch->ValueName().c_str());
-        DWORD subKeys = 0, values = 0;
-        RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
-                         nullptr, nullptr, nullptr, nullptr);
-        key.Reset();
-        if (subKeys == 0 && values == 0) {
-          RegDeleteKeyExW(root, patch->RelativeKeyPath().c_str(), view, 0);
-        }
-      }
-    }
+    for (const auto& patch : probe.Registry->Patchs()) RemoveValueAndEmptyKey(*patch);
   }
   const auto before = FullExport(FCatalogue);
   const TRun run = Cli({L"unfix", L"--all", L"--json"});
@@ -689,24 +692,8 @@ bool KeyExists(const TRegistryPatch& patch, const std::wstring& path, REGSAM vie
 TEST_F(CliExeTest, Windows11ValuesAreFixedInEveryViewAndUndoToOriginalLeavesNoTrace) {
   const auto values = Windows11Values(FCatalogue);
   ASSERT_EQ(values.size(), 17u);
-  // A machine that never had any of them: values gone, and their keys where nothing else lives.
-  for (const auto& [probe, patch] : values) {
-    const HKEY root = patch->Hive() == rhLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-    for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
-      TKeyHandle key;
-      if (RegOpenKeyExW(root, patch->RelativeKeyPath().c_str(), 0, KEY_ALL_ACCESS | view,
-                        key.Put()) == ERROR_SUCCESS) {
-        RegDeleteValueW(key.Get(), patch->ValueName().c_str());
-        DWORD subKeys = 0, held = 0;
-        RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &held,
-                         nullptr, nullptr, nullptr, nullptr);
-        key.Reset();
-        if (subKeys == 0 && held == 0) {
-          RegDeleteKeyExW(root, patch->RelativeKeyPath().c_str(), view, 0);
-        }
-      }
-    }
-  }
+  // A machine that never had any of them.
+  for (const auto& value : values) RemoveValueAndEmptyKey(*value.second);
   // Every key the values live in or below, as it stands before Stillmark comes.
   std::map<std::wstring, bool> keysBefore;
   for (const auto& [probe, patch] : values) {
