@@ -20,6 +20,12 @@ int RunUndoCommand(const TCliOptions& options, IPlatform& platform, ICliHost& ho
 class TChangeJournal;
 bool OpenCliJournal(IPlatform& platform, ICliHost& host, TChangeJournal*& journal);
 
+// "honoured" (whether this PC heeds the probe's values at all, as far as its edition and build
+// tell) and "whyNotHonoured" (the reason, or null), as members of an object the caller has begun.
+struct TSystemEdition;
+class TJsonWriter;
+void WriteHonourMembers(TJsonWriter& json, std::string_view probeId, const TSystemEdition& edition);
+
 // Pads text with blanks to width, for the columns of the text reports.
 std::string PadRight(std::string text, size_t width);
 // Text for the text reports with every control character written as an escape ("\n", "\t",

@@ -8,6 +8,7 @@
 #include "cli/RegistryReadBack.h"
 #include "platform/TextConvert.h"
 #include "probes/ProbeExplanation.h"
+#include "probes/ProbeHonour.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::string ViewText(const TRegistryPatch& patch, uint32_t view) {
   return text;
 }
 
-void Explain(const TCliProbe& probe, std::string& text) {
+void Explain(const TCliProbe& probe, const TSystemEdition& edition, std::string& text) {
   text += probe.Id;
   if (probe.Optional) text += "  (optional)";
   if (probe.Kind == TProbeKind::Registry) text += "  " + ToUtf8(probe.Name);
@@ -62,6 +63,9 @@ void Explain(const TCliProbe& probe, std::string& text) {
       text += "  Marks:        " + ExplanationMarksText(explanation->Marks) + "\n";
     }
     if (!explanation->Source.empty()) text += "  Checked with: " + explanation->Source + "\n";
+  }
+  if (const auto reason = NotHonouredReason(probe.Id, edition)) {
+    text += "  Honoured:     no, on this PC: " + ToUtf8(*reason) + "\n";
   }
   switch (probe.Kind) {
     case TProbeKind::Registry:
@@ -95,7 +99,7 @@ void ExplainValueJson(TJsonWriter& json, const TRegistryPatch& patch) {
 
 // The facts of the text form, one object a probe; texts that are absent are empty strings, so a
 // reader finds every key on every probe of its kind.
-void ExplainJson(const TCliProbe& probe, TJsonWriter& json) {
+void ExplainJson(const TCliProbe& probe, const TSystemEdition& edition, TJsonWriter& json) {
   json.BeginObject();
   json.Key("id").String(probe.Id);
   json.Key("kind").String(KindName(probe.Kind));
@@ -118,6 +122,7 @@ void ExplainJson(const TCliProbe& probe, TJsonWriter& json) {
   } else {
     json.String(facts.Source);
   }
+  WriteHonourMembers(json, probe.Id, edition);
   switch (probe.Kind) {
     case TProbeKind::Registry:
       json.Key("values").BeginArray();
@@ -195,8 +200,9 @@ std::string WhatCell(const TCliProbe& probe) {
 
 }  // namespace
 
-int RunExplain(const TCliOptions& options, const TCliCatalogue& catalogue, IPlatform& /*platform*/,
+int RunExplain(const TCliOptions& options, const TCliCatalogue& catalogue, IPlatform& platform,
                ICliHost& host) {
+  const TSystemEdition edition = ReadSystemEdition(platform.Registry());
   std::vector<const TCliProbe*> probes;
   if (options.All) {
     for (const auto& probe : catalogue.Probes()) probes.push_back(&probe);
@@ -206,14 +212,14 @@ int RunExplain(const TCliOptions& options, const TCliCatalogue& catalogue, IPlat
   if (options.Json) {
     TJsonWriter json;
     json.BeginArray();
-    for (const TCliProbe* probe : probes) ExplainJson(*probe, json);
+    for (const TCliProbe* probe : probes) ExplainJson(*probe, edition, json);
     json.EndArray();
     return WriteOutOrFail(host, json.Text() + "\n", 0);
   }
   std::string text;
   for (const TCliProbe* probe : probes) {
     if (!text.empty()) text += "\n";
-    Explain(*probe, text);
+    Explain(*probe, edition, text);
   }
   return WriteOutOrFail(host, text, 0);
 }

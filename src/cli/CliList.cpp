@@ -6,6 +6,7 @@
 #include "cli/RegistryReadBack.h"
 #include "platform/TextConvert.h"
 #include "probes/ProbeExplanation.h"
+#include "probes/ProbeHonour.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ void WriteValueJson(TJsonWriter& json, const TListedValue& value) {
   json.EndObject();
 }
 
-int WriteJson(const std::vector<TListedProbe>& listed, ICliHost& host, int exitCode) {
+int WriteJson(const std::vector<TListedProbe>& listed, const TSystemEdition& edition,
+              ICliHost& host, int exitCode) {
   TJsonWriter json;
   json.BeginObject().Key("command").String("list").Key("probes").BeginArray();
   for (const auto& entry : listed) {
@@ -112,6 +114,7 @@ int WriteJson(const std::vector<TListedProbe>& listed, ICliHost& host, int exitC
     const auto explanation = ProbeExplanation(probe.Id);
     json.Key("description").String(explanation ? explanation->Description : std::wstring());
     json.Key("sideEffect").String(explanation ? explanation->SideEffect : std::wstring());
+    WriteHonourMembers(json, probe.Id, edition);
     json.Key("state").String(entry.State);
     if (!entry.Error.empty()) json.Key("error").String(entry.Error);
     if (probe.Kind == TProbeKind::Registry) {
@@ -163,7 +166,7 @@ int WriteText(const std::vector<TListedProbe>& listed, ICliHost& host, int exitC
 
 }  // namespace
 
-int RunList(const TCliOptions& options, TCliCatalogue& catalogue, IPlatform& /*platform*/,
+int RunList(const TCliOptions& options, TCliCatalogue& catalogue, IPlatform& platform,
             ICliHost& host) {
   std::vector<TListedProbe> listed;
   for (const auto& probe : catalogue.Probes()) listed.push_back({&probe, {}, {}, {}, false, false});
@@ -177,7 +180,8 @@ int RunList(const TCliOptions& options, TCliCatalogue& catalogue, IPlatform& /*p
   for (const auto& entry : listed) {
     if (entry.State == "error") result = CliExit::SomeFailed;
   }
-  result = options.Json ? WriteJson(listed, host, result) : WriteText(listed, host, result);
+  result = options.Json ? WriteJson(listed, ReadSystemEdition(platform.Registry()), host, result)
+                        : WriteText(listed, host, result);
   for (const auto& entry : listed) {
     if (entry.State != "error") continue;
     host.WriteErr("stillmark-cli: " + entry.Probe->Id +

@@ -10,6 +10,7 @@
 #include "cli/RegFile.h"
 #include "platform/ChangeJournal.h"
 #include "platform/TextConvert.h"
+#include "probes/ProbeHonour.h"
 
 namespace {
 
@@ -132,6 +133,18 @@ int RunRestorePoint(const TCliOptions& options, IPlatform& platform, ICliHost& h
 }
 
 }  // namespace
+
+void WriteHonourMembers(TJsonWriter& json, std::string_view probeId,
+                        const TSystemEdition& edition) {
+  const auto reason = NotHonouredReason(probeId, edition);
+  json.Key("honoured").Bool(!reason);
+  json.Key("whyNotHonoured");
+  if (reason) {
+    json.String(*reason);
+  } else {
+    json.Null();
+  }
+}
 
 std::string PadRight(std::string text, size_t width) {
   text += ' ';

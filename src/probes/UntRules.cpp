@@ -81,6 +81,8 @@ constexpr TRuleRow kRegistryRules[] = {
     Probe(L"Microsoft Advertisement Identifier"),
       Dword(CU, L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\AdvertisingInfo", L"Enabled", 1, 0),
       Dword(LM, L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\AdvertisingInfo", L"Enabled", 1, 0),
+      // The policy ("Turn off the advertising ID"), which Windows pairs with the setting above.
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\AdvertisingInfo", L"DisabledByGroupPolicy", 0, 1),
     Probe(L"Taskbar Search on Web"),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\Windows Search", L"DisableWebSearch", 0, 1),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\Windows Search", L"ConnectedSearchUseWeb", 1, 0),
@@ -156,6 +158,8 @@ constexpr TRuleRow kRegistryRules[] = {
     Probe(L"Microsoft Feedback"),
       Dword(CU, L"\\SOFTWARE\\Microsoft\\Siuf\\Rules", L"NumberOfSIUFInPeriod", 1, 0),
       Dword(CU, L"\\SOFTWARE\\Microsoft\\Siuf\\Rules", L"PeriodInNanoSeconds", 1, 0),
+      // The policy ("Do not show feedback notifications") beside the Settings values above.
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection", L"DoNotShowFeedbackNotifications", 0, 1),
     Probe(L"Bing Search"),
       Dword(CU, L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Search", L"BingSearchEnabled", 1, 0),
     Probe(L"Network Location Probing"),
@@ -183,6 +187,35 @@ constexpr TRuleRow kRegistryRules[] = {
     Probe(L"Let Windows install application silently"),
       Dword(CU, L"\\Software\\Microsoft\\Windows\\CurrentVersion\\ContentDeliveryManager", L"SilentInstalledAppsEnabled", 1, 0),
       Dword(CU, L"\\Software\\Microsoft\\Windows\\CurrentVersion\\ContentDeliveryManager", L"ContentDeliveryAllowed", 1, 0),
+    // Windows 11. Each value and its data is the policy template's (enabled or disabled state),
+    // never read from the value's name.
+    Probe(L"Windows Recall Snapshots"),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsAI", L"DisableAIDataAnalysis", 0, 1),
+      Dword(CU, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsAI", L"DisableAIDataAnalysis", 0, 1),
+    Probe(L"Windows Recall"),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsAI", L"AllowRecallEnablement", 1, 0),
+    Probe(L"Windows Copilot"),
+      Dword(CU, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsCopilot", L"TurnOffWindowsCopilot", 0, 1),
+    Probe(L"Activity History"),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\System", L"EnableActivityFeed", 1, 0),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\System", L"PublishUserActivities", 1, 0),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\System", L"UploadUserActivities", 1, 0),
+    Probe(L"Tailored Experiences"),
+      Dword(CU, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\CloudContent", L"DisableTailoredExperiencesWithDiagnosticData", 0, 1),
+    Probe(L"Online Speech Recognition"),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\InputPersonalization", L"AllowInputPersonalization", 1, 0),
+      Dword(CU, L"\\SOFTWARE\\Microsoft\\Speech_OneCore\\Settings\\OnlineSpeechPrivacy", L"HasAccepted", 1, 0),
+    Probe(L"Online Tips"),
+      Dword(LM, L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer", L"AllowOnlineTips", 1, 0),
+    Probe(L"Windows Widgets"),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Dsh", L"AllowNewsAndInterests", 1, 0),
+    Probe(L"Search Highlights"),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\Windows Search", L"EnableDynamicContentInWSB", 1, 0),
+    OptionalProbe(L"Find My Device"),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\FindMyDevice", L"AllowFindMyDevice", 1, 0),
+    // 1 is "RequiredData": what Unfix writes, never more than Edge needs to work.
+    OptionalProbe(L"Microsoft Edge Diagnostic Data"),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Edge", L"DiagnosticData", 1, 0),
 };
 // clang-format on
 

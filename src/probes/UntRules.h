@@ -12,7 +12,7 @@
 
 // The catalogue: empty until CreateRules, empty again after FreeRules. Nothing changes them in
 // between, so workers may read them without a lock.
-// The 44 registry probes in catalogue order.
+// The registry probes in catalogue order.
 extern std::unique_ptr<TRegistryPatcherList> RegistryPatcherList;
 // The 11 task folders with their wanted task names, in catalogue order.
 extern std::unique_ptr<TTaskSchedulerPatcherList> TaskSchedulerPatcherList;
@@ -27,8 +27,8 @@ void CreateRules();
 // to empty before its object is freed. No worker may still use a probe.
 void FreeRules();
 
-// Empties the list, then appends the 44 probes, all with the given create-key flag, reading and
-// writing through the given registry. Reads nothing from the registry.
+// Empties the list, then appends the registry probes, all with the given create-key flag, reading
+// and writing through the given registry. Reads nothing from the registry.
 void LoadRegistryRules(TRegistryPatcherList& list, IRegistry& registry, bool createKey);
 // Fills RegistryPatcherList on the installed platform, with the Windows-10 test as create-key
 // flag.

@@ -5,6 +5,7 @@
 #include "kit/KyPanel2.h"
 #include "platform/ChangeJournal.h"
 #include "platform/Platform.h"
+#include "probes/ProbeHonour.h"
 #include "probes/Translation.h"
 #include "shell/Pictures.h"
 #include "shell/UntColors.h"
@@ -316,7 +317,7 @@ void TFrameProbes::VSTGetText(PVirtualNode ANode, TColumnIndex AColumn, std::wst
 
 void TFrameProbes::VSTGetHint(PVirtualNode ANode, TColumnIndex, std::wstring& AText) {
   if (const PTreeData data = VST().GetNodeData<TTreeData>(ANode)) {
-    AText = ProbeRowTexts(*data).Hint;
+    AText = WithHonourTip(ProbeRowTexts(*data).Hint, ProbeIdOf(data->Data));
   }
 }
 

@@ -28,13 +28,14 @@ TEST(CliCatalogue, GivesEveryProbeOneIdentifierOfItsKind) {
     EXPECT_EQ(catalogue.Find(probe.Id), &probe);
     if (probe.Optional) optional.push_back(probe.Id);
   }
-  EXPECT_EQ(perKind[TProbeKind::Registry], 44u);
+  EXPECT_EQ(perKind[TProbeKind::Registry], 55u);
   EXPECT_EQ(perKind[TProbeKind::Task], 40u);
   EXPECT_EQ(perKind[TProbeKind::Service], 8u);
   EXPECT_EQ(optional, (std::vector<std::string>{
                           "registry/reveal-password", "registry/lockscreen-camera",
                           "registry/defer-windows-upgrades", "registry/microsoft-onedrive",
-                          "registry/desktop-notification", "registry/microsoft-smartscreen"}));
+                          "registry/desktop-notification", "registry/microsoft-smartscreen",
+                          "registry/find-my-device", "registry/microsoft-edge-diagnostic-data"}));
 }
 
 TEST(CliCatalogue, IdentifiersReadAsDocumentedAndMatchInAnyLetterCase) {

@@ -178,7 +178,7 @@ TEST_F(ProbeExplanations, EveryProbeHasOneRowAndEveryRowNamesAProbe) {
     }
   }
   EXPECT_EQ(rowIds, ids) << "one row a probe, in catalogue order";
-  EXPECT_EQ(FRows.size(), 44u + 40u + 8u);
+  EXPECT_EQ(FRows.size(), 55u + 40u + 8u);
 }
 
 TEST_F(ProbeExplanations, MarksTheRowsThatNeedTheReadersCare) {
@@ -189,6 +189,11 @@ TEST_F(ProbeExplanations, MarksTheRowsThatNeedTheReadersCare) {
       {"registry/media-player-statistics", emObsolete},
       {"registry/office-v15-telemetry", emObsolete},
       {"registry/telemetry", emEditionRule},
+      {"registry/windows-recall-snapshots", emEditionRule},
+      {"registry/windows-recall", emEditionRule},
+      {"registry/windows-copilot", emEditionRule},
+      {"registry/windows-widgets", emEditionRule},
+      {"registry/search-highlights", emEditionRule},
       {"registry/windows-update-delivery-optimization", emUndocumented},
       {"registry/defer-windows-upgrades", emUndocumented},
   };
@@ -224,7 +229,7 @@ TEST_F(ProbeExplanations, TheReadmeShowsTheGeneratedTable) {
   }
   EXPECT_EQ(readme, wanted) << "run scripts/probe-docs";
   // One line a probe, and the values of a probe with a string and a DWORD value.
-  EXPECT_EQ(static_cast<size_t>(std::count(table.begin(), table.end(), '\n')), 92u + 2u);
+  EXPECT_EQ(static_cast<size_t>(std::count(table.begin(), table.end(), '\n')), 103u + 2u);
   EXPECT_NE(table.find("`HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"
                        "SmartScreenEnabled` \"RequireAdmin\" → \"Off\""),
             std::string::npos);

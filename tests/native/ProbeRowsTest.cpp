@@ -144,7 +144,7 @@ TEST_F(ProbeRowsOnTheMachine, DescriptionAndHintComeFromTheExplanationsUnlessThe
     SCOPED_TRACE(ToUtf8(probe->Name()));
     EXPECT_EQ(ProbeRowTexts(Node(probe.get())).Hint.rfind(L"Optional", 0), 0u);
   }
-  EXPECT_EQ(optional, 6);
+  EXPECT_EQ(optional, 8);
   EXPECT_TRUE(ProbeRowTexts(Node(std::monostate{})).Hint.empty());
 }
 

@@ -22,7 +22,7 @@ class RegistryCatalogue : public ::testing::Test {
 };
 
 TEST_F(RegistryCatalogue, HoldsTheProbesAndPatchesOfTheTable) {
-  ASSERT_EQ(FList.size(), 44u);
+  ASSERT_EQ(FList.size(), 55u);
   std::map<std::string, int> counts;
   std::vector<size_t> patchesPerProbe;
   std::set<size_t> optional;
@@ -42,11 +42,11 @@ TEST_F(RegistryCatalogue, HoldsTheProbesAndPatchesOfTheTable) {
     }
   }
   EXPECT_EQ(counts, (std::map<std::string, int>{
-                        {"patches", 82}, {"LM", 31}, {"CU", 51}, {"dword", 54}, {"string", 28}}));
-  EXPECT_EQ(optional, (std::set<size_t>{2, 8, 14, 15, 33, 38}));
-  const std::vector<size_t> shape = {2, 1, 4, 1, 1, 4, 2, 1, 2, 3, 1, 3, 4, 2, 1,
-                                     2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1,
-                                     1, 1, 1, 2, 1, 1, 1, 2, 2, 3, 3, 1, 1, 2};
+                        {"patches", 99}, {"LM", 44}, {"CU", 55}, {"dword", 71}, {"string", 28}}));
+  EXPECT_EQ(optional, (std::set<size_t>{2, 8, 14, 15, 33, 38, 54, 55}));
+  const std::vector<size_t> shape = {2, 1, 4, 1, 1, 4, 2, 1, 3, 3, 1, 3, 4, 2, 1, 2, 2, 2, 2,
+                                     1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 3, 1, 1, 1, 2,
+                                     2, 3, 3, 1, 1, 2, 2, 1, 1, 3, 1, 2, 1, 1, 1, 1, 1};
   EXPECT_EQ(patchesPerProbe, shape);
 }
 
@@ -73,6 +73,10 @@ TEST_F(RegistryCatalogue, KeepsTheOrderAndTheSpellingOfTheTable) {
   EXPECT_EQ(ad[0]->Hive(), rhCurrentUser);
   EXPECT_EQ(ad[1]->Hive(), rhLocalMachine);
   EXPECT_EQ(ad[0]->KeyPath(), ad[1]->KeyPath());
+  // ... and the policy that turns the advertising ID off for every account.
+  EXPECT_EQ(ad[2]->Hive(), rhLocalMachine);
+  EXPECT_EQ(ad[2]->KeyPath(), L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\AdvertisingInfo");
+  EXPECT_EQ(ad[2]->ValueName(), L"DisabledByGroupPolicy");
 
   // Probe 38 mixes a string in HKLM and a DWORD in HKCU.
   const auto* screen = dynamic_cast<TRegistryPatchString*>(ProbeNo(38).Patchs()[0].get());
@@ -158,9 +162,85 @@ TEST_F(RegistryCatalogue, KeepsTheOrderAndTheSpellingOfTheTable) {
   EXPECT_EQ(network->PatchedValue(), 0);
 }
 
+// The Windows 11 probes and the policies added beside older Settings values, as Microsoft's
+// pages give them: every DWORD's data is the policy template's enabled or disabled value, so a
+// "Disable..." value is patched to 1 and an "Allow..." or "Enable..." value to 0.
+TEST_F(RegistryCatalogue, HoldsTheWindows11ProbesWithTheDataOfTheirTemplates) {
+  struct TRow {
+    size_t Number;
+    const wchar_t* Name;
+    TRegistryHive Hive;
+    const wchar_t* Key;
+    const wchar_t* Value;
+    int32_t Default;
+    int32_t Patched;
+  };
+  constexpr TRegistryHive LM = rhLocalMachine;
+  constexpr TRegistryHive CU = rhCurrentUser;
+  const TRow rows[] = {
+      {9, L"Microsoft Advertisement Identifier", LM,
+       L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\AdvertisingInfo", L"DisabledByGroupPolicy", 0,
+       1},
+      {34, L"Microsoft Feedback", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection",
+       L"DoNotShowFeedbackNotifications", 0, 1},
+      {45, L"Windows Recall Snapshots", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsAI",
+       L"DisableAIDataAnalysis", 0, 1},
+      {45, L"Windows Recall Snapshots", CU, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsAI",
+       L"DisableAIDataAnalysis", 0, 1},
+      {46, L"Windows Recall", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsAI",
+       L"AllowRecallEnablement", 1, 0},
+      {47, L"Windows Copilot", CU, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsCopilot",
+       L"TurnOffWindowsCopilot", 0, 1},
+      {48, L"Activity History", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\System",
+       L"EnableActivityFeed", 1, 0},
+      {48, L"Activity History", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\System",
+       L"PublishUserActivities", 1, 0},
+      {48, L"Activity History", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\System",
+       L"UploadUserActivities", 1, 0},
+      {49, L"Tailored Experiences", CU, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\CloudContent",
+       L"DisableTailoredExperiencesWithDiagnosticData", 0, 1},
+      {50, L"Online Speech Recognition", LM,
+       L"\\SOFTWARE\\Policies\\Microsoft\\InputPersonalization", L"AllowInputPersonalization", 1,
+       0},
+      {50, L"Online Speech Recognition", CU,
+       L"\\SOFTWARE\\Microsoft\\Speech_OneCore\\Settings\\OnlineSpeechPrivacy", L"HasAccepted", 1,
+       0},
+      {51, L"Online Tips", LM,
+       L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer", L"AllowOnlineTips", 1,
+       0},
+      {52, L"Windows Widgets", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Dsh",
+       L"AllowNewsAndInterests", 1, 0},
+      {53, L"Search Highlights", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\Windows Search",
+       L"EnableDynamicContentInWSB", 1, 0},
+      {54, L"Find My Device", LM, L"\\SOFTWARE\\Policies\\Microsoft\\FindMyDevice",
+       L"AllowFindMyDevice", 1, 0},
+      {55, L"Microsoft Edge Diagnostic Data", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Edge",
+       L"DiagnosticData", 1, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(ToUtf8(std::wstring(row.Name) + L": " + row.Value));
+    const TRegistryPatcher& probe = ProbeNo(row.Number);
+    EXPECT_EQ(probe.Name(), row.Name);
+    const TRegistryPatchInteger* found = nullptr;
+    for (const auto& patch : probe.Patchs()) {
+      if (patch->ValueName() == row.Value && patch->Hive() == row.Hive)
+        found = dynamic_cast<TRegistryPatchInteger*>(patch.get());
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Hive(), row.Hive);
+    EXPECT_EQ(found->KeyPath(), row.Key);
+    EXPECT_EQ(found->DefaultValue(), row.Default);
+    EXPECT_EQ(found->PatchedValue(), row.Patched);
+  }
+  // Find My Device and Edge's diagnostic data cost what many rely on: Fix All leaves them alone.
+  EXPECT_TRUE(ProbeNo(54).IsOptional());
+  EXPECT_TRUE(ProbeNo(55).IsOptional());
+  for (size_t number = 45; number <= 53; ++number) EXPECT_FALSE(ProbeNo(number).IsOptional());
+}
+
 TEST_F(RegistryCatalogue, LoadingAgainGivesTheSameProbesAndReadsNothing) {
   LoadRegistryRules(FList, FMachine.Registry(), false);
-  EXPECT_EQ(FList.size(), 44u);
+  EXPECT_EQ(FList.size(), 55u);
   EXPECT_FALSE(FList.front()->CreateKey());
   EXPECT_TRUE(FMachine.Reg().Accesses().empty());
 }
@@ -170,7 +250,7 @@ TEST_F(RegistryCatalogue, NamesPassThroughTheTranslationLookup) {
   LoadRegistryRules(FList, FMachine.Registry(), true);
   Translation::Load({});
   EXPECT_EQ(FList.front()->Name(), L"T\u00e9l\u00e9m\u00e9trie");
-  EXPECT_EQ(FList.back()->Name(), L"Let Windows install application silently");
+  EXPECT_EQ(FList.back()->Name(), L"Microsoft Edge Diagnostic Data");
 }
 
 TEST_F(RegistryCatalogue, OnWindows10AnEmptyMachineListsEveryProbeUnpatchedThenFixesAndRollsBack) {
@@ -291,7 +371,7 @@ TEST(RegistryCatalogueGlobal, LoadsOnTheInstalledPlatformWithItsVersionTest) {
   IPlatform* before = SetCurrentPlatform(&machine);
   LoadRegistryRules();
   ASSERT_TRUE(RegistryPatcherList);
-  EXPECT_EQ(RegistryPatcherList->size(), 44u);
+  EXPECT_EQ(RegistryPatcherList->size(), 55u);
   EXPECT_FALSE(RegistryPatcherList->front()->CreateKey());
   EXPECT_FALSE(UntRules::IsWindows10OrGreater());
   RegistryPatcherList.reset();

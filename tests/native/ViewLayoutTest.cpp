@@ -179,6 +179,9 @@ TEST(AboutText, TheFontLicenceIsTheOneInTheFontsNotice) {
   // What the program keeps on the machine and how to go back with it.
   EXPECT_NE(text.find(L"C:\\ProgramData\\Stillmark\\Journal"), std::wstring::npos);
   EXPECT_NE(text.find(L"\"Undo Last Changes\""), std::wstring::npos);
+  // What cannot come back: the data Recall deletes when it is switched off or removed.
+  EXPECT_NE(text.find(L"going back restores the setting, not what was deleted"),
+            std::wstring::npos);
   // The only address in the text is the licence's; the project's pages are reached by the links.
   size_t at = 0;
   int addresses = 0;

@@ -165,7 +165,7 @@ TEST_F(Workers, EnumerationOfTheWholeCatalogue) {
   };
   // On Windows 10 missing keys are made with the values that leave the features on; before it
   // a probe without its keys is not listed, and the childless root shows checked.
-  for (const TCase& c : {TCase{true, 44, csCheckedNormal}, TCase{false, 0, csCheckedNormal}}) {
+  for (const TCase& c : {TCase{true, 55, csCheckedNormal}, TCase{false, 0, csCheckedNormal}}) {
     SCOPED_TRACE(c.Windows10 ? "Windows 10" : "older Windows");
     TMemoryMachine machine;
     SetCurrentPlatform(&machine);

@@ -276,7 +276,7 @@ TEST_F(CliExeTest, ListReportsEveryProbeWithTheStateOfThePrefix) {
   const TJson json = Json(run);
   std::map<std::string, int> kinds;
   for (const auto& probe : json["probes"].Array()) ++kinds[probe["kind"].String()];
-  EXPECT_EQ(kinds, (std::map<std::string, int>{{"registry", 44}, {"task", 40}, {"service", 8}}));
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"registry", 55}, {"task", 40}, {"service", 8}}));
 
   auto byId = ById(json["probes"]);
   for (const auto& [id, probe] : byId) {
@@ -299,8 +299,8 @@ TEST_F(CliExeTest, FixAllPatchesWhatIsNotOptionalAndUnfixAllRestoresIt) {
   const TRun fixed = Cli({L"fix", L"--all", L"--json"});
   ASSERT_EQ(fixed.Exit, 0u) << fixed.Err;
   const TJson summary = Json(fixed)["summary"];
-  EXPECT_EQ(summary["changed"].Number(), 38 + 1);
-  EXPECT_EQ(summary["left-alone"].Number(), 6);
+  EXPECT_EQ(summary["changed"].Number(), 47 + 1);
+  EXPECT_EQ(summary["left-alone"].Number(), 8);
   EXPECT_EQ(summary["failed"].Number(), 0);
 
   const TRun listed = Cli({L"list", L"--json"});
@@ -332,7 +332,7 @@ TEST_F(CliExeTest, FixAllPatchesWhatIsNotOptionalAndUnfixAllRestoresIt) {
 
   const TRun unfixed = Cli({L"unfix", L"--all"});
   ASSERT_EQ(unfixed.Exit, 0u) << unfixed.Err;
-  EXPECT_NE(unfixed.Out.find("unfix: 40 changed"), std::string::npos) << unfixed.Out;
+  EXPECT_NE(unfixed.Out.find("unfix: 49 changed"), std::string::npos) << unfixed.Out;
   ExpectRegistry(false);
   EXPECT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_AUTO_START));
   EXPECT_EQ(StartType(L"dmwappushservice"), static_cast<DWORD>(SERVICE_AUTO_START));
@@ -360,7 +360,7 @@ TEST_F(CliExeTest, DryRunChangesNothing) {
   const auto before = Snapshot();
   const TRun run = Cli({L"fix", L"--all", L"--dry-run", L"--json"});
   ASSERT_EQ(run.Exit, 0u) << run.Err;
-  EXPECT_EQ(Json(run)["summary"]["would-change"].Number(), 38 + 1);
+  EXPECT_EQ(Json(run)["summary"]["would-change"].Number(), 47 + 1);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_DEMAND_START));
 }
@@ -405,7 +405,7 @@ TEST_F(CliExeTest, AValueOfTheWrongTypeFailsItsProbeAloneAndIsNamed) {
   auto results = ById(json["results"]);
   EXPECT_EQ(results["registry/telemetry"]["outcome"].String(), "failed");
   EXPECT_EQ(json["summary"]["failed"].Number(), 1);
-  EXPECT_EQ(json["summary"]["changed"].Number(), 37 + 1) << "every other probe was still fixed";
+  EXPECT_EQ(json["summary"]["changed"].Number(), 46 + 1) << "every other probe was still fixed";
   EXPECT_EQ(GetDword(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\DataCollection",
                      KEY_WOW64_64KEY, L"AllowTelemetry"),
             0u)
@@ -508,28 +508,31 @@ std::map<std::wstring, std::wstring> FullExport(const TCliCatalogue& catalogue) 
   return exported;
 }
 
+// The value gone from both views, and its key too where nothing else lives in it: a machine
+// that never had it.
+void RemoveValueAndEmptyKey(const TRegistryPatch& patch) {
+  const HKEY root = patch.Hive() == rhLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+    TKeyHandle key;
+    if (RegOpenKeyExW(root, patch.RelativeKeyPath().c_str(), 0, KEY_ALL_ACCESS | view, key.Put()) !=
+        ERROR_SUCCESS) {
+      continue;
+    }
+    RegDeleteValueW(key.Get(), patch.ValueName().c_str());
+    DWORD subKeys = 0, values = 0;
+    RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
+                     nullptr, nullptr, nullptr, nullptr);
+    key.Reset();
+    if (subKeys == 0 && values == 0)
+      RegDeleteKeyExW(root, patch.RelativeKeyPath().c_str(), view, 0);
+  }
+}
+
 TEST_F(CliExeTest, UnfixAllOnACleanMachineWritesNothing) {
   // Clean: no value of the catalogue set, and its keys gone where nothing else lives in them.
   for (const auto& probe : FCatalogue.Probes()) {
     if (probe.Kind != TProbeKind::Registry) continue;
-    for (const auto& patch : probe.Registry->Patchs()) {
-      const HKEY root = patch->Hive() == rhLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-      for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
-        TKeyHandle key;
-        if (RegOpenKeyExW(root, patch->RelativeKeyPath().c_str(), 0, KEY_ALL_ACCESS | view,
-                          key.Put()) != ERROR_SUCCESS) {
-          continue;
-        }
-        RegDeleteValueW(key.Get(), patch->ValueName().c_str());
-        DWORD subKeys = 0, values = 0;
-        RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
-                         nullptr, nullptr, nullptr, nullptr);
-        key.Reset();
-        if (subKeys == 0 && values == 0) {
-          RegDeleteKeyExW(root, patch->RelativeKeyPath().c_str(), view, 0);
-        }
-      }
-    }
+    for (const auto& patch : probe.Registry->Patchs()) RemoveValueAndEmptyKey(*patch);
   }
   const auto before = FullExport(FCatalogue);
   const TRun run = Cli({L"unfix", L"--all", L"--json"});
@@ -789,6 +792,131 @@ TEST_F(CliExeTest, ToOriginalWithoutOriginalsLogRestoresEverythingFromTheRuns) {
   const TRun undo = Cli({L"undo", L"--to-original"});
   EXPECT_EQ(undo.Exit, 0u) << undo.Err << undo.Out;
   EXPECT_EQ(ExportWithParents(FCatalogue), before);
+}
+
+// The values of Windows 11's probes and the two policies added to older probes, each with its
+// catalogue entry.
+std::vector<std::pair<const TCliProbe*, const TRegistryPatch*>> Windows11Values(
+    const TCliCatalogue& catalogue) {
+  const std::set<std::wstring> added = {L"DisabledByGroupPolicy",
+                                        L"DoNotShowFeedbackNotifications"};
+  std::vector<std::pair<const TCliProbe*, const TRegistryPatch*>> values;
+  bool after = false;
+  for (const auto& probe : catalogue.Probes()) {
+    if (probe.Kind != TProbeKind::Registry) continue;
+    after = after || probe.Id == "registry/windows-recall-snapshots";
+    for (const auto& patch : probe.Registry->Patchs()) {
+      if (after || added.count(patch->ValueName())) values.push_back({&probe, patch.get()});
+    }
+  }
+  return values;
+}
+
+bool KeyExists(const TRegistryPatch& patch, const std::wstring& path, REGSAM view) {
+  TKeyHandle key;
+  const HKEY root = patch.Hive() == rhLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  return RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE | view, key.Put()) == ERROR_SUCCESS;
+}
+
+TEST_F(CliExeTest, Windows11ValuesAreFixedInEveryViewAndUndoToOriginalLeavesNoTrace) {
+  const auto values = Windows11Values(FCatalogue);
+  ASSERT_EQ(values.size(), 17u);
+  // A machine that never had any of them.
+  for (const auto& value : values) RemoveValueAndEmptyKey(*value.second);
+  // Every key the values live in or below, as it stands before Stillmark comes.
+  std::map<std::wstring, bool> keysBefore;
+  for (const auto& [probe, patch] : values) {
+    for (std::wstring at = patch->RelativeKeyPath(); at.find(L'\\') != std::wstring::npos;
+         at = at.substr(0, at.rfind(L'\\'))) {
+      for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+        keysBefore[RegRootName(patch->Root()) + L"\\" + at +
+                   (view == KEY_WOW64_32KEY ? L" 32" : L" 64")] = KeyExists(*patch, at, view);
+      }
+    }
+  }
+  // A journal of its own, so that its first state is this machine's.
+  const std::wstring journal = DefaultJournalFolder();
+  const std::wstring aside = journal + L"-" + std::to_wstring(GetTickCount64());
+  MoveFileExW(journal.c_str(), aside.c_str(), 0);
+
+  const TRun fixed = Cli({L"fix", L"--all"});
+  ASSERT_EQ(fixed.Exit, 0u) << fixed.Err;
+  const TRun listed = Cli({L"list", L"--json"});
+  ASSERT_EQ(listed.Exit, 0u) << listed.Err;
+  auto byId = ById(Json(listed)["probes"]);
+  for (const auto& [probe, patch] : values) {
+    SCOPED_TRACE(probe->Id + " " + ToUtf8(patch->DisplayPath()));
+    for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+      // Fix All leaves the optional ones as they were: absent.
+      EXPECT_EQ(Stored(*patch, view),
+                probe->Optional ? std::nullopt : std::optional(Expected(*patch, true)));
+    }
+    EXPECT_EQ(byId[probe->Id]["state"].String(), probe->Optional ? "unpatched" : "patched");
+  }
+
+  const TRun undo = Cli({L"undo", L"--to-original"});
+  EXPECT_EQ(undo.Exit, 0u) << undo.Err << undo.Out;
+  for (const auto& [probe, patch] : values) {
+    for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+      EXPECT_EQ(Stored(*patch, view), std::nullopt)
+          << probe->Id << " " << ToUtf8(patch->DisplayPath()) << " view " << view;
+    }
+  }
+  for (const auto& [key, existed] : keysBefore) {
+    if (existed) continue;
+    const bool view32 = key.substr(key.size() - 3) == L" 32";
+    const std::wstring path = key.substr(5, key.size() - 8);
+    const bool machine = key.rfind(L"HKLM", 0) == 0;
+    TKeyHandle handle;
+    EXPECT_NE(
+        RegOpenKeyExW(machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, path.c_str(), 0,
+                      KEY_QUERY_VALUE | (view32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY), handle.Put()),
+        ERROR_SUCCESS)
+        << "a key made for the values is left: " << ToUtf8(key);
+  }
+}
+
+TEST_F(CliExeTest, ExplainSaysRecallIsNotHonouredOnHomeAndIsOnEnterprise) {
+  constexpr wchar_t kVersion[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+  TKeyHandle key;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVersion, 0,
+                          KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_64KEY, key.Put()),
+            ERROR_SUCCESS);
+  const auto put = [&](const wchar_t* name, const std::wstring& text) {
+    ASSERT_EQ(
+        RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+        ERROR_SUCCESS);
+  };
+  // Wine's prefix names no edition and reports a Windows 10 build: both are put back after.
+  wchar_t build[64] = {};
+  DWORD size = sizeof(build) - sizeof(wchar_t);
+  const bool hadBuild = RegQueryValueExW(key.Get(), L"CurrentBuildNumber", nullptr, nullptr,
+                                         reinterpret_cast<BYTE*>(build), &size) == ERROR_SUCCESS;
+  // Windows 11 24H2, where only the edition decides.
+  put(L"CurrentBuildNumber", L"26100");
+  put(L"EditionID", L"Core");
+  const TRun home = Cli({L"explain", L"registry/windows-recall", L"--json"});
+  put(L"EditionID", L"Enterprise");
+  const TRun enterprise = Cli({L"explain", L"registry/windows-recall", L"--json"});
+  RegDeleteValueW(key.Get(), L"EditionID");
+  if (hadBuild) {
+    put(L"CurrentBuildNumber", build);
+  } else {
+    RegDeleteValueW(key.Get(), L"CurrentBuildNumber");
+  }
+
+  ASSERT_EQ(home.Exit, 0u) << home.Err;
+  ASSERT_EQ(enterprise.Exit, 0u) << enterprise.Err;
+  const TJson onHome = Json(home).Array().at(0);
+  EXPECT_FALSE(onHome["honoured"].Bool());
+  EXPECT_EQ(onHome["whyNotHonoured"].String(),
+            "Only Pro, Enterprise and Education editions honour it; this PC runs Windows Home "
+            "(EditionID Core)")
+      << home.Out;
+  const TJson onEnterprise = Json(enterprise).Array().at(0);
+  EXPECT_TRUE(onEnterprise["honoured"].Bool()) << enterprise.Out;
+  EXPECT_TRUE(onEnterprise["whyNotHonoured"].IsNull());
 }
 
 }  // namespace

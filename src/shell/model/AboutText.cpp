@@ -3,7 +3,8 @@
 std::vector<std::wstring> AboutText() {
   return {
       L"WHAT STILLMARK DOES",
-      L"Windows 10 and some Microsoft applications come with features that collect data about "
+      L"Windows 10 and 11 and some Microsoft applications come with features that collect data "
+      L"about "
       L"the machine and the way it is used, and most of them are switched on. Stillmark calls "
       L"them probes. It reads the state of every probe it knows, shows them in one list coloured "
       L"by state, switches them off all at once or one by one, and switches them back on when "
@@ -16,6 +17,10 @@ std::vector<std::wstring> AboutText() {
       L"disables. A service probe is a Windows service, whose start type Stillmark sets to "
       L"disabled. That is why it runs as administrator: these settings belong to the whole "
       L"machine.",
+      L"Some policies are heeded only by some editions of Windows (Pro, Enterprise, Education) "
+      L"or from a given version; when this PC will not heed one, the tip of its row says why. "
+      L"Switching off Recall's snapshots deletes the snapshots saved, and removing Recall "
+      L"deletes its files: going back restores the setting, not what was deleted.",
       L"Stillmark keeps two settings of its own, in this registry key:",
       L"HKEY_CURRENT_USER\\SOFTWARE\\Corvane\\Stillmark",
       L"Before it changes anything on the machine, it writes down what it is about to change and "
