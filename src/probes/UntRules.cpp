@@ -18,6 +18,10 @@ namespace {
 struct TRuleRow {
   bool IsProbe;
   bool Optional;
+  // A listing on Windows 10 writes a missing value's default. Not for a policy whose absence
+  // is "not configured": its default written would switch the feature on where Windows leaves it
+  // off (Recall's availability, for one), merely because the program looked.
+  bool ListingWritesDefault;
   std::wstring_view Name;  // of the probe
   TRegistryHive Hive;
   std::wstring_view KeyPath;
@@ -35,21 +39,26 @@ constexpr TRegistryHive CU = rhCurrentUser;
 constexpr int32_t kOptionalData = 2;
 
 constexpr TRuleRow Probe(std::wstring_view name) {
-  return {true, false, name, LM, {}, {}, false, 0, 0, {}, {}};
+  return {true, false, true, name, LM, {}, {}, false, 0, 0, {}, {}};
 }
 
 constexpr TRuleRow OptionalProbe(std::wstring_view name) {
-  return {true, true, name, LM, {}, {}, false, 0, 0, {}, {}};
+  return {true, true, true, name, LM, {}, {}, false, 0, 0, {}, {}};
+}
+
+// A probe whose values a listing leaves absent.
+constexpr TRuleRow PolicyProbe(std::wstring_view name, bool optional = false) {
+  return {true, optional, false, name, LM, {}, {}, false, 0, 0, {}, {}};
 }
 
 constexpr TRuleRow Dword(TRegistryHive hive, std::wstring_view key, std::wstring_view value,
                          int32_t defaultValue, int32_t patchedValue) {
-  return {false, false, {}, hive, key, value, false, defaultValue, patchedValue, {}, {}};
+  return {false, false, false, {}, hive, key, value, false, defaultValue, patchedValue, {}, {}};
 }
 
 constexpr TRuleRow String(TRegistryHive hive, std::wstring_view key, std::wstring_view value,
                           std::wstring_view defaultValue, std::wstring_view patchedValue) {
-  return {false, false, {}, hive, key, value, true, 0, 0, defaultValue, patchedValue};
+  return {false, false, false, {}, hive, key, value, true, 0, 0, defaultValue, patchedValue};
 }
 
 // clang-format off
@@ -189,32 +198,32 @@ constexpr TRuleRow kRegistryRules[] = {
       Dword(CU, L"\\Software\\Microsoft\\Windows\\CurrentVersion\\ContentDeliveryManager", L"ContentDeliveryAllowed", 1, 0),
     // Windows 11. Each value and its data is the policy template's (enabled or disabled state),
     // never read from the value's name.
-    Probe(L"Windows Recall Snapshots"),
+    PolicyProbe(L"Windows Recall Snapshots"),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsAI", L"DisableAIDataAnalysis", 0, 1),
       Dword(CU, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsAI", L"DisableAIDataAnalysis", 0, 1),
-    Probe(L"Windows Recall"),
+    PolicyProbe(L"Windows Recall"),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsAI", L"AllowRecallEnablement", 1, 0),
-    Probe(L"Windows Copilot"),
+    PolicyProbe(L"Windows Copilot"),
       Dword(CU, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsCopilot", L"TurnOffWindowsCopilot", 0, 1),
-    Probe(L"Activity History"),
+    PolicyProbe(L"Activity History"),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\System", L"EnableActivityFeed", 1, 0),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\System", L"PublishUserActivities", 1, 0),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\System", L"UploadUserActivities", 1, 0),
-    Probe(L"Tailored Experiences"),
+    PolicyProbe(L"Tailored Experiences"),
       Dword(CU, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\CloudContent", L"DisableTailoredExperiencesWithDiagnosticData", 0, 1),
-    Probe(L"Online Speech Recognition"),
+    PolicyProbe(L"Online Speech Recognition"),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\InputPersonalization", L"AllowInputPersonalization", 1, 0),
       Dword(CU, L"\\SOFTWARE\\Microsoft\\Speech_OneCore\\Settings\\OnlineSpeechPrivacy", L"HasAccepted", 1, 0),
-    Probe(L"Online Tips"),
+    PolicyProbe(L"Online Tips"),
       Dword(LM, L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer", L"AllowOnlineTips", 1, 0),
-    Probe(L"Windows Widgets"),
+    PolicyProbe(L"Windows Widgets"),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Dsh", L"AllowNewsAndInterests", 1, 0),
-    Probe(L"Search Highlights"),
+    PolicyProbe(L"Search Highlights"),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\Windows Search", L"EnableDynamicContentInWSB", 1, 0),
-    OptionalProbe(L"Find My Device"),
+    PolicyProbe(L"Find My Device", true),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\FindMyDevice", L"AllowFindMyDevice", 1, 0),
     // 1 is "RequiredData": what Unfix writes, never more than Edge needs to work.
-    OptionalProbe(L"Microsoft Edge Diagnostic Data"),
+    PolicyProbe(L"Microsoft Edge Diagnostic Data", true),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Edge", L"DiagnosticData", 1, 0),
 };
 // clang-format on
@@ -243,7 +252,8 @@ void LoadRegistryRules(TRegistryPatcherList& list, IRegistry& registry, bool cre
   list.clear();
   for (const TRuleRow& row : kRegistryRules) {
     if (row.IsProbe) {
-      list.push_back(std::make_unique<TRegistryPatcher>(_(row.Name), createKey));
+      list.push_back(
+          std::make_unique<TRegistryPatcher>(_(row.Name), createKey && row.ListingWritesDefault));
       if (row.Optional) list.back()->SetData(kOptionalData);
     } else {
       list.back()->Add(MakePatch(registry, row));

@@ -63,6 +63,11 @@ def test_privacy_then_fix_all_turns_the_windows_11_rows_green():
         wait_listed(window, "catalogue-listed", {UNPATCHED, OPTIONAL, ROOT})
         wait_rows(window, "catalogue-listed-end",
                   {row: OPTIONAL if optional else UNPATCHED for row, (_, optional) in rows.items()})
+        # Looking writes no Windows 11 policy: "not configured" stays so until Fix All.
+        recall = e2e.reg_query(r"HKLM\SOFTWARE\Policies\Microsoft\Windows\WindowsAI",
+                               "AllowRecallEnablement", 64)
+        if recall is not None:
+            raise e2e.CheckFailed(f"the listing wrote AllowRecallEnablement {recall}")
 
         window.click(*FIX)
         wait_listed(window, "catalogue-fixed", {PATCHED, ROOT})

@@ -31,7 +31,8 @@ TEST_F(RegistryCatalogue, HoldsTheProbesAndPatchesOfTheTable) {
     patchesPerProbe.push_back(probe.Patchs().size());
     if (probe.IsOptional()) optional.insert(i + 1);
     EXPECT_TRUE(probe.Data() == 2 || probe.Data() == -1);
-    EXPECT_TRUE(probe.CreateKey());
+    // The Windows 11 policies (45 on) are never written by a listing.
+    EXPECT_EQ(probe.CreateKey(), i < 44) << ToUtf8(probe.Name());
     EXPECT_TRUE(probe.Description().empty());
     for (const auto& patch : probe.Patchs()) {
       ++counts["patches"];
@@ -254,6 +255,7 @@ TEST_F(RegistryCatalogue, NamesPassThroughTheTranslationLookup) {
 }
 
 TEST_F(RegistryCatalogue, OnWindows10AnEmptyMachineListsEveryProbeUnpatchedThenFixesAndRollsBack) {
+  FList.resize(44);  // the probes a listing writes the defaults of
   for (const auto& probe : FList) EXPECT_EQ(probe->Status(), psUnpatched) << ToUtf8(probe->Name());
   for (const auto& probe : FList) EXPECT_TRUE(probe->Apply(pmPatch)) << ToUtf8(probe->Name());
   for (const auto& probe : FList) EXPECT_EQ(probe->Status(), psPatched) << ToUtf8(probe->Name());
@@ -271,6 +273,16 @@ TEST_F(RegistryCatalogue, OnWindows10AnEmptyMachineListsEveryProbeUnpatchedThenF
   EXPECT_FALSE(
       reg.HasKey(TRegistryRoot::LocalMachine, L"SOFTWARE\\WOW6432Node\\Policies", TRegView::Reg64));
   EXPECT_EQ(reg.OpenHandles(), 0u);
+}
+
+// A policy's absence is "not configured"; its default written by a mere listing would switch
+// the feature on where Windows leaves it off (AllowRecallEnablement = 1 makes Recall available).
+TEST_F(RegistryCatalogue, OnWindows10AListingLeavesTheWindows11PoliciesNotConfigured) {
+  for (size_t i = 44; i < FList.size(); ++i) {
+    EXPECT_EQ(FList[i]->Status(), psUnknown) << ToUtf8(FList[i]->Name());
+  }
+  EXPECT_EQ(FMachine.Reg().KeyCount(), 0u);
+  EXPECT_EQ(FMachine.Reg().OpenHandles(), 0u);
 }
 
 TEST_F(RegistryCatalogue, BeforeWindows10AnEmptyMachineListsNothingAndWritesNothing) {
