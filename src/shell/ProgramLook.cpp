@@ -1,5 +1,7 @@
 #include "shell/ProgramLook.h"
 
+#include "shell/ProgramPictures.h"
+
 namespace Look {
 
 void SetFontLook(TFont& font, const TFontLook& look) {
@@ -59,6 +61,14 @@ void SetBadgeLook(TKyButton2& AButton) {
   look.BorderBadge().Colors().SetHover(BadgeRingHover);
   look.BorderBadge().Colors().SetActive(BadgeRingHover);
   look.Glyph().SetMode(gmGlyph);
+}
+
+void SetViewBackdropLook(TKyPanel2& APanel) {
+  auto& look = APanel.LookAndFeel();
+  look.SetBackgroundColor(clWhite);
+  look.Texture().SetPicture(ResourcePicture(picViewTexture));
+  look.Texture().RepeatRect().SetLeft(0);
+  look.Texture().RepeatRect().SetTop(41);
 }
 
 void SetCardLook(TKyRoundedPanel& ACard, TColor AFace, TColor ABorder) {

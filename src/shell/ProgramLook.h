@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kit/KyButton2.h"
+#include "kit/KyPanel2.h"
 #include "kit/KyRoundedPanel.h"
 #include "ui/Font.h"
 #include "ui/model/UiTypes.h"
@@ -137,6 +138,10 @@ void SetBarButtonLook(TKyButton2& AButton, TColor APressed);
 // The round badges of the views: badge mode, hand cursor, no borders, see-through corners, the
 // pale disc with its 2-px ring and the grey wave.
 void SetBadgeLook(TKyButton2& AButton);
+
+// The backdrop of the home and about views: white under the view texture, whose pattern goes
+// on from the caption bar's (41 px above).
+void SetViewBackdropLook(TKyPanel2& APanel);
 
 // The rounded card of the home and Windows-version views: opaque, 26-px corners, a 4-px border.
 void SetCardLook(TKyRoundedPanel& ACard, TColor AFace, TColor ABorder);

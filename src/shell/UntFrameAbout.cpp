@@ -46,10 +46,7 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
   SetBounds(0, 0, 688, 498);
 
   pCore.SetAlign(alClient);
-  pCore.LookAndFeel().SetBackgroundColor(clWhite);
-  pCore.LookAndFeel().Texture().SetPicture(ResourcePicture(picViewTexture));
-  pCore.LookAndFeel().Texture().RepeatRect().SetLeft(0);
-  pCore.LookAndFeel().Texture().RepeatRect().SetTop(41);
+  Look::SetViewBackdropLook(pCore);
 
   pForm.LookAndFeel().SetMode(pmNormal);
   pForm.LookAndFeel().SetBackgroundColor(clWhite);

@@ -40,10 +40,7 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
   pBottom.SetColor(Look::BrandBlue);
 
   pCore.SetAlign(alClient);
-  pCore.LookAndFeel().SetBackgroundColor(clWhite);
-  pCore.LookAndFeel().Texture().SetPicture(ResourcePicture(picViewTexture));
-  pCore.LookAndFeel().Texture().RepeatRect().SetLeft(0);
-  pCore.LookAndFeel().Texture().RepeatRect().SetTop(41);
+  Look::SetViewBackdropLook(pCore);
 
   Look::SetBadgeLook(btnSMK);
   btnSMK.SetBounds(0, 16, picAppLogo.Width, picAppLogo.Height);
