@@ -94,8 +94,8 @@ void TKyCustomCheckBox::SetChecked(bool checked) {
   if (checked == FChecked) return;
   if (FBehavior.CheckBoxType() == ctRadioBox && checked && FGroup) {
     for (TKyCustomCheckBox* box : *FGroup)
-      if (box != this && box->Parent() == Parent() &&
-          box->FBehavior.CheckBoxType() == ctRadioBox && box->Checked())
+      if (box != this && box->Parent() == Parent() && box->FBehavior.CheckBoxType() == ctRadioBox &&
+          box->Checked())
         box->SetChecked(false);
   }
   FChecked = checked;
