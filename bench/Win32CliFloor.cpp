@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
   Tasks(catalogue, mode);
   Services(catalogue, mode);
   if (command == "list-timed") {
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
     std::printf("%.1f\n", spent.count());
   }
   return 0;

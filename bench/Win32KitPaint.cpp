@@ -50,7 +50,7 @@ int main() {
     b->Glyph().SetGlyph(Glyph());
   }
   bar.Buttons(0).SetState(msHover);
-  bar.Buttons(0).startAnimation();
+  bar.Buttons(0).StartAnimation();
   for (int i = 0; i < 12; ++i) bar.Buttons(0).AnimationTick();
 
   auto& button = form.Own<TKyButton2>();

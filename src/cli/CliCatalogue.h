@@ -35,7 +35,6 @@ struct TCliProbe {
   std::wstring ServiceName;  // a service probe
 };
 
-
 // "registry", "task", "service".
 const char* KindName(TProbeKind kind);
 // The caption of the kind's group, as the probe tree's roots read.

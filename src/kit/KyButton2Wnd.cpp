@@ -4,14 +4,10 @@
 #include "kit/model/KyAnimation.h"
 
 TKyButton2Wnd::TKyButton2Wnd(TKyCustomButton2& owner)
-    : FOwner(owner), FOldWindowProc(owner.WindowProc) {
-  owner.WindowProc = [this](TMessage& message) {
-    Handle(message);
-    FOldWindowProc(message);
-  };
-}
-
-TKyButton2Wnd::~TKyButton2Wnd() { FOwner.WindowProc = FOldWindowProc; }
+    : FOwner(owner), FHook(owner, [this](TMessage& message, const TWndMethod& previous) {
+        Handle(message);
+        previous(message);
+      }) {}
 
 void TKyButton2Wnd::MouseEnter() {
   FOwner.SetMouseState(msHover);

@@ -1,4 +1,4 @@
-// The button's message hook: its own handling first, then the saved window procedure.
+// The button's message hook: its own handling first, then the button's window procedure.
 #pragma once
 
 #include "ui/WinControl.h"
@@ -10,7 +10,6 @@ class TKyButton2Wnd {
   explicit TKyButton2Wnd(TKyCustomButton2& owner);
   TKyButton2Wnd(const TKyButton2Wnd&) = delete;
   TKyButton2Wnd& operator=(const TKyButton2Wnd&) = delete;
-  ~TKyButton2Wnd();
 
   // The class library's mouse enter and leave notifications.
   void MouseEnter();
@@ -20,5 +19,5 @@ class TKyButton2Wnd {
   void Handle(TMessage& message);
 
   TKyCustomButton2& FOwner;
-  TWndMethod FOldWindowProc;
+  TWindowProcHook FHook;
 };

@@ -68,7 +68,7 @@ void TKyCustomCaptionBar2::MinimizeClick() {
 void TKyCustomCaptionBar2::SetMaximized() {
   if (!FOwnerForm || FMaximized) return;
   FOldFormBound = FOwnerForm->BoundsRect();
-  if (FShadow) FShadow->setState(ofsMaximized);
+  if (FShadow) FShadow->SetState(ofsMaximized);
   const RECT bounds{FOldFormBound.Left, FOldFormBound.Top, FOldFormBound.Right,
                     FOldFormBound.Bottom};
   MONITORINFO info{};
@@ -86,7 +86,7 @@ void TKyCustomCaptionBar2::SetRestored() {
   if (!FOwnerForm || !FMaximized) return;
   FOwnerForm->SetBounds(FOldFormBound.Left, FOldFormBound.Top, FOldFormBound.Width(),
                         FOldFormBound.Height());
-  if (FShadow) FShadow->setState(ofsNormal);
+  if (FShadow) FShadow->SetState(ofsNormal);
   if (OnRestored) OnRestored();
   FMaximized = false;
   LayoutButtons();
@@ -127,11 +127,11 @@ TKyCustomCaptionBar2::TKyButtonObj* TKyCustomCaptionBar2::GetButtonByCoord(int x
 }
 
 void TKyCustomCaptionBar2::OnButtonEnter(TKyButtonObj* entry) {
-  if (entry) entry->startAnimation();
+  if (entry) entry->StartAnimation();
 }
 
 void TKyCustomCaptionBar2::OnButtonLeave(TKyButtonObj* entry) {
-  if (entry) entry->stopAnimation();
+  if (entry) entry->StopAnimation();
 }
 
 void TKyCustomCaptionBar2::LayoutButtons() {

@@ -75,12 +75,12 @@ void TKyButtonObj::SetState(TKyMouseState value) {
   if (FOwner) FOwner->Invalidate();
 }
 
-void TKyButtonObj::startAnimation() {
+void TKyButtonObj::StartAnimation() {
   FAnimationAlpha = 0;
   FAnimationTimer.SetEnabled(true);
 }
 
-void TKyButtonObj::stopAnimation() {
+void TKyButtonObj::StopAnimation() {
   // A fade-in still running simply turns round: the state is already msNormal.
   if (FAnimationTimer.Enabled()) return;
   FAnimationAlpha = FButton->Hover().Alpha;

@@ -266,8 +266,8 @@ class TKyButtonObj {
   const std::wstring& Name() const { return FName; }
   int AnimationAlpha() const { return FAnimationAlpha; }
   bool Animating() const { return FAnimationTimer.Enabled(); }
-  void startAnimation();
-  void stopAnimation();
+  void StartAnimation();
+  void StopAnimation();
   // One tick of the fade (the timer calls it; tests may too).
   void AnimationTick();
 

@@ -7,14 +7,10 @@
 using KyCaptionBar2Classes::TKyButtonObj;
 
 TKyCaptionBar2Wnd::TKyCaptionBar2Wnd(TKyCustomCaptionBar2& owner)
-    : FOwner(owner), FOldWindowProc(owner.WindowProc) {
-  owner.WindowProc = [this](TMessage& message) {
-    FOldWindowProc(message);
-    Handle(message);
-  };
-}
-
-TKyCaptionBar2Wnd::~TKyCaptionBar2Wnd() { FOwner.WindowProc = FOldWindowProc; }
+    : FOwner(owner), FHook(owner, [this](TMessage& message, const TWndMethod& previous) {
+        previous(message);
+        Handle(message);
+      }) {}
 
 void TKyCaptionBar2Wnd::Handle(TMessage& message) {
   const int x = GET_X_LPARAM(message.LParam), y = GET_Y_LPARAM(message.LParam);

@@ -1,4 +1,4 @@
-// The caption bar's message hook: the saved window procedure first, then the bar's handling.
+// The caption bar's message hook: the bar's window procedure first, then the bar's handling.
 #pragma once
 
 #include "ui/WinControl.h"
@@ -10,11 +10,10 @@ class TKyCaptionBar2Wnd {
   explicit TKyCaptionBar2Wnd(TKyCustomCaptionBar2& owner);
   TKyCaptionBar2Wnd(const TKyCaptionBar2Wnd&) = delete;
   TKyCaptionBar2Wnd& operator=(const TKyCaptionBar2Wnd&) = delete;
-  ~TKyCaptionBar2Wnd();
 
  private:
   void Handle(TMessage& message);
 
   TKyCustomCaptionBar2& FOwner;
-  TWndMethod FOldWindowProc;
+  TWindowProcHook FHook;
 };

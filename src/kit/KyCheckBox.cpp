@@ -41,16 +41,16 @@ void TLookAndFeel::SetGlyphPosition(TGlyphPosition position) {
   if (StoreChanged(FGlyphPosition, position)) Changed();
 }
 
-void TBehaviour::SetGIFAnimated(bool on) {
+void TBehavior::SetGIFAnimated(bool on) {
   if (StoreChanged(FGIFAnimated, on)) FOwner.Invalidate();
 }
-void TBehaviour::SetGIFAnimationSpeed(int milliseconds) {
+void TBehavior::SetGIFAnimationSpeed(int milliseconds) {
   if (StoreChanged(FGIFAnimationSpeed, milliseconds)) FOwner.Invalidate();
 }
-void TBehaviour::SetCheckBoxType(TCheckBoxType type) {
+void TBehavior::SetCheckBoxType(TCheckBoxType type) {
   if (StoreChanged(FCheckBoxType, type)) FOwner.Invalidate();
 }
-void TBehaviour::SetAutoSizeCaption(bool on) {
+void TBehavior::SetAutoSizeCaption(bool on) {
   if (StoreChanged(FAutoSizeCaption, on)) FOwner.Invalidate();
 }
 
@@ -65,7 +65,7 @@ const TGifImage* AnimatedGif(const TPicture& picture) {
 }  // namespace
 
 TKyCustomCheckBox::TKyCustomCheckBox(TWinControl* parent)
-    : TKyControl(parent), FLookAndFeel(*this), FBehaviour(*this) {
+    : TKyControl(parent), FLookAndFeel(*this), FBehavior(*this) {
   SetBounds(Left(), Top(), 160, 28);
   Font().SetName(L"Open Sans");
   Font().SetHeight(12);
@@ -86,16 +86,16 @@ bool TKyCustomCheckBox::OtherRadioChecked() const {
   if (!FGroup) return false;
   return std::any_of(FGroup->begin(), FGroup->end(), [this](TKyCustomCheckBox* box) {
     return box != this && box->Parent() == Parent() &&
-           box->FBehaviour.CheckBoxType() == ctRadioBox && box->Checked();
+           box->FBehavior.CheckBoxType() == ctRadioBox && box->Checked();
   });
 }
 
 void TKyCustomCheckBox::SetChecked(bool checked) {
   if (checked == FChecked) return;
-  if (FBehaviour.CheckBoxType() == ctRadioBox && checked && FGroup) {
+  if (FBehavior.CheckBoxType() == ctRadioBox && checked && FGroup) {
     for (TKyCustomCheckBox* box : *FGroup)
-      if (box != this && box->Parent() == Parent() &&
-          box->FBehaviour.CheckBoxType() == ctRadioBox && box->Checked())
+      if (box != this && box->Parent() == Parent() && box->FBehavior.CheckBoxType() == ctRadioBox &&
+          box->Checked())
         box->SetChecked(false);
   }
   FChecked = checked;
@@ -117,10 +117,10 @@ void TKyCustomCheckBox::SetCheckEnabled(bool enabled) {
 
 void TKyCustomCheckBox::Click() {
   TKyControl::Click();
-  if (!CheckBoxClickChanges(FEnabled, FBehaviour.CheckBoxType(), OtherRadioChecked())) return;
-  if (FBehaviour.GIFAnimated() && FGIFScene) return;
+  if (!CheckBoxClickChanges(FEnabled, FBehavior.CheckBoxType(), OtherRadioChecked())) return;
+  if (FBehavior.GIFAnimated() && FGIFScene) return;
   bool animate = false;
-  if (FBehaviour.GIFAnimated()) {
+  if (FBehavior.GIFAnimated()) {
     const TGifImage* unchecked = AnimatedGif(FLookAndFeel.ImgUnchecked());
     const TGifImage* checked = AnimatedGif(FLookAndFeel.ImgChecked());
     if (unchecked && checked) {
@@ -128,11 +128,11 @@ void TKyCustomCheckBox::Click() {
       FGifMaxCount = FGIFScene->FrameCount();
       FGifCurCount = 0;
       FGifFrame = 0;
-      FAnimationTimer.SetInterval(unsigned(std::max(1, FBehaviour.GIFAnimationSpeed())));
+      FAnimationTimer.SetInterval(unsigned(std::max(1, FBehavior.GIFAnimationSpeed())));
       FAnimationTimer.SetEnabled(true);
       animate = true;
     } else {
-      FBehaviour.SetGIFAnimated(false);
+      FBehavior.SetGIFAnimated(false);
     }
   }
   if (OnBeforeChange) OnBeforeChange();
@@ -216,7 +216,7 @@ void TKyCustomCheckBox::Paint() {
     TRect r{layout.CaptionLeft, h / 2 - th / 2 - 2, Width() - layout.CaptionRightReserve,
             h / 2 + th / 2 + 2};
     canvas.DrawText(FCaption, r, DT_LEFT | DT_WORD_ELLIPSIS);
-    if (FBehaviour.AutoSizeCaption()) {
+    if (FBehavior.AutoSizeCaption()) {
       const int width = layout.CaptionLeft + tw + layout.AutoSizeExtra;
       if (width != w) SetWidth(width);
     }

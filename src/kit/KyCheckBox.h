@@ -58,9 +58,9 @@ class TLookAndFeel {
   TGlyphPosition FGlyphPosition = gpBeforeCheckBox;
 };
 
-class TBehaviour {
+class TBehavior {
  public:
-  explicit TBehaviour(TKyCustomCheckBox& owner) : FOwner(owner) {}
+  explicit TBehavior(TKyCustomCheckBox& owner) : FOwner(owner) {}
 
   bool GIFAnimated() const { return FGIFAnimated; }
   void SetGIFAnimated(bool on);
@@ -87,8 +87,8 @@ class TKyCustomCheckBox : public TKyControl {
   ~TKyCustomCheckBox() override;
 
   KyCheckBox::TLookAndFeel& LookAndFeel() { return FLookAndFeel; }
-  KyCheckBox::TBehaviour& Behaviour() { return FBehaviour; }
-  const std::wstring& caption() const { return FCaption; }
+  KyCheckBox::TBehavior& Behavior() { return FBehavior; }
+  const std::wstring& Caption() const { return FCaption; }
   void SetCaption(const std::wstring& caption);
   bool Checked() const { return FChecked; }
   void SetChecked(bool checked);
@@ -96,7 +96,7 @@ class TKyCustomCheckBox : public TKyControl {
   void SetCheckEnabled(bool enabled);
   // The boxes that form radio groups: those of one owner (the same list) and one parent.
   void SetGroup(std::vector<TKyCustomCheckBox*>* group) { FGroup = group; }
-  void simulateClick() { Click(); }
+  void SimulateClick() { Click(); }
   bool Animating() const { return FGIFScene != nullptr; }
   void AnimationTick();
 
@@ -112,7 +112,7 @@ class TKyCustomCheckBox : public TKyControl {
   bool OtherRadioChecked() const;
 
   KyCheckBox::TLookAndFeel FLookAndFeel;
-  KyCheckBox::TBehaviour FBehaviour;
+  KyCheckBox::TBehavior FBehavior;
   bool FChecked = false;
   bool FEnabled = true;
   std::wstring FCaption;

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "kit/model/KyTypes.h"
 #include "kit/model/KyColorMath.h"
 #include "kit/model/KyScale.h"
+#include "kit/model/KyTypes.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
 #include "ui/Picture.h"

@@ -16,4 +16,14 @@ class TKyControl : public TCustomControl {
  public:
   explicit TKyControl(TWinControl* parent = nullptr);
   ~TKyControl() override;
+
+ protected:
+  // How a kit control takes a new value of anything it shows, a whole look-and-feel group
+  // included: stored, and repainted only when it differs.
+  template <typename T, typename U>
+  bool SetAndRepaint(T& field, const U& value) {
+    if (!StoreChanged(field, value)) return false;
+    Invalidate();
+    return true;
+  }
 };

@@ -4,13 +4,13 @@
 #include "kit/model/GaugeArithmetic.h"
 #include "ui/GdiPlus.h"
 
-TKyCustomGauge::TKyCustomGauge(TWinControl* parent) : TKyControl(parent), FLookAndFeel(*this) {
+TKyCustomGauge::TKyCustomGauge(TWinControl* parent) : TKyControl(parent) {
   SetBounds(Left(), Top(), 128, 128);
   SetDoubleBuffered(true);
   Font().SetName(L"Open Sans");
   Font().SetHeight(29);  // 22 points at 96 dpi
   Font().SetQuality(fqAntialiased);
-  Font().SetColor(FLookAndFeel.TextColor());
+  Font().SetColor(FLookAndFeel.TextColor);
   FUpdateTimer.SetInterval(1);
   FUpdateTimer.OnTimer = [this] {
     if (FOldPosition != FPosition) FOldPosition = FPosition;
@@ -25,7 +25,11 @@ TKyCustomGauge::~TKyCustomGauge() {
   FMarqueeTimer.SetEnabled(false);
 }
 
-void TKyCustomGauge::reset() {
+void TKyCustomGauge::SetLookAndFeel(const KyGaugeClasses::TKyLookAndFeel& look) {
+  if (SetAndRepaint(FLookAndFeel, look)) Font().SetColor(look.TextColor);
+}
+
+void TKyCustomGauge::Reset() {
   FPosition = 0;
   FOldPosition = 0;
   FText = L"0";
@@ -91,35 +95,33 @@ void TKyCustomGauge::Paint() {
     TGpCanvas gp(canvas.Handle());
     gp.SetAntiAlias(true);
     const float x = float(FSceneX), y = float(FSceneY), w = float(FSceneW), h = float(FSceneH);
-    gp.FillPie(x, y, w, h, 90, 360, ColorToGPColor(FLookAndFeel.EmptyColor()));
+    gp.FillPie(x, y, w, h, 90, 360, ColorToGPColor(FLookAndFeel.EmptyColor));
     switch (FGaugeMode) {
       case gmProgress: {
         const int percent = GaugePercent(FPosition, FMax);
         FText = std::to_wstring(percent);
         const int sweep = GaugeSweep(percent);
         if (sweep > 0)
-          gp.FillPie(x, y, w, h, 90, float(sweep), ColorToGPColor(FLookAndFeel.ProgressColor()));
+          gp.FillPie(x, y, w, h, 90, float(sweep), ColorToGPColor(FLookAndFeel.ProgressColor));
         break;
       }
       case gmStatus: {
         const TColor ring =
-            validStatus ? FStatus[FStatusIndex].Color() : FLookAndFeel.ProgressColor();
+            validStatus ? FStatus[FStatusIndex].Color() : FLookAndFeel.ProgressColor;
         gp.FillPie(x, y, w, h, 90, 360, ColorToGPColor(ring));
         break;
       }
       case gmMarquee:
         if (FMarqueeStep > 0) {
           const float start = float(MarqueeStartAngle(FMarqueeStep));
-          gp.FillPie(x, y, w, h, start, 30,
-                     ColorToGPColor(FLookAndFeel.Marquee().BackgroundColor()));
-          gp.DrawArc(x, y, w, h, start, 30, 1,
-                     ColorToGPColor(FLookAndFeel.Marquee().BorderColor()));
+          gp.FillPie(x, y, w, h, start, 30, ColorToGPColor(FLookAndFeel.Marquee.BackgroundColor));
+          gp.DrawArc(x, y, w, h, start, 30, 1, ColorToGPColor(FLookAndFeel.Marquee.BorderColor));
         }
         break;
     }
-    const float ring = float(FLookAndFeel.Width());
+    const float ring = float(GaugeRingWidth(FLookAndFeel.Width));
     gp.FillPie(x + ring, y + ring, w - 2 * ring, h - 2 * ring, 360, 360,
-               ColorToGPColor(FLookAndFeel.BackgroundColor()));
+               ColorToGPColor(FLookAndFeel.BackgroundColor));
   }
   if (FGaugeMode == gmProgress) {
     canvas.Font = Font();

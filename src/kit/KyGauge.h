@@ -17,7 +17,7 @@ class TKyCustomGauge : public TKyControl {
   ~TKyCustomGauge() override;
 
   // Position and old position 0, text "0"; no repaint.
-  void reset();
+  void Reset();
   int64_t Position() const { return FPosition; }
   void SetPosition(int64_t position);
   int64_t Max() const { return FMax; }
@@ -27,7 +27,9 @@ class TKyCustomGauge : public TKyControl {
   int StatusIndex() const { return FStatusIndex; }
   void SetStatusIndex(int index);
   KyGaugeClasses::TKyGaugeStatusCollection& Status() { return FStatus; }
-  KyGaugeClasses::TKyLookAndFeel& LookAndFeel() { return FLookAndFeel; }
+  const KyGaugeClasses::TKyLookAndFeel& LookAndFeel() const { return FLookAndFeel; }
+  // The text colour is the font's colour too.
+  void SetLookAndFeel(const KyGaugeClasses::TKyLookAndFeel& look);
   TColor GaugeColor() const { return FColor; }
   void SetGaugeColor(TColor color);
   bool Monitor() const { return FUpdateTimer.Enabled(); }

@@ -8,50 +8,26 @@
 #include "ui/Picture.h"
 #include "ui/model/UiTypes.h"
 
-class TKyCustomGauge;
-
 namespace KyGaugeClasses {
 
 class TKySMarquee {
  public:
-  explicit TKySMarquee(TKyCustomGauge& parent) : FParent(parent) {}
-  TColor BackgroundColor() const { return FBackgroundColor; }
-  void SetBackgroundColor(TColor color);
-  TColor BorderColor() const { return FBorderColor; }
-  void SetBorderColor(TColor color);
+  bool operator==(const TKySMarquee&) const = default;
 
- private:
-  TKyCustomGauge& FParent;
-  TColor FBackgroundColor = RgbHex(0x02A5D6);
-  TColor FBorderColor = RgbHex(0x0183B4);
+  TColor BackgroundColor = RgbHex(0x02A5D6);
+  TColor BorderColor = RgbHex(0x0183B4);
 };
 
 class TKyLookAndFeel {
  public:
-  explicit TKyLookAndFeel(TKyCustomGauge& owner) : FOwner(owner), FMarquee(owner) {}
+  bool operator==(const TKyLookAndFeel&) const = default;
 
-  int Width() const { return FWidth; }
-  // 0 or less falls back to 5.
-  void SetWidth(int width);
-  TColor TextColor() const { return FTextColor; }
-  // Also the colour of the gauge's font.
-  void SetTextColor(TColor color);
-  TColor EmptyColor() const { return FEmptyColor; }
-  void SetEmptyColor(TColor color);
-  TColor ProgressColor() const { return FProgressColor; }
-  void SetProgressColor(TColor color);
-  TColor BackgroundColor() const { return FBackgroundColor; }
-  void SetBackgroundColor(TColor color);
-  TKySMarquee& Marquee() { return FMarquee; }
-
- private:
-  TKyCustomGauge& FOwner;
-  int FWidth = 4;
-  TColor FTextColor = RgbHex(0xC8C8C8);
-  TColor FEmptyColor = RgbHex(0xFAFAFA);
-  TColor FProgressColor = RgbHex(0x0096C9);
-  TColor FBackgroundColor = RgbHex(0xFFFFFF);
-  TKySMarquee FMarquee;
+  int Width = 4;                        // the ring; 0 or less paints as 5
+  TColor TextColor = RgbHex(0xC8C8C8);  // also the colour of the gauge's font
+  TColor EmptyColor = RgbHex(0xFAFAFA);
+  TColor ProgressColor = RgbHex(0x0096C9);
+  TColor BackgroundColor = RgbHex(0xFFFFFF);
+  TKySMarquee Marquee{};
 };
 
 class TKyGaugeStatusItem {

@@ -79,7 +79,7 @@ class TKyGlyphItem : public TKyPersistent {
   void SetDisabled(TColor value) { FDisabled = value; }
   bool Visible() const { return FVisible; }
   void SetVisible(bool value) { FVisible = value; }
-  TKyControl* ownerControl() const { return FOwnerControl; }
+  TKyControl* OwnerControl() const { return FOwnerControl; }
 
   // From another glyph item: the image content and the four colours, not Visible.
   void Assign(const TKyPersistent& source) override;

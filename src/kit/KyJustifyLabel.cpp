@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/GdiHandles.h"
 #include "ui/WinControl.h"
 
 namespace {
@@ -19,6 +20,14 @@ class TDcMeasurer : public TTextMeasurer {
   HDC FDc;
 };
 
+// The height of a line: the height of the capital letters in the font selected into the DC.
+int SampleLineHeight(HDC dc) {
+  const std::wstring letters = L"AZERTYUIOPQSDFGHJKLMWXCVBN";
+  SIZE sample{};
+  GetTextExtentPoint32W(dc, letters.c_str(), int(letters.size()), &sample);
+  return sample.cy;
+}
+
 }  // namespace
 
 TKyCustomJustifyLabel::TKyCustomJustifyLabel(TWinControl* parent) : TLabel(parent) {
@@ -35,6 +44,19 @@ void TKyCustomJustifyLabel::SetBounds(int left, int top, int width, int height) 
   const bool changed = left != Left() || top != Top() || width != Width() || height != Height();
   TLabel::SetBounds(left, top, width, height);
   if (changed) Invalidate();
+}
+
+int TKyCustomJustifyLabel::HeightFor(int width) {
+  TMemoryDc dc(CreateCompatibleDC(nullptr));
+  TSelectObject font(dc.Get(), Font().Handle());
+  TDcMeasurer measurer(dc.Get());
+  return JustifiedHeight(Text(), width, SampleLineHeight(dc.Get()), measurer);
+}
+
+int TKyCustomJustifyLabel::LineHeight() {
+  TMemoryDc dc(CreateCompatibleDC(nullptr));
+  TSelectObject font(dc.Get(), Font().Handle());
+  return SampleLineHeight(dc.Get());
 }
 
 void TKyCustomJustifyLabel::DrawJustifiedLine(HDC dc, const TRect& r, const TKyLine& line,
@@ -75,31 +97,18 @@ void TKyCustomJustifyLabel::Paint() {
   const TRect rect = ClientRect();
   if (!Transparent()) {
     RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-  }
-  std::wstring text;
-  if (!FStrings.empty()) {
-    for (size_t i = 0; i < FStrings.size(); ++i) {
-      if (i > 0) text += L"\r\n";
-      text += FStrings[i];
-    }
-  } else {
-    text = Caption();
+    TBrushHandle brush(CreateSolidBrush(ColorToRGB(Color())));
+    FillRect(dc, &r, brush.Get());
   }
   // The plain word-wrapping flags keep none of the text-output options.
   const UINT options = 0;
-  const HGDIOBJ oldFont = SelectObject(dc, Font().Handle());
+  TSelectObject font(dc, Font().Handle());
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   const COLORREF oldColor = SetTextColor(dc, ColorToRGB(Font().Color()));
   SetMapMode(dc, MM_TEXT);
-  SIZE sample{};
-  const std::wstring letters = L"AZERTYUIOPQSDFGHJKLMWXCVBN";
-  GetTextExtentPoint32W(dc, letters.c_str(), int(letters.size()), &sample);
-  const int h = sample.cy;
+  const int h = SampleLineHeight(dc);
   TDcMeasurer measurer(dc);
-  const std::vector<TKyLine> lines = SplitLines(text, rect.Right - rect.Left, measurer);
+  const std::vector<TKyLine> lines = SplitLines(Text(), rect.Right - rect.Left, measurer);
   for (size_t i = 0; i < lines.size(); ++i) {
     TRect r = rect;
     r.Top = std::min(rect.Bottom, int(i) * h);
@@ -108,7 +117,4 @@ void TKyCustomJustifyLabel::Paint() {
   }
   SetTextColor(dc, oldColor);
   SetBkMode(dc, oldMode);
-  SelectObject(dc, oldFont);
-  const int height = h * int(lines.size());
-  if (height != Height()) SetHeight(height);
 }

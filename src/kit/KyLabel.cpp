@@ -4,12 +4,14 @@
 
 #include "kit/KyCommon.h"
 #include "kit/model/LabelHue.h"
+#include "ui/GdiHandles.h"
 
-TKyCustomLabel::TKyCustomLabel(TWinControl* parent) : TKyControl(parent), FLookAndFeel(*this) {
+TKyCustomLabel::TKyCustomLabel(TWinControl* parent) : TKyControl(parent) {
   SetDoubleBuffered(true);
   FHue.SetInterval(100);
   FHue.OnTimer = [this] { HueTick(); };
   FLabelWnd = std::make_unique<TKyLabelWnd>(*this);
+  AdjustSize();
 }
 
 TKyCustomLabel::~TKyCustomLabel() {
@@ -17,25 +19,23 @@ TKyCustomLabel::~TKyCustomLabel() {
   FLabelWnd.reset();
 }
 
+void TKyCustomLabel::SetLookAndFeel(const KyLabelClasses::TKyLookAndFeel& look) {
+  if (SetAndRepaint(FLookAndFeel, look)) AdjustSize();
+}
+
 void TKyCustomLabel::SetCaption(const std::wstring& caption) {
-  if (StoreChanged(FCaption, caption)) Invalidate();
+  if (SetAndRepaint(FCaption, caption)) AdjustSize();
 }
 
-void TKyCustomLabel::SetLabelColor(TColor color) {
-  if (StoreChanged(FColor, color)) Invalidate();
-}
+void TKyCustomLabel::SetLabelColor(TColor color) { SetAndRepaint(FColor, color); }
 
-void TKyCustomLabel::SetTransparent(bool on) {
-  if (StoreChanged(FTransparent, on)) Invalidate();
-}
+void TKyCustomLabel::SetTransparent(bool on) { SetAndRepaint(FTransparent, on); }
 
 void TKyCustomLabel::SetEllipsisPosition(TEllipsisPosition position) {
-  if (StoreChanged(FEllipsisPosition, position)) Invalidate();
+  SetAndRepaint(FEllipsisPosition, position);
 }
 
-void TKyCustomLabel::SetLabelEnabled(bool enabled) {
-  if (StoreChanged(FEnabled, enabled)) Invalidate();
-}
+void TKyCustomLabel::SetLabelEnabled(bool enabled) { SetAndRepaint(FEnabled, enabled); }
 
 void TKyCustomLabel::SetHue(bool on) {
   FHue.SetEnabled(on);
@@ -51,15 +51,39 @@ void TKyCustomLabel::HueTick() {
 }
 
 void TKyCustomLabel::OnMouseEnter() {
-  if (FHovered) return;
-  FHovered = true;
-  Invalidate();
+  if (SetAndRepaint(FHovered, true)) AdjustSize();
 }
 
 void TKyCustomLabel::OnMouseLeave() {
-  if (!FHovered) return;
-  FHovered = false;
-  Invalidate();
+  if (SetAndRepaint(FHovered, false)) AdjustSize();
+}
+
+const TFont& TKyCustomLabel::ShownFont() const {
+  return FLookAndFeel.HoverSupport && FHovered ? FLookAndFeel.FontHover : FLookAndFeel.FontNormal;
+}
+
+std::wstring TKyCustomLabel::ShownText() const {
+  std::wstring text = FCaption;
+  if (FLookAndFeel.UpperCase) CharUpperBuffW(text.data(), DWORD(text.size()));
+  return text;
+}
+
+SIZE TKyCustomLabel::TextExtent() const {
+  TMemoryDc dc(CreateCompatibleDC(nullptr));
+  TSelectObject font(dc.Get(), ShownFont().Handle());
+  const std::wstring text = ShownText();
+  SIZE size{};
+  GetTextExtentPoint32W(dc.Get(), text.c_str(), int(text.size()), &size);
+  return size;
+}
+
+int TKyCustomLabel::HeightFor(int) const { return TextExtent().cy + 2; }
+
+void TKyCustomLabel::AdjustSize() {
+  const SIZE size = TextExtent();
+  const int width = FLookAndFeel.AutoSize ? size.cx + 5 : Width();
+  const int height = size.cy + 2;
+  if (width != Width() || height != Height()) SetBounds(Left(), Top(), width, height);
 }
 
 void TKyCustomLabel::Paint() {
@@ -70,21 +94,14 @@ void TKyCustomLabel::Paint() {
   else
     FillRectColor(canvas, ClientRect(), FColor);
   canvas.Brush.Style = bsClear;
-  canvas.Font = FLookAndFeel.HoverSupport() && FHovered ? FLookAndFeel.FontHover()
-                                                        : FLookAndFeel.FontNormal();
+  canvas.Font = ShownFont();
   if (FHue.Enabled() && FEnabled) canvas.Font.SetColor(FHueColor);
-  if (!FEnabled) canvas.Font.SetColor(FLookAndFeel.DisabledFont());
-  std::wstring text = FCaption;
-  if (FLookAndFeel.UpperCase()) CharUpperBuffW(text.data(), DWORD(text.size()));
-  const int tw = canvas.TextWidth(text);
-  const int th = canvas.TextHeight(text);
+  if (!FEnabled) canvas.Font.SetColor(FLookAndFeel.DisabledFont);
   UINT flags = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
   if (FEllipsisPosition == epPathEllipsis) flags |= DT_PATH_ELLIPSIS;
   if (FEllipsisPosition == epEndEllipsis) flags |= DT_END_ELLIPSIS;
   if (FEllipsisPosition == epWordEllipsis) flags |= DT_WORD_ELLIPSIS;
-  const int width = FLookAndFeel.AutoSize() ? tw + 5 : Width();
-  if (width != Width() || th + 2 != Height()) SetBounds(Left(), Top(), width, th + 2);
   TRect r{0, 0, Width(), Height()};
-  canvas.DrawText(text, r, flags);
+  canvas.DrawText(ShownText(), r, flags);
   canvas.Unlock();
 }

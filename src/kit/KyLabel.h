@@ -1,5 +1,6 @@
 // A one-line label with normal and hover fonts, upper case, ellipsis, automatic width, a
-// disabled colour and a hue mode that sweeps the text colour round the colour wheel.
+// disabled colour and a hue mode that sweeps the text colour round the colour wheel. It takes
+// the size of its text when the text or the font changes.
 #pragma once
 
 #include <memory>
@@ -17,7 +18,8 @@ class TKyCustomLabel : public TKyControl {
   explicit TKyCustomLabel(TWinControl* parent = nullptr);
   ~TKyCustomLabel() override;
 
-  KyLabelClasses::TKyLookAndFeel& LookAndFeel() { return FLookAndFeel; }
+  const KyLabelClasses::TKyLookAndFeel& LookAndFeel() const { return FLookAndFeel; }
+  void SetLookAndFeel(const KyLabelClasses::TKyLookAndFeel& look);
   const std::wstring& Caption() const { return FCaption; }
   void SetCaption(const std::wstring& caption);
   TColor LabelColor() const { return FColor; }
@@ -32,6 +34,8 @@ class TKyCustomLabel : public TKyControl {
   void SetHue(bool on);
   TColor HueColor() const { return FHueColor; }
   bool Hovered() const { return FHovered; }
+  // The label's height at any width: one line of its text in the font it shows.
+  int HeightFor(int width) const;
 
   void OnMouseEnter();
   void OnMouseLeave();
@@ -42,6 +46,13 @@ class TKyCustomLabel : public TKyControl {
   void Paint() override;
 
  private:
+  const TFont& ShownFont() const;
+  std::wstring ShownText() const;
+  SIZE TextExtent() const;
+  // Sizes the label to its text (the width only with AutoSize) whenever the text or its font
+  // changes, so that whoever lays it out reads its size without painting it.
+  void AdjustSize();
+
   KyLabelClasses::TKyLookAndFeel FLookAndFeel;
   std::wstring FCaption = L"Corvane Label";
   bool FTransparent = true;

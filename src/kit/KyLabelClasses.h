@@ -3,35 +3,19 @@
 
 #include "ui/Font.h"
 
-class TKyCustomLabel;
-
 namespace KyLabelClasses {
 
 class TKyLookAndFeel {
  public:
-  explicit TKyLookAndFeel(TKyCustomLabel& owner);
+  TKyLookAndFeel();
+  bool operator==(const TKyLookAndFeel&) const = default;
 
-  TFont& FontNormal() { return FFontNormal; }
-  void SetFontNormal(const TFont& font);
-  TFont& FontHover() { return FFontHover; }
-  void SetFontHover(const TFont& font);
-  TColor DisabledFont() const { return FDisabledFont; }
-  void SetDisabledFont(TColor color);
-  bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool on);
-  bool HoverSupport() const { return FHoverSupport; }
-  void SetHoverSupport(bool on) { FHoverSupport = on; }
-  bool UpperCase() const { return FUpperCase; }
-  void SetUpperCase(bool on);
-
- private:
-  TKyCustomLabel& FOwner;
-  TFont FFontNormal;
-  TFont FFontHover;
-  TColor FDisabledFont;
-  bool FAutoSize = true;
-  bool FHoverSupport = false;
-  bool FUpperCase = false;
+  TFont FontNormal;  // "Open Sans", 13 px, black, ClearType
+  TFont FontHover;   // the same as the normal font
+  TColor DisabledFont = RgbHex(0x979797);
+  bool AutoSize = true;  // the width follows the text
+  bool HoverSupport = false;
+  bool UpperCase = false;
 };
 
 }  // namespace KyLabelClasses

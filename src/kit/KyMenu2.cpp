@@ -5,6 +5,7 @@
 #include "kit/UntMenu2WrapperForm.h"
 #include "kit/model/MenuLayout.h"
 #include "ui/Application.h"
+#include "ui/GdiHandles.h"
 #include "ui/ImageList.h"
 
 using KyMenu2Classes::TKyMenuItem;
@@ -26,8 +27,8 @@ void TKyCustomMenu2::BuildItems() {
   FItems.clear();
   FMaxCaptionWidth = 0;
   KyMenu2Classes::TKyLookAndFeel& look = FOwner.LookAndFeel();
-  HDC screen = GetDC(nullptr);
-  const HGDIOBJ oldFont = SelectObject(screen, FOwner.Font().Handle());
+  const TWindowDc screen(nullptr);
+  const TSelectObject font(screen.Get(), FOwner.Font().Handle());
   for (int index = 0; index < FOwner.Count(); ++index) {
     TMenuItem& source = FOwner.Items(index);
     auto row = std::make_unique<TKyMenuItem>(pmtNormal);
@@ -46,12 +47,10 @@ void TKyCustomMenu2::BuildItems() {
       continue;
     row->SetImageIndex(source.ImageIndex);
     SIZE size{};
-    GetTextExtentPoint32W(screen, row->Caption().c_str(), int(row->Caption().size()), &size);
+    GetTextExtentPoint32W(screen.Get(), row->Caption().c_str(), int(row->Caption().size()), &size);
     FMaxCaptionWidth = std::max(FMaxCaptionWidth, int(size.cx));
     FItems.push_back(std::move(row));
   }
-  SelectObject(screen, oldFont);
-  ReleaseDC(nullptr, screen);
 }
 
 void TKyCustomMenu2::Popup(TPoint AMenuPos) {

@@ -100,13 +100,13 @@ void TFrmKyMessageBox::FormShow() {
     KyShadow.SetEnabled(true);
     FFirstShow = false;
   }
-  KyShadow.setActive(true);
+  KyShadow.SetActive(true);
   TimerSize.SetEnabled(true);
   buildContent();
   SetFocus();
 }
 
-void TFrmKyMessageBox::FormHide() { KyShadow.setActive(false); }
+void TFrmKyMessageBox::FormHide() { KyShadow.SetActive(false); }
 
 void TFrmKyMessageBox::styleBodyControl(TControl& control) {
   control.Font().SetColor(RgbHex(0x333333));
@@ -159,19 +159,20 @@ void TFrmKyMessageBox::processResize() {
   in.BottomHeight = pBottom.Height();
   in.CaptionHeight = NCA.Height();
   in.MinHeight = FMinHeight;
+  // The texts take the height of their lines at the width the layout gives them.
+  const TMessageBoxLayout first = MessageBoxLayout(in);
+  if (FBody) in.BodyHeight = FBody->HeightFor(first.Body.Width());
+  if (FBodyFooter) in.FooterHeight = FBodyFooter->HeightFor(first.Footer.Width());
   const TMessageBoxLayout layout = MessageBoxLayout(in);
   ImgIcon.SetBounds(layout.Icon.Left, layout.Icon.Top, ImgIcon.Picture().Width(),
                     ImgIcon.Picture().Height());
   lTitle.SetBounds(layout.Title.Left, layout.Title.Top, layout.Title.Width(),
                    layout.Title.Height());
-  if (FBody)
-    FBody->SetBounds(layout.Body.Left, layout.Body.Top, layout.Body.Width(), FBody->Height());
+  if (FBody) FBody->SetBoundsRect(layout.Body);
   if (FBodyList)
     FBodyList->SetBounds(layout.List.Left, layout.List.Top, layout.List.Width(),
                          layout.List.Height());
-  if (FBodyFooter)
-    FBodyFooter->SetBounds(layout.Footer.Left, layout.Footer.Top, layout.Footer.Width(),
-                           FBodyFooter->Height());
+  if (FBodyFooter) FBodyFooter->SetBoundsRect(layout.Footer);
   SetClientSize(ClientWidth(), layout.ClientHeight);
   if (FConfig) {
     std::vector<int> widths;
@@ -185,9 +186,6 @@ void TFrmKyMessageBox::processResize() {
 }
 
 void TFrmKyMessageBox::TimerSizeTimer() {
-  // The texts measure their height while painting; the timer may tick before their first paint.
-  if (FBody) FBody->Repaint();
-  if (FBodyFooter) FBodyFooter->Repaint();
   processResize();
   SetAlphaBlend(false);
   TimerSize.SetEnabled(false);

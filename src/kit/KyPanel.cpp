@@ -3,6 +3,7 @@
 #include "kit/KyColors.h"
 #include "kit/KyCommon.h"
 #include "kit/UntBlur.h"
+#include "ui/GdiHandles.h"
 
 namespace KyPanel {
 
@@ -90,9 +91,8 @@ void TKyCustomPanel::SetVisible(bool visible) {
       FBlurredScene = TBitmap();
       if (Parent() && Parent()->HandleAllocated()) {
         FBlurredScene = TBitmap(std::max(1, Width()), std::max(1, Height()), pf24bit);
-        HDC parentDc = GetDC(Parent()->Handle());
-        BitBlt(FBlurredScene.Dc(), 0, 0, Width(), Height(), parentDc, Left(), Top(), SRCCOPY);
-        ReleaseDC(Parent()->Handle(), parentDc);
+        const TWindowDc parentDc(Parent()->Handle());
+        BitBlt(FBlurredScene.Dc(), 0, 0, Width(), Height(), parentDc.Get(), Left(), Top(), SRCCOPY);
         BlurBitmap(FBlurredScene, 5);
       }
     }

@@ -1,5 +1,7 @@
 #include "kit/KyRoundedPanel.h"
 
+#include <algorithm>
+
 #include "kit/KyCommon.h"
 
 namespace {
@@ -7,36 +9,31 @@ constexpr TColor kGray = 0x808080;
 }
 
 TKyCustomRoundedPanel::TKyCustomRoundedPanel(TWinControl* parent)
-    : TKyControl(parent), FLookAndFeel(*this), FColor(kGray) {
+    : TKyControl(parent), FColor(kGray) {
   SetDoubleBuffered(true);
 }
 
-void TKyCustomRoundedPanel::SetTransparent(bool on) {
-  if (StoreChanged(FTransparent, on)) Invalidate();
-}
+void TKyCustomRoundedPanel::SetTransparent(bool on) { SetAndRepaint(FTransparent, on); }
 
-void TKyCustomRoundedPanel::SetPanelColor(TColor color) {
-  if (StoreChanged(FColor, color)) Invalidate();
-}
+void TKyCustomRoundedPanel::SetPanelColor(TColor color) { SetAndRepaint(FColor, color); }
 
 void TKyCustomRoundedPanel::Paint() {
   TCanvas& canvas = Canvas();
   canvas.Lock();
-  const bool border = FLookAndFeel.BorderWidth() > 0 && FLookAndFeel.BorderColor() != clNone;
-  const int b = border ? FLookAndFeel.BorderWidth() : 0;
+  const bool border = FLookAndFeel.BorderWidth > 0 && FLookAndFeel.BorderColor != clNone;
+  const int b = border ? FLookAndFeel.BorderWidth : 0;
   if (FTransparent)
     DrawParentBackground(this, canvas.Handle(), false, 0, 0);
   else
     FillRectColor(canvas, ClientRect(), FColor);
-  const int radius = FLookAndFeel.BorderRadius();
-  const int alpha = FLookAndFeel.BackgroundAlpha();
+  const int radius = FLookAndFeel.BorderRadius;
+  const int alpha = std::clamp(FLookAndFeel.BackgroundAlpha, 0, 255);
   if (border) {
-    auto shape =
-        CreateRoundRectBitmap(FLookAndFeel.BorderColor(), Width(), Height(), radius, alpha);
+    auto shape = CreateRoundRectBitmap(FLookAndFeel.BorderColor, Width(), Height(), radius, alpha);
     if (shape) shape->DrawTo(canvas.Handle(), TRect::Bounds(0, 0, Width(), Height()));
   }
   if (Width() - 2 * b > 0 && Height() - 2 * b > 0) {
-    auto shape = CreateRoundRectBitmap(FLookAndFeel.BackgroundColor(), Width() - 2 * b,
+    auto shape = CreateRoundRectBitmap(FLookAndFeel.BackgroundColor, Width() - 2 * b,
                                        Height() - 2 * b, radius, alpha);
     if (shape)
       shape->DrawTo(canvas.Handle(), TRect::Bounds(b, b, Width() - 2 * b, Height() - 2 * b));

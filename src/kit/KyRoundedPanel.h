@@ -9,7 +9,10 @@ class TKyCustomRoundedPanel : public TKyControl {
  public:
   explicit TKyCustomRoundedPanel(TWinControl* parent = nullptr);
 
-  KyRoundedPanelClasses::TKyLookAndFeel& LookAndFeel() { return FLookAndFeel; }
+  const KyRoundedPanelClasses::TKyLookAndFeel& LookAndFeel() const { return FLookAndFeel; }
+  void SetLookAndFeel(const KyRoundedPanelClasses::TKyLookAndFeel& look) {
+    SetAndRepaint(FLookAndFeel, look);
+  }
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool on);
   // The colour of the square behind the rounded shape.

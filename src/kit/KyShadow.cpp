@@ -7,10 +7,10 @@ TKyCustomShadow::TKyCustomShadow(TForm* owner)
 
 TKyCustomShadow::~TKyCustomShadow() {
   FShadow.reset();
-  setEnabled(false);
+  SetEnabled(false);
 }
 
-void TKyCustomShadow::setEnabled(bool value) {
+void TKyCustomShadow::SetEnabled(bool value) {
   if (value == FEnabled || !FForm) return;
   FEnabled = value;
   if (value) {
@@ -23,7 +23,7 @@ void TKyCustomShadow::setEnabled(bool value) {
           if (message.Msg == WM_MOVE) FShadow->Follow(false);
           if (message.Msg == WM_SIZE) FShadow->Follow(true);
         });
-    if (FActive) setActive(false);
+    if (FActive) SetActive(false);
   } else {
     FOldWindowProc.reset();
     FForm->SetBorderStyle(FOldBorderStyle);
@@ -38,7 +38,7 @@ void TKyCustomShadow::CreateShadowWindow() {
   FShadow->OnShow();
 }
 
-void TKyCustomShadow::setActive(bool value) {
+void TKyCustomShadow::SetActive(bool value) {
   if (value == FActive) return;
   if (value) {
     CreateShadowWindow();
@@ -48,7 +48,7 @@ void TKyCustomShadow::setActive(bool value) {
   FActive = value;
 }
 
-void TKyCustomShadow::setState(TOwnerFormState value) {
+void TKyCustomShadow::SetState(TOwnerFormState value) {
   if (value == FState) return;
   FState = value;
   if (!FActive) return;

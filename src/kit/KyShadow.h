@@ -15,12 +15,12 @@ class TKyCustomShadow {
   TKyCustomShadow& operator=(const TKyCustomShadow&) = delete;
   virtual ~TKyCustomShadow();
 
-  bool active() const { return FActive; }
-  void setActive(bool value);
-  TOwnerFormState state() const { return FState; }
-  void setState(TOwnerFormState value);
-  bool enabled() const { return FEnabled; }
-  void setEnabled(bool value);
+  bool Active() const { return FActive; }
+  void SetActive(bool value);
+  TOwnerFormState State() const { return FState; }
+  void SetState(TOwnerFormState value);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool value);
   TMaterialShadowForm* Shadow() const { return FShadow.get(); }
   KyShadowClass::TKyLookAndFeel& LookAndFeel() { return *FLookAndFeel; }
   TForm* Form() const { return FForm; }
@@ -41,7 +41,5 @@ class TKyCustomShadow {
 
 class TKyShadow : public TKyCustomShadow {
  public:
-  explicit TKyShadow(TForm* owner) : TKyCustomShadow(owner) {}
-  bool Enabled() const { return enabled(); }
-  void SetEnabled(bool value) { setEnabled(value); }
+  using TKyCustomShadow::TKyCustomShadow;
 };

@@ -63,7 +63,7 @@ void TFrmMenu2Wrapper::CreateParams(TCreateParams& params) {
 void TFrmMenu2Wrapper::FormShow() {
   if (FFirstShow) KyShadow.SetEnabled(true);
   FFirstShow = false;
-  KyShadow.setActive(true);
+  KyShadow.SetActive(true);
   FFocusedButton = nullptr;
   if (FScrollVisible) {
     FBtnScrollUp = std::make_unique<TKyMenuItem>(pmtScrollUp);
@@ -72,7 +72,7 @@ void TFrmMenu2Wrapper::FormShow() {
   FInitialized = true;
 }
 
-void TFrmMenu2Wrapper::FormHide() { KyShadow.setActive(false); }
+void TFrmMenu2Wrapper::FormHide() { KyShadow.SetActive(false); }
 
 void TFrmMenu2Wrapper::UpdateScrollState() {
   const TMenuScrollState state =

@@ -1,17 +1,21 @@
 #include "shell/UntColors.h"
 
-TColor UnpatchedColor = RgbHex(0xF8D7DA);
-TColor UnpatchedBorderColor = RgbHex(0xF5C6CB);
-TColor PatchedColor = RgbHex(0xD4EDDA);
-TColor PatchedBorderColor = RgbHex(0xC3E6CB);
-TColor OptionalColor = RgbHex(0xFFF3CD);
-TColor OptionalBorderColor = RgbHex(0xFFEEBA);
+#include "shell/ProgramLook.h"
+
+TColor UnpatchedColor = Look::NormalProbes.Unpatched;
+TColor UnpatchedBorderColor = Look::NormalProbes.UnpatchedBorder;
+TColor PatchedColor = Look::NormalProbes.Patched;
+TColor PatchedBorderColor = Look::NormalProbes.PatchedBorder;
+TColor OptionalColor = Look::NormalProbes.Optional;
+TColor OptionalBorderColor = Look::NormalProbes.OptionalBorder;
 
 void LoadColors(bool AHighContrast) {
-  UnpatchedColor = RgbHex(AHighContrast ? 0xFF4848 : 0xF8D7DA);
-  UnpatchedBorderColor = RgbHex(AHighContrast ? 0xFF0D0D : 0xF5C6CB);
-  PatchedColor = RgbHex(AHighContrast ? 0x6BD700 : 0xD4EDDA);
-  PatchedBorderColor = RgbHex(AHighContrast ? 0x61C100 : 0xC3E6CB);
-  OptionalColor = RgbHex(AHighContrast ? 0xECEC00 : 0xFFF3CD);
-  OptionalBorderColor = RgbHex(AHighContrast ? 0xD2D200 : 0xFFEEBA);
+  const Look::TProbePalette& palette =
+      AHighContrast ? Look::HighContrastProbes : Look::NormalProbes;
+  UnpatchedColor = palette.Unpatched;
+  UnpatchedBorderColor = palette.UnpatchedBorder;
+  PatchedColor = palette.Patched;
+  PatchedBorderColor = palette.PatchedBorder;
+  OptionalColor = palette.Optional;
+  OptionalBorderColor = palette.OptionalBorder;
 }

@@ -1,5 +1,6 @@
 #include "shell/UntFrameAbout.h"
 
+#include "shell/ProgramLook.h"
 #include "shell/model/AboutText.h"
 #include "shell/model/Links.h"
 #include "shell/model/ViewLayout.h"
@@ -7,20 +8,21 @@
 namespace {
 
 // A link badge: the glyph greys on the disc, white on the network's colour under the mouse.
-void LinkBadge(TKyButton2& button, const TPictureResource& glyph, uint32_t colour, uint32_t wave) {
-  SetBadgeLook(button);
+void LinkBadge(TKyButton2& button, const TPictureResource& glyph,
+               const Look::TNetworkLook& network) {
+  Look::SetBadgeLook(button);
   button.SetBounds(0, 0, 49, 46);
   auto& look = button.LookAndFeel();
   look.Glyph().SetGlyph(ResourcePicture(glyph));
   look.Glyph().SetFill(true);
-  look.Glyph().FillOptions().SetNormal(RgbHex(0xEAEAEA));
+  look.Glyph().FillOptions().SetNormal(Look::BadgeRing);
   look.Glyph().FillOptions().SetHover(clWhite);
   look.Glyph().FillOptions().SetActive(clWhite);
-  look.Background().Colors().SetHover(RgbHex(colour));
-  look.Background().Colors().SetActive(RgbHex(colour));
-  look.Wave().OnHoverColor = RgbHex(wave);
-  look.BorderBadge().Colors().SetHover(RgbHex(colour));
-  look.BorderBadge().Colors().SetActive(RgbHex(colour));
+  look.Background().Colors().SetHover(network.Face);
+  look.Background().Colors().SetActive(network.Face);
+  look.Wave().OnHoverColor = network.Wave;
+  look.BorderBadge().Colors().SetHover(network.Face);
+  look.BorderBadge().Colors().SetActive(network.Face);
 }
 
 }  // namespace
@@ -44,14 +46,11 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
   SetBounds(0, 0, 688, 498);
 
   pCore.SetAlign(alClient);
-  pCore.LookAndFeel().SetBackgroundColor(clWhite);
-  pCore.LookAndFeel().Texture().SetPicture(ResourcePicture(picViewTexture));
-  pCore.LookAndFeel().Texture().RepeatRect().SetLeft(0);
-  pCore.LookAndFeel().Texture().RepeatRect().SetTop(41);
+  Look::SetViewBackdropLook(pCore);
 
   pForm.LookAndFeel().SetMode(pmNormal);
   pForm.LookAndFeel().SetBackgroundColor(clWhite);
-  pForm.LookAndFeel().SetBorderColor(RgbHex(0xF7F8F8));
+  pForm.LookAndFeel().SetBorderColor(Look::Line);
   pForm.LookAndFeel().SetBorderWidth(2);
 
   const ViewLayout::TAboutLayout designed = ViewLayout::AboutDesigned({});
@@ -62,7 +61,7 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
     OpenLink(std::wstring(Links::LinkAddress(Links::lnkAuthorMessage)));
   };
 
-  SetBadgeLook(btnCorvane);
+  Look::SetBadgeLook(btnCorvane);
   btnCorvane.SetBounds(0, designed.Portrait.Top, picMakerLogo.Width, picMakerLogo.Height);
   btnCorvane.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picMakerLogo));
   btnCorvane.LookAndFeel().Glyph().SetFill(false);
@@ -71,25 +70,25 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
   struct TBadge {
     TKyButton2& Button;
     const TPictureResource& Glyph;
-    uint32_t Colour, Wave;
+    const Look::TNetworkLook& Network;
     Links::TLink Link;
   };
   for (const TBadge& badge : {
-           TBadge{btnTwitter, picSocialMessage, 0x03A9F4, 0x0287BF, Links::lnkAuthorMessage},
-           TBadge{btnLinkedin, picSocialProfessional, 0x007EBB, 0x006393,
+           TBadge{btnTwitter, picSocialMessage, Look::MessageNetwork, Links::lnkAuthorMessage},
+           TBadge{btnLinkedin, picSocialProfessional, Look::ProfessionalNetwork,
                   Links::lnkAuthorProfessional},
-           TBadge{btnCorvaneFacebook, picSocialNetwork, 0x3B5998, 0x2B406C, Links::lnkMakerSocial},
-           TBadge{btnCorvaneLinkedin, picSocialProfessional, 0x007EBB, 0x006393,
+           TBadge{btnCorvaneFacebook, picSocialNetwork, Look::SocialNetwork, Links::lnkMakerSocial},
+           TBadge{btnCorvaneLinkedin, picSocialProfessional, Look::ProfessionalNetwork,
                   Links::lnkMakerProfessional},
        }) {
-    LinkBadge(badge.Button, badge.Glyph, badge.Colour, badge.Wave);
+    LinkBadge(badge.Button, badge.Glyph, badge.Network);
     const Links::TLink link = badge.Link;
     badge.Button.OnClick = [this, link] { OpenLink(std::wstring(Links::LinkAddress(link))); };
   }
 
   sSep.SetBounds(0, designed.Sep.Top, 100, 3);
-  sSep.Pen().Color = RgbHex(0xF7F8F8);
-  sSep.Brush().Color = RgbHex(0xF7F8F8);
+  sSep.Pen().Color = Look::Line;
+  sSep.Brush().Color = Look::Line;
 
   sb.SetColor(clWhite);
   // The wheel belongs to the main window, which scrolls the text one line a notch: the box
@@ -104,13 +103,10 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
       });
 
   p1.SetTransparent(true);
-  p1.Font().SetName(L"Open Sans Semibold");
-  p1.Font().SetHeight(13);
-  p1.Font().SetColor(RgbHex(0x626566));
-  p1.Font().SetQuality(fqClearType);
+  Look::SetFontLook(p1.Font(), Look::BodyText);
   p1.SetStrings(AboutText());
   p1.SetBounds(0, 0, ViewLayout::AboutTextWidth, 20);
-  sb.SetLineSize(JustifiedLineHeight(p1));
+  sb.SetLineSize(p1.LineHeight());
 }
 
 void TFrameAbout::OnShow() { UpdateLayout(); }
@@ -121,8 +117,6 @@ void TFrameAbout::Resize() {
 }
 
 void TFrameAbout::UpdateLayout() {
-  PaintOffScreen(p1);
-
   ViewLayout::TAboutSizes sizes;
   sizes.CoreWidth = pCore.ClientWidth();
   sizes.CoreHeight = pCore.ClientHeight();
@@ -134,7 +128,7 @@ void TFrameAbout::UpdateLayout() {
   sizes.LinkHeight = btnTwitter.Height();
   sizes.SepHeight = sSep.Height();
   sizes.TextWidth = p1.Width();
-  sizes.TextHeight = p1.Height();
+  sizes.TextHeight = p1.HeightFor(sizes.TextWidth);
   ViewLayout::TAboutLayout previous;
   previous.Portrait = ImgPortrait.BoundsRect();
   previous.Sep = sSep.BoundsRect();

@@ -1,5 +1,6 @@
 #include "shell/UntFrameHome.h"
 
+#include "shell/ProgramLook.h"
 #include "shell/model/Links.h"
 #include "shell/model/ViewLayout.h"
 
@@ -36,43 +37,31 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
 
   pBottom.SetAlign(alBottom);
   pBottom.SetHeight(24);
-  pBottom.SetColor(RgbHex(0x055D8D));
+  pBottom.SetColor(Look::BrandBlue);
 
   pCore.SetAlign(alClient);
-  pCore.LookAndFeel().SetBackgroundColor(clWhite);
-  pCore.LookAndFeel().Texture().SetPicture(ResourcePicture(picViewTexture));
-  pCore.LookAndFeel().Texture().RepeatRect().SetLeft(0);
-  pCore.LookAndFeel().Texture().RepeatRect().SetTop(41);
+  Look::SetViewBackdropLook(pCore);
 
-  SetBadgeLook(btnSMK);
+  Look::SetBadgeLook(btnSMK);
   btnSMK.SetBounds(0, 16, picAppLogo.Width, picAppLogo.Height);
   btnSMK.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picAppLogo));
   btnSMK.LookAndFeel().Glyph().SetFill(false);
   btnSMK.OnClick = [this] { OpenLink(Address(Links::lnkProgramPage)); };
 
-  SetBadgeLook(btnTweak);
+  Look::SetBadgeLook(btnTweak);
   btnTweak.SetBounds(0, 0, picTweakGlyph.Width, picTweakGlyph.Height);
   btnTweak.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picTweakGlyph));
   btnTweak.LookAndFeel().Glyph().SetFill(true);
-  btnTweak.LookAndFeel().Glyph().FillOptions().SetNormal(RgbHex(0xBFBFBF));
-  btnTweak.LookAndFeel().Glyph().FillOptions().SetHover(RgbHex(0x626566));
-  btnTweak.LookAndFeel().Glyph().FillOptions().SetActive(RgbHex(0x626566));
+  btnTweak.LookAndFeel().Glyph().FillOptions().SetNormal(Look::BadgeGlyph);
+  btnTweak.LookAndFeel().Glyph().FillOptions().SetHover(Look::TextGrey);
+  btnTweak.LookAndFeel().Glyph().FillOptions().SetActive(Look::TextGrey);
   btnTweak.OnClick = [this] { btnTweakClick(); };
 
-  pForm.SetPanelColor(clWhite);
-  pForm.LookAndFeel().SetBackgroundColor(clWhite);
-  pForm.LookAndFeel().SetBackgroundAlpha(255);
-  pForm.LookAndFeel().SetBorderRadius(26);
-  pForm.LookAndFeel().SetBorderWidth(4);
-  pForm.LookAndFeel().SetBorderColor(RgbHex(0xEEEEEE));
-  pForm.SetTransparent(true);
+  Look::SetCardLook(pForm, clWhite, Look::CardBorder);
   pForm.SetBounds(0, 0, ViewLayout::HomeFormWidth, 200);
 
   p1.SetTransparent(true);
-  p1.Font().SetName(L"Open Sans Semibold");
-  p1.Font().SetHeight(13);
-  p1.Font().SetColor(RgbHex(0x626566));
-  p1.Font().SetQuality(fqClearType);
+  Look::SetFontLook(p1.Font(), Look::BodyText);
   p1.SetCaption(HomeText);
   p1.SetBounds(16, 16, ViewLayout::HomeFormWidth - 32, 20);
 
@@ -82,56 +71,35 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
   ImgStars.OnClick = [this] { OpenLink(Address(Links::lnkRating)); };
 
   labelRate.SetCaption(L"You like our tools? give us 5 stars on facebook to support us.");
-  labelRate.LookAndFeel().SetUpperCase(true);
-  for (TFont* font :
-       {&labelRate.LookAndFeel().FontNormal(), &labelRate.LookAndFeel().FontHover()}) {
-    font->SetName(L"Open Sans Semibold");
-    font->SetHeight(13);
-    font->SetColor(clWhite);
-    font->SetQuality(fqClearType);
-  }
-  labelRate.SetLabelColor(RgbHex(0x055D8D));
+  KyLabelClasses::TKyLookAndFeel rate = labelRate.LookAndFeel();
+  rate.UpperCase = true;
+  for (TFont* font : {&rate.FontNormal, &rate.FontHover})
+    Look::SetFontLook(*font, {Look::Semibold, 13, clWhite});
+  rate.HoverSupport = false;
+  rate.AutoSize = true;
+  labelRate.SetLookAndFeel(rate);
+  labelRate.SetLabelColor(Look::BrandBlue);
   labelRate.SetTransparent(false);
   labelRate.SetCursor(crHandPoint);
-  labelRate.LookAndFeel().SetHoverSupport(false);
-  labelRate.LookAndFeel().SetAutoSize(true);
   labelRate.OnClick = [this] { OpenLink(Address(Links::lnkRating)); };
-
-  TimerSize.SetInterval(10);
-  TimerSize.SetEnabled(false);
-  TimerSize.OnTimer = [this] { TimerSizeTimer(); };
 }
 
-void TFrameHome::OnShow() {
-  UpdateLayout();
-  TimerSize.SetEnabled(true);
-}
+void TFrameHome::OnShow() { UpdateLayout(); }
 
 void TFrameHome::Resize() {
   TFrame::Resize();
   UpdateLayout();
 }
 
-void TFrameHome::TimerSizeTimer() {
-  UpdateLayout();
-  Repaint();
-  TimerSize.SetEnabled(false);
-}
-
 void TFrameHome::btnTweakClick() { FHost.Browse(mvProbes); }
 
 void TFrameHome::UpdateLayout() {
-  // The justified text takes its height as it paints: paint it at the new width first.
-  p1.SetBounds(16, 16, pForm.Width() - 32, p1.Height());
-  PaintOffScreen(p1);
-  PaintOffScreen(labelRate);
-
   ViewLayout::THomeSizes sizes;
   sizes.ClientWidth = pCore.ClientWidth();
   sizes.LogoSize = btnSMK.Width();
   sizes.TweakSize = btnTweak.Width();
   sizes.FormWidth = pForm.Width();
-  sizes.TextHeight = p1.Height();
+  sizes.TextHeight = p1.HeightFor(ViewLayout::CardTextWidth(sizes.FormWidth));
   sizes.LegendHeight = Legend.pLegend.Height();
   sizes.BottomWidth = pBottom.ClientWidth();
   sizes.BottomHeight = pBottom.ClientHeight();

@@ -10,17 +10,14 @@
 #include "shell/MainViews.h"
 #include "shell/ViewParts.h"
 #include "ui/Form.h"
-#include "ui/Timer.h"
 
 class TFrameHome : public TFrame {
  public:
   TFrameHome(TWinControl* AParent, IViewHost& AHost);
 
-  // Lays the view out for its first look each time the main window shows it; the text's height
-  // is known only once it has painted, so TimerSize lays it out again right after.
+  // Lays the view out each time the main window shows it.
   void OnShow();
   void UpdateLayout();
-  void TimerSizeTimer();
   void btnTweakClick();
 
   // Opens the link pages; the shell's "open" unless replaced.
@@ -35,7 +32,6 @@ class TFrameHome : public TFrame {
   TViewLegend Legend;
   TImage& ImgStars;
   TKyLabel& labelRate;
-  TTimer TimerSize;
 
  protected:
   // FrameResize.

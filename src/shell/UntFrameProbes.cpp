@@ -8,6 +8,7 @@
 #include "probes/ProbeHonour.h"
 #include "probes/Translation.h"
 #include "shell/Pictures.h"
+#include "shell/ProgramLook.h"
 #include "shell/UntColors.h"
 #include "shell/UntCorvaneLib.h"
 #include "shell/UntVSTUtils.h"
@@ -47,9 +48,9 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
   FPBottom.SetAlign(alBottom);
   FPBottom.SetHeight(49);
   FPBottom.LookAndFeel().SetBackgroundColor(clWhite);
-  StyleButton(FBtnRefresh, L"Refresh", picButtonRefresh.Name, RgbHex(0xE9EBEB), 4);
-  StyleButton(FBtnRestore, L"Unfix All", picButtonUnfix.Name, RgbHex(0xE9EBEB), 4);
-  StyleButton(FBtnFix, L"Fix All", picButtonFix.Name, RgbHex(0xF1F3F3), 2);
+  StyleButton(FBtnRefresh, L"Refresh", picButtonRefresh.Name, Look::FacePressed, 4);
+  StyleButton(FBtnRestore, L"Unfix All", picButtonUnfix.Name, Look::FacePressed, 4);
+  StyleButton(FBtnFix, L"Fix All", picButtonFix.Name, Look::FaceHover, 2);
   FBtnRefresh.OnClick = [this] { btnRefreshClick(); };
   FBtnRestore.OnClick = [this] { btnRestoreClick(); };
   FBtnFix.OnClick = [this] { btnFixClick(); };
@@ -57,8 +58,8 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
   // A 2-px line: outline and fill of the same colour.
   FShapeBottom.SetAlign(alBottom);
   FShapeBottom.SetHeight(2);
-  FShapeBottom.Pen().Color = RgbHex(0xF7F8F8);
-  FShapeBottom.Brush().Color = RgbHex(0xF7F8F8);
+  FShapeBottom.Pen().Color = Look::Line;
+  FShapeBottom.Brush().Color = Look::Line;
 
   TVirtualStringTree& vst = FTree;
   vst.SetAlign(alClient);
@@ -69,10 +70,7 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
   header.SetMinHeight(40);
   header.SetBackground(clWhite);
   header.SetOptions(hoColumnResize | hoDblClickResize | hoOwnerDraw | hoShowImages | hoVisible);
-  header.Font().SetHeight(13);
-  header.Font().SetName(L"Open Sans Semibold");
-  header.Font().SetColor(RgbHex(0x979797));
-  header.Font().SetQuality(fqClearType);
+  Look::SetFontLook(header.Font(), {Look::Semibold, 13, Look::TextLight});
   vst.SetDefaultNodeHeight(26);
   vst.SetImages(&AImages);
   vst.DefaultText.clear();
@@ -86,15 +84,15 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
                          toFullVertGridLines;
   options.SelectionOptions = toFullRowSelect | toRightClickSelect;
   TVTColors& colors = vst.Colors();
-  colors.SelectionColor = RgbHex(0xDCEAF5);
-  colors.UnfocusedColor = RgbHex(0xDCEAF5);
-  colors.DropMarkColor = RgbHex(0xDCEAF5);
-  colors.DropTargetColor = RgbHex(0xDCEAF5);
+  colors.SelectionColor = Look::TreeSelection;
+  colors.UnfocusedColor = Look::TreeSelection;
+  colors.DropMarkColor = Look::TreeSelection;
+  colors.DropTargetColor = Look::TreeSelection;
   colors.DisabledColor = clWhite;
-  colors.TreeLineColor = RgbHex(0xF0F0F0);
+  colors.TreeLineColor = Look::TreeLines;
   vst.Font().SetHeight(13);
-  vst.Font().SetName(L"Open Sans");
-  vst.Font().SetColor(RgbHex(0x3C3C3C));
+  vst.Font().SetName(Look::Regular);
+  vst.Font().SetColor(Look::TextTree);
   vst.Font().SetQuality(fqClearType);
 
   vst.OnGetNodeDataSize = [this] { return VSTGetNodeDataSize(); };
@@ -154,43 +152,16 @@ void TFrameProbes::StyleButton(TKyButton2& AButton, const wchar_t* ACaption, con
   AButton.SetCaption(_(ACaption));
   AButton.SetColor(clWhite);
   AButton.SetTransparent(false);
+  Look::SetBarButtonLook(AButton, APressed);
   TKyLookAndFeel& look = AButton.LookAndFeel();
-  look.ButtonMode = bmButton;
-  look.Background().Colors().SetNormal(RgbHex(0xFAFAFA));
-  look.Background().Colors().SetHover(RgbHex(0xF1F3F3));
-  look.Background().Colors().SetActive(APressed);
-  for (TKyBorder* border : {&look.Borders().BorderLeft(), &look.Borders().BorderTop(),
-                            &look.Borders().BorderRight(), &look.Borders().BorderBottom()}) {
-    border->SetBorderWidth(1);
-    border->Colors().SetNormal(RgbHex(0xF7F8F8));
-    border->Colors().SetHover(RgbHex(0xD3DADA));
-    border->Colors().SetActive(RgbHex(0xD3DADA));
-  }
-  TKyCaption& caption = look.Options().Caption();
-  caption.SetAlign(cpAlignLeft);
-  caption.SetMarginLeft(8);
-  caption.SetMarginRight(8);
-  caption.SetUpperCase(false);
-  caption.Colors().SetNormal(RgbHex(0x626566));
-  caption.Colors().SetHover(RgbHex(0x626566));
-  caption.Colors().SetActive(RgbHex(0x626566));
   if (auto png = LoadResourcePng(AGlyph)) {
     TPicture picture;
     picture.SetGraphic(std::move(png));
     look.Glyph().SetGlyph(picture);
     look.Glyph().SetMode(gmGlyph);
   }
-  look.Glyph().SetMargin(8);
   look.Glyph().SetFill(false);
-  look.Wave().OnNormalColor = RgbHex(0xE9EBEB);
-  look.Wave().OnHoverColor = RgbHex(0xE9EBEB);
-  look.Bubble().SetVisible(false);
   look.BorderBadge().SetWidth(ABadgeBorder);
-  TFont& font = AButton.Font();
-  font.SetHeight(13);
-  font.SetName(L"Open Sans");
-  font.SetColor(RgbHex(0x626566));
-  font.SetQuality(fqClearType);
 }
 
 TVirtualTreeModel& TFrameProbes::VST() { return FTree.Model(); }

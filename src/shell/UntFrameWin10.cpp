@@ -1,9 +1,11 @@
 #include "shell/UntFrameWin10.h"
 
 #include "kit/KyCheckBox.h"
+#include "kit/KyColors.h"
 #include "kit/KyCommon.h"
 #include "kit/KySettings.h"
 #include "platform/OsError.h"
+#include "shell/ProgramLook.h"
 #include "shell/UntCorvaneLib.h"
 #include "shell/model/Links.h"
 #include "shell/model/ViewLayout.h"
@@ -17,7 +19,7 @@ const wchar_t* const WarningText =
 
 struct TTokenLook {
   const wchar_t* Caption;
-  uint32_t Normal, Hover, Pressed, Font;
+  const Look::TStateLook& Colors;
   const TPictureResource& Glyph;
 };
 
@@ -28,36 +30,32 @@ TKyHeader& Token(TWinControl& parent, const TTokenLook& look) {
   token.SetDoubleBuffered(true);
   auto& lf = token.LookAndFeel();
   lf.SetUpperCase(true);
-  lf.Background().SetNormal(RgbHex(look.Normal));
-  lf.Background().SetHover(RgbHex(look.Hover));
-  lf.Background().SetActive(RgbHex(look.Pressed));
-  lf.FontColor().SetNormal(RgbHex(look.Font));
-  lf.FontColor().SetHover(RgbHex(look.Font));
-  lf.FontColor().SetActive(RgbHex(look.Font));
+  lf.Background().SetNormal(look.Colors.Face);
+  lf.Background().SetHover(look.Colors.Hover);
+  lf.Background().SetActive(look.Colors.Pressed);
+  lf.FontColor().SetNormal(look.Colors.Text);
+  lf.FontColor().SetHover(look.Colors.Text);
+  lf.FontColor().SetActive(look.Colors.Text);
   if (std::unique_ptr<TPngImage> glyph = LoadResourcePng(look.Glyph.Name))
     lf.Glyph().SetGlyph(*glyph);
   lf.Glyph().SetVisible(true);
   // The glyph wears the token's text colour, and the kit's blue under the mouse.
-  lf.Glyph().SetColor(RgbHex(look.Font));
-  lf.Glyph().SetHover(RgbHex(0x00A4DD));
-  lf.Glyph().SetActive(RgbHex(0x00A4DD));
+  lf.Glyph().SetColor(look.Colors.Text);
+  lf.Glyph().SetHover(GlyphHoverColor);
+  lf.Glyph().SetActive(GlyphActiveColor);
   lf.SetGlyphLeftMargin(8);
   lf.SetGlyphRightMargin(8);
-  token.Font().SetName(L"Open Sans Semibold");
+  token.Font().SetName(Look::Semibold);
   token.Font().SetHeight(13);
   token.Behavior().SetExpandable(false);
   token.Behavior().SetAnimate(true);
   return token;
 }
 
-constexpr TTokenLook TokenXP{L"Windows XP", 0xF8D7DA, 0xF5C6CB,
-                             0xF2B5BB,      0x721C24, picTokenCritical};
-constexpr TTokenLook TokenVista{L"Windows Vista", 0xF8D7DA, 0xF5C6CB,
-                                0xF2B5BB,         0x721C24, picTokenCritical};
-constexpr TTokenLook Token7{L"Windows 7", 0xFFF3CD, 0xFFEEBA,
-                            0xFFE79D,     0x856404, picTokenAcceptable};
-constexpr TTokenLook Token8{L"Windows 8 / 8.1", 0xD4EDDA, 0xC3E6CB,
-                            0xA7DAB3,           0x155724, picTokenSafe};
+constexpr TTokenLook TokenXP{L"Windows XP", Look::Critical, picTokenCritical};
+constexpr TTokenLook TokenVista{L"Windows Vista", Look::Critical, picTokenCritical};
+constexpr TTokenLook Token7{L"Windows 7", Look::Acceptable, picTokenAcceptable};
+constexpr TTokenLook Token8{L"Windows 8 / 8.1", Look::Safe, picTokenSafe};
 
 }  // namespace
 
@@ -93,39 +91,29 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   shapeBottom.SetShape(stLine);
   shapeBottom.SetAlign(alBottom);
   shapeBottom.SetHeight(2);
-  shapeBottom.Pen().Color = RgbHex(0xF7F8F8);
+  shapeBottom.Pen().Color = Look::Line;
   shapeBottom.Pen().Width = 2;
 
   ImgLogo.SetPicture(ResourcePicture(picLogoPicture));
   ImgLogo.SetBounds(0, 16, picLogoPicture.Width, picLogoPicture.Height);
 
-  pForm.SetPanelColor(clWhite);
-  pForm.LookAndFeel().SetBackgroundColor(RgbHex(0xF8D7DA));
-  pForm.LookAndFeel().SetBackgroundAlpha(255);
-  pForm.LookAndFeel().SetBorderRadius(26);
-  pForm.LookAndFeel().SetBorderWidth(4);
-  pForm.LookAndFeel().SetBorderColor(RgbHex(0xF5C6CB));
-  pForm.SetTransparent(true);
+  Look::SetCardLook(pForm, Look::Critical.Face, Look::Critical.Border);
   pForm.SetBounds(0, 72, ViewLayout::Win10FormWidth, 120);
 
   p1.SetTransparent(false);
-  p1.SetColor(RgbHex(0xF8D7DA));
-  p1.Font().SetName(L"Open Sans");
-  p1.Font().SetHeight(13);
-  p1.Font().SetColor(RgbHex(0x721C24));
+  p1.SetColor(Look::Critical.Face);
+  Look::SetFontLook(p1.Font(), {Look::Regular, 13, Look::Critical.Text});
   p1.SetCaption(WarningText);
   p1.SetBounds(16, 16, ViewLayout::Win10FormWidth - 32, 20);
 
   lHowToUpgrade.SetCaption(L"How to upgrade");
-  auto& how = lHowToUpgrade.LookAndFeel();
-  for (TFont* font : {&how.FontNormal(), &how.FontHover()}) {
-    font->SetName(L"Open Sans");
-    font->SetHeight(13);
-    font->SetColor(RgbHex(0x721C24));
-  }
-  how.FontHover().SetStyle(fsUnderline);
-  how.SetHoverSupport(true);
-  how.SetAutoSize(true);
+  KyLabelClasses::TKyLookAndFeel how = lHowToUpgrade.LookAndFeel();
+  for (TFont* font : {&how.FontNormal, &how.FontHover})
+    Look::SetFontLook(*font, {Look::Regular, 13, Look::Critical.Text});
+  how.FontHover.SetStyle(fsUnderline);
+  how.HoverSupport = true;
+  how.AutoSize = true;
+  lHowToUpgrade.SetLookAndFeel(how);
   lHowToUpgrade.SetTransparent(true);
   lHowToUpgrade.SetCursor(crHandPoint);
   lHowToUpgrade.OnClick = [this] {
@@ -135,15 +123,13 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   cWin10.SetCaption(L"Do not display this page again.");
   cWin10.SetChecked(false);
   cWin10.SetColor(clWhite);
-  cWin10.Font().SetName(L"Open Sans");
-  cWin10.Font().SetHeight(15);
-  cWin10.Font().SetColor(RgbHex(0x3C3C3C));
+  Look::SetFontLook(cWin10.Font(), {Look::Regular, 15, Look::TextTree});
   cWin10.LookAndFeel().SetImgUnchecked(ResourcePicture(picCheckboxUnchecked));
   cWin10.LookAndFeel().SetImgChecked(ResourcePicture(picCheckboxChecked));
   cWin10.LookAndFeel().SetCheckBoxPosition(cbpLeft);
   cWin10.LookAndFeel().SetCaptionMarginLeft(4);
-  cWin10.LookAndFeel().SetDisabledCaptionColor(RgbHex(0xA0A0A0));
-  cWin10.Behaviour().SetCheckBoxType(ctCheckBox);
+  cWin10.LookAndFeel().SetDisabledCaptionColor(Look::TextDisabled);
+  cWin10.Behavior().SetCheckBoxType(ctCheckBox);
   cWin10.SetCursor(crHandPoint);
   cWin10.SetBounds(8, 12, 300, 24);
   cWin10.OnChange = [this] { cWin10Change(); };
@@ -151,36 +137,9 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   btnContinue.SetBounds(0, 7, 148, 35);
   btnContinue.SetCaption(L"Continue Anyway");
   btnContinue.SetCursor(crHandPoint);
-  auto& look = btnContinue.LookAndFeel();
-  look.Options().Caption().SetAlign(cpAlignLeft);
-  look.Options().Caption().SetMarginLeft(8);
-  look.Options().Caption().SetMarginRight(8);
-  look.Options().Caption().Colors().SetNormal(RgbHex(0x626566));
-  look.Options().Caption().Colors().SetHover(RgbHex(0x626566));
-  look.Options().Caption().Colors().SetActive(RgbHex(0x626566));
-  look.Glyph().SetGlyph(ResourcePicture(picButtonContinue));
-  look.Glyph().SetMode(gmGlyph);
-  look.Glyph().SetMargin(8);
-  look.Glyph().SetFill(true);
-  look.Glyph().FillOptions().SetNormal(RgbHex(0x626566));
-  look.Glyph().FillOptions().SetHover(RgbHex(0x626566));
-  look.Glyph().FillOptions().SetActive(RgbHex(0x626566));
-  look.Background().Colors().SetNormal(RgbHex(0xFAFAFA));
-  look.Background().Colors().SetHover(RgbHex(0xF1F3F3));
-  look.Background().Colors().SetActive(RgbHex(0xE9EBEB));
-  for (KyButton2Classes::TKyBorder* border :
-       {&look.Borders().BorderLeft(), &look.Borders().BorderTop(), &look.Borders().BorderRight(),
-        &look.Borders().BorderBottom()}) {
-    border->SetBorderWidth(1);
-    border->Colors().SetNormal(RgbHex(0xF7F8F8));
-    border->Colors().SetHover(RgbHex(0xD3DADA));
-    border->Colors().SetActive(RgbHex(0xD3DADA));
-  }
-  look.Wave().OnNormalColor = RgbHex(0xE9EBEB);
-  look.Wave().OnHoverColor = RgbHex(0xE9EBEB);
-  btnContinue.Font().SetName(L"Open Sans");
-  btnContinue.Font().SetHeight(13);
-  btnContinue.Font().SetColor(RgbHex(0x626566));
+  Look::SetBarButtonLook(btnContinue, Look::FacePressed);
+  btnContinue.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picButtonContinue));
+  btnContinue.LookAndFeel().Glyph().SetFill(true);
   btnContinue.OnClick = [this] { btnContinueClick(); };
 }
 
@@ -213,16 +172,12 @@ void TFrameWin10::cWin10Change() {
 }
 
 void TFrameWin10::UpdateLayout() {
-  p1.SetBounds(16, 16, pForm.Width() - 32, p1.Height());
-  PaintOffScreen(p1);
-  PaintOffScreen(lHowToUpgrade);
-
   ViewLayout::TWin10Sizes sizes;
   sizes.ClientWidth = ClientWidth();
   sizes.LogoWidth = ImgLogo.Width();
   sizes.LogoHeight = ImgLogo.Height();
   sizes.FormWidth = pForm.Width();
-  sizes.TextHeight = p1.Height();
+  sizes.TextHeight = p1.HeightFor(ViewLayout::CardTextWidth(sizes.FormWidth));
   sizes.TokenWidth = tokenWinXP.Width();
   sizes.TokenHeight = tokenWinXP.Height();
   sizes.LegendHeight = Legend.pLegend.Height();

@@ -1,6 +1,7 @@
 #include "shell/UntLoading.h"
 
 #include "shell/MainWindowRules.h"
+#include "shell/ProgramLook.h"
 #include "shell/ProgramPictures.h"
 #include "shell/UntCorvaneLib.h"
 
@@ -28,21 +29,18 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
   for (auto* side : {&bottom.Advanced().BorderTop(), &bottom.Advanced().BorderRight(),
                      &bottom.Advanced().BorderBottom(), &bottom.Advanced().BorderLeft()}) {
     side->SetWidth(2);
-    side->SetColor(RgbHex(0x044A71));
+    side->SetColor(Look::BrandBlueDeep);
   }
-  bottom.SetBackgroundColor(RgbHex(0x055D8D));
+  bottom.SetBackgroundColor(Look::BrandBlue);
   bottom.SetUpperCase(true);
   pBottom.SetCaption(L"Please wait, work in progress...");
-  pBottom.Font().SetName(L"Open Sans");
-  pBottom.Font().SetHeight(17);
-  pBottom.Font().SetColor(clWhite);
-  pBottom.Font().SetQuality(fqClearType);
+  Look::SetFontLook(pBottom.Font(), {Look::Regular, 17, clWhite});
 
   pCore.SetAlign(alClient);
   auto& core = pCore.LookAndFeel();
   core.SetMode(pmNormal);
-  core.SetBackgroundColor(RgbHex(0xFAFAFA));
-  core.SetBorderColor(RgbHex(0xF7F8F8));
+  core.SetBackgroundColor(Look::Face);
+  core.SetBorderColor(Look::Line);
   core.SetBorderWidth(2);
   core.SetAlphaBlend(false);
 
@@ -50,19 +48,18 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
   MarqueeGauge.SetGaugeMode(gmMarquee);
   MarqueeGauge.SetMax(100);
   MarqueeGauge.SetPosition(40);
-  auto& gauge = MarqueeGauge.LookAndFeel();
-  gauge.SetWidth(3);
-  gauge.SetTextColor(RgbHex(0xD2DDDF));
-  gauge.SetEmptyColor(RgbHex(0xEEF2F3));
-  gauge.SetProgressColor(RgbHex(0x0183B4));
-  gauge.SetBackgroundColor(RgbHex(0xEEF2F3));
-  gauge.Marquee().SetBackgroundColor(RgbHex(0x0183B4));
-  gauge.Marquee().SetBorderColor(RgbHex(0x055D8D));
+  MarqueeGauge.SetLookAndFeel(
+      {.Width = 3,
+       .TextColor = Look::GaugeText,
+       .EmptyColor = Look::GaugeEmpty,
+       .ProgressColor = Look::AccentBlue,
+       .BackgroundColor = Look::GaugeEmpty,
+       .Marquee = {.BackgroundColor = Look::AccentBlue, .BorderColor = Look::BrandBlue}});
   auto& status = MarqueeGauge.Status().Add();
   status.SetImage(ResourcePicture(picGaugeStatus));
-  status.SetColor(RgbHex(0xC7C7C7));
+  status.SetColor(Look::GaugeStatus);
   status.SetFillImage(true);
-  MarqueeGauge.SetGaugeColor(RgbHex(0xFAFAFA));
+  MarqueeGauge.SetGaugeColor(Look::Face);
 
   btnClose.SetBounds(0, 0, 32, 32);
   auto& look = btnClose.LookAndFeel();
@@ -71,19 +68,19 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
   look.Glyph().SetGlyph(ResourcePicture(picBusyClose));
   look.Glyph().SetMode(gmGlyph);
   look.Glyph().SetFill(true);
-  look.Glyph().FillOptions().SetNormal(RgbHex(0x626566));
+  look.Glyph().FillOptions().SetNormal(Look::TextGrey);
   look.Glyph().FillOptions().SetHover(clWhite);
   look.Glyph().FillOptions().SetActive(clWhite);
-  look.Background().Colors().SetNormal(RgbHex(0xFAFAFA));
-  look.Background().Colors().SetHover(RgbHex(0xDD1021));
-  look.Background().Colors().SetActive(RgbHex(0xDD1021));
+  look.Background().Colors().SetNormal(Look::Face);
+  look.Background().Colors().SetHover(Look::BusyCloseFace);
+  look.Background().Colors().SetActive(Look::BusyCloseFace);
   look.Borders().SetVisible(false);
-  look.Wave().OnNormalColor = RgbHex(0x0F151C);
-  look.Wave().OnHoverColor = RgbHex(0xA50C17);
+  look.Wave().OnNormalColor = Look::BusyCloseWave;
+  look.Wave().OnHoverColor = Look::BusyCloseWaveHover;
   look.BorderBadge().SetWidth(2);
-  look.BorderBadge().Colors().SetNormal(RgbHex(0xFAFAFA));
-  look.BorderBadge().Colors().SetHover(RgbHex(0xB50D1A));
-  look.BorderBadge().Colors().SetActive(RgbHex(0xB50D1A));
+  look.BorderBadge().Colors().SetNormal(Look::Face);
+  look.BorderBadge().Colors().SetHover(Look::BusyCloseRing);
+  look.BorderBadge().Colors().SetActive(Look::BusyCloseRing);
   btnClose.SetTransparent(true);
   btnClose.OnClick = [this] { btnCloseClick(); };
 

@@ -9,6 +9,7 @@
 #include "probes/Translation.h"
 #include "probes/UntRules.h"
 #include "shell/MainWindowRules.h"
+#include "shell/ProgramLook.h"
 #include "shell/ProgramPictures.h"
 #include "shell/UntColors.h"
 #include "shell/UntCorvaneLib.h"
@@ -73,15 +74,15 @@ void TFrmMain::DesignControls() {
   pOverlayWrapper.SetVisible(false);
   pOverlay.SetAlign(alClient);
   auto& overlay = pOverlay.LookAndFeel();
-  overlay.SetBackgroundColor(RgbHex(0x111921));
+  overlay.SetBackgroundColor(Look::BusyShade);
   overlay.SetAlphaBlend(true);
   overlay.SetAlphaBlendValue(170);
   overlay.SetAlphaBlendBlurred(false);
   overlay.SetBorderWidth(0);
   pOverlay.Behavior().SetOverlayAnimation(true);
-  pOverlay.Font().SetName(L"Open Sans");
+  pOverlay.Font().SetName(Look::Regular);
   pOverlay.Font().SetHeight(17);
-  pOverlay.Font().SetColor(RgbHex(0x333333));
+  pOverlay.Font().SetColor(Look::TextDark);
 
   pCore.SetAlign(alClient);
   pCore.SetColor(clWhite);
@@ -89,11 +90,8 @@ void TFrmMain::DesignControls() {
   NCA.SetAlign(alTop);
   NCA.SetHeight(41);
   NCA.SetOwnerForm(this);
-  NCA.SetColor(RgbHex(0x055D8D));
-  NCA.Font().SetName(L"Open Sans Semibold");
-  NCA.Font().SetHeight(14);
-  NCA.Font().SetColor(clWhite);
-  NCA.Font().SetQuality(fqClearType);
+  NCA.SetColor(Look::BrandBlue);
+  Look::SetFontLook(NCA.Font(), Look::BarCaption);
   NCA.SetMaximizeOnDblClick(true);
   NCA.LookAndFeel().Movable = true;
   auto& buttons = NCA.LookAndFeel().Buttons();
@@ -102,13 +100,13 @@ void TFrmMain::DesignControls() {
   buttons.Margins().SetTop(0);
   buttons.Margins().SetRight(0);
   buttons.Margins().SetBottom(0);
-  buttons.CloseButton().Hover().Color = RgbHex(0xE81123);
-  buttons.CloseButton().Active().Color = RgbHex(0xC81123);
+  buttons.CloseButton().Hover().Color = Look::CloseRed;
+  buttons.CloseButton().Active().Color = Look::CloseRedPressed;
   buttons.CloseButton().Glyph().SetGlyph(ResourcePicture(picCaptionClose));
   for (auto* button :
        {&buttons.MinimizeButton(), &buttons.MaximizeButton(), &buttons.RestoreButton()}) {
-    button->Hover().Color = RgbHex(0x044A71);
-    button->Active().Color = RgbHex(0x044A71);
+    button->Hover().Color = Look::BrandBlueDeep;
+    button->Active().Color = Look::BrandBlueDeep;
   }
   buttons.MinimizeButton().Glyph().SetGlyph(ResourcePicture(picCaptionMinimize));
   buttons.MaximizeButton().Glyph().SetGlyph(ResourcePicture(picCaptionMaximize));
@@ -133,22 +131,22 @@ void TFrmMain::DesignControls() {
   menu.Glyph().SetMode(gmGlyph);
   menu.Glyph().SetFill(true);
   menu.Glyph().FillOptions().SetNormal(clWhite);
-  menu.Glyph().FillOptions().SetHover(RgbHex(0x02A5D6));
-  menu.Glyph().FillOptions().SetActive(RgbHex(0x02A5D6));
-  menu.Background().Colors().SetNormal(RgbHex(0x080B0E));
-  menu.Background().Colors().SetHover(RgbHex(0x044A71));
-  menu.Background().Colors().SetActive(RgbHex(0x044A71));
+  menu.Glyph().FillOptions().SetHover(Look::SkyBlue);
+  menu.Glyph().FillOptions().SetActive(Look::SkyBlue);
+  menu.Background().Colors().SetNormal(Look::MenuButtonFace);
+  menu.Background().Colors().SetHover(Look::BrandBlueDeep);
+  menu.Background().Colors().SetActive(Look::BrandBlueDeep);
   auto& left = menu.Borders().BorderLeft();
   left.SetBorderWidth(4);
-  left.Colors().SetNormal(RgbHex(0x0183B4));
-  left.Colors().SetHover(RgbHex(0x01729C));
-  left.Colors().SetActive(RgbHex(0x0183B4));
+  left.Colors().SetNormal(Look::AccentBlue);
+  left.Colors().SetHover(Look::AccentBlueHover);
+  left.Colors().SetActive(Look::AccentBlue);
   for (auto* border : {&menu.Borders().BorderTop(), &menu.Borders().BorderRight(),
                        &menu.Borders().BorderBottom()}) {
     border->SetBorderWidth(0);
   }
-  menu.Wave().OnNormalColor = RgbHex(0x044A71);
-  menu.Wave().OnHoverColor = RgbHex(0x033C5A);
+  menu.Wave().OnNormalColor = Look::BrandBlueDeep;
+  menu.Wave().OnHoverColor = Look::BrandBlueDeepest;
   menu.Bubble().SetVisible(false);
   btnMenu.OnClick = [this] { btnMenuClick(); };
 
@@ -156,7 +154,7 @@ void TFrmMain::DesignControls() {
   shadow.ShadowMode = smThick;
   shadow.Resizable = true;
   shadow.FadeOnShow = true;
-  shadow.BorderColor = RgbHex(0x384D6A);
+  shadow.BorderColor = Look::ShadowRing;
   shadow.BorderWidth = 0;
   shadow.StayOnTop = false;
   shadow.RoundedBorder = bcmNone;
@@ -168,7 +166,7 @@ void TFrmMain::DesignControls() {
   }
 
   FKySettings.SetBundleName(L"Stillmark");
-  KyMessageBox.SetCaptionColor(RgbHex(0x055D8D));
+  KyMessageBox.SetCaptionColor(Look::BrandBlue);
   KyMessageBox.SetCaptionTexture(ResourcePicture(picCaptionTexture));
 }
 
@@ -198,19 +196,19 @@ void TFrmMain::DesignMenu() {
 
   auto& look = popActions.LookAndFeel();
   look.Colors.Background = clWhite;
-  look.Colors.Border = RgbHex(0xA7A7A7);
+  look.Colors.Border = Look::MenuBorder;
   look.MenuItems.Height = 25;
   look.MenuItems.UpperCase = false;
-  look.MenuItems.Colors.Hover = RgbHex(0xF1F3F3);
-  look.MenuItems.Colors.FontNormal = RgbHex(0x7B7B7B);
-  look.MenuItems.Colors.FontHover = RgbHex(0x434343);
+  look.MenuItems.Colors.Hover = Look::FaceHover;
+  look.MenuItems.Colors.FontNormal = Look::MenuText;
+  look.MenuItems.Colors.FontHover = Look::MenuTextHover;
   look.MenuItems.Colors.FontDisabled = clSilver;
-  look.Separator.Color = RgbHex(0xF1F3F3);
+  look.Separator.Color = Look::FaceHover;
   look.Separator.Margin = 0;
   look.Separator.LineHeight = 2;
-  look.Header.Color = RgbHex(0xF1F3F3);
-  look.Header.Font.SetName(L"Open Sans Extrabold");
-  look.Header.Font.SetColor(RgbHex(0x6C6C6C));
+  look.Header.Color = Look::FaceHover;
+  look.Header.Font.SetName(Look::Extrabold);
+  look.Header.Font.SetColor(Look::MenuHeaderText);
   look.Header.Font.SetHeight(19);
   look.Header.Centered = true;
   look.Header.UpperCase = true;
@@ -220,10 +218,7 @@ void TFrmMain::DesignMenu() {
   look.Glyph.SetUnchecked(ResourcePicture(picMenuUnchecked));
   look.MinWidth = 200;
   look.Margin = 10;
-  popActions.Font().SetName(L"Open Sans");
-  popActions.Font().SetHeight(13);
-  popActions.Font().SetColor(RgbHex(0x434343));
-  popActions.Font().SetQuality(fqClearType);
+  Look::SetFontLook(popActions.Font(), {Look::Regular, 13, Look::MenuTextHover});
 }
 
 TFrmMain::~TFrmMain() {
@@ -254,10 +249,10 @@ void TFrmMain::FormCreate() {
 void TFrmMain::LoadFonts() {
   FFontManager = std::make_unique<TFontManager>(L"FONTS", Application());
   // The window goes on with whatever the system substitutes for a font that fails.
-  FFontManager->loadNewFont(L"OPENSANS_REGULAR", L"Open Sans") &&
-      FFontManager->loadNewFont(L"OPENSANS_EXTRA_BOLD", L"Open Sans Extrabold") &&
-      FFontManager->loadNewFont(L"OPENSANS_LIGHT", L"Open Sans Light") &&
-      FFontManager->loadNewFont(L"OPENSANS_SEMI_BOLD", L"Open Sans Semibold");
+  FFontManager->loadNewFont(L"OPENSANS_REGULAR", Look::Regular) &&
+      FFontManager->loadNewFont(L"OPENSANS_EXTRA_BOLD", Look::Extrabold) &&
+      FFontManager->loadNewFont(L"OPENSANS_LIGHT", Look::Light) &&
+      FFontManager->loadNewFont(L"OPENSANS_SEMI_BOLD", Look::Semibold);
 }
 
 void TFrmMain::CreateFrames() {
@@ -313,10 +308,10 @@ void TFrmMain::FormShow() {
       PostMessageW(Handle(), WM_SHOW_JOURNAL_NOTICE, 0, 0);
     }
   }
-  KyShadow.setActive(true);
+  KyShadow.SetActive(true);
 }
 
-void TFrmMain::FormHide() { KyShadow.setActive(false); }
+void TFrmMain::FormHide() { KyShadow.SetActive(false); }
 
 void TFrmMain::FormMouseWheel(int AWheelDelta) {
   if (FMainView != mvAbout) return;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "shell/ProgramLook.h"
+
 namespace {
 
 std::wstring UpperCase(std::wstring text) {
@@ -22,10 +24,7 @@ void ApplyTreeStyle(TVirtualStringTree* tree) {
   if (!tree) return;
   TVTHeader& header = tree->Header();
   TFont& headerFont = header.Font();
-  headerFont.SetColor(RgbHex(0x979797));
-  headerFont.SetHeight(13);
-  headerFont.SetName(L"Open Sans Semibold");
-  headerFont.SetQuality(fqClearType);
+  Look::SetFontLook(headerFont, {Look::Semibold, 13, Look::TextLight});
   headerFont.SetStyle(0);
 
   header.SetHeight(40);
@@ -34,11 +33,8 @@ void ApplyTreeStyle(TVirtualStringTree* tree) {
   header.SetParentFont(false);
 
   TFont& font = tree->Font();
-  font.SetColor(RgbHex(0x3C3C3C));
-  font.SetName(L"Open Sans");
-  font.SetQuality(fqClearType);
-  font.SetHeight(13);
-  tree->SetColor(RgbHex(0xFAFAFA));
+  Look::SetFontLook(font, {Look::Regular, 13, Look::TextTree});
+  tree->SetColor(Look::Face);
 
   tree->TreeOptions().PaintOptions &= ~uint32_t(toShowVertGridLines | toFullVertGridLines);
   tree->OptionsChanged();
@@ -62,11 +58,11 @@ void DrawHeaderBackground(THeaderPaintInfo& paintInfo, THeaderPaintElements elem
     Fill(canvas, rect, brush);
     return;
   }
-  Fill(canvas, rect, RgbHex(0xDFDFDF));
+  Fill(canvas, rect, Look::TreeHeaderEdge);
   --rect.right;
   --rect.bottom;
-  Fill(canvas, rect, RgbHex(0xF2F2F2));
+  Fill(canvas, rect, Look::TreeHeaderHover);
   --rect.right;
   DrawFrameControl(canvas.Handle(), &rect, DFC_BUTTON, DFCS_FLAT | DFCS_ADJUSTRECT);
-  Fill(canvas, rect, RgbHex(0xFAFAFA));
+  Fill(canvas, rect, Look::Face);
 }

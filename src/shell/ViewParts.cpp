@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "kit/KyCommon.h"
-#include "kit/KyJustifyLabel.h"
+#include "shell/ProgramLook.h"
 #include "shell/UntColors.h"
 #include "shell/UntCorvaneLib.h"
 #include "shell/model/ViewLayout.h"
-#include "ui/Bitmap.h"
 
 TLinkOpener ShellLinkOpener() {
   return [](const std::wstring& address) { ShellOpen(address); };
@@ -26,9 +25,7 @@ TShape& LegendSquare(TWinControl& parent, int top, TColor pen, TColor brush) {
 
 TLabel& LegendText(TWinControl& parent, int top, const std::wstring& text) {
   TLabel& label = parent.Own<TLabel>();
-  label.Font().SetName(L"Open Sans");
-  label.Font().SetHeight(13);
-  label.Font().SetColor(RgbHex(0x626566));
+  Look::SetFontLook(label.Font(), {Look::Regular, 13, Look::TextGrey});
   label.SetBounds(23, top, 0, 0);
   label.SetCaption(text);
   return label;
@@ -41,16 +38,16 @@ TKyHeader& LegendHeader(TWinControl& parent) {
   header.SetCaption(L"Legend");
   auto& look = header.LookAndFeel();
   look.SetUpperCase(true);
-  look.Background().SetNormal(RgbHex(0x055D8D));
-  look.Background().SetHover(RgbHex(0x04527B));
-  look.Background().SetActive(RgbHex(0x033F5F));
+  look.Background().SetNormal(Look::BrandBlue);
+  look.Background().SetHover(Look::BrandBlueHover);
+  look.Background().SetActive(Look::BrandBluePressed);
   look.FontColor().SetNormal(clWhite);
   look.FontColor().SetHover(clWhite);
   look.FontColor().SetActive(clWhite);
   look.Glyph().SetVisible(false);
   look.SetGlyphLeftMargin(8);
   look.SetGlyphRightMargin(8);
-  header.Font().SetName(L"Open Sans Semibold");
+  header.Font().SetName(Look::Semibold);
   header.Font().SetHeight(14);
   header.Font().SetQuality(fqClearType);
   header.Behavior().SetExpandable(false);
@@ -71,39 +68,4 @@ TViewLegend::TViewLegend(TWinControl& parent, const std::array<std::wstring, 3>&
       Label3(LegendText(pLegend, 84, texts[2])) {
   pLegend.SetColor(clWhite);
   pLegend.SetBounds(0, 0, 400, ViewLayout::LegendHeight);
-}
-
-void SetBadgeLook(TKyButton2& button) {
-  auto& look = button.LookAndFeel();
-  look.ButtonMode = bmBadge;
-  button.SetCursor(crHandPoint);
-  button.SetTransparent(true);
-  look.Borders().SetVisible(false);
-  look.Options().Caption().SetVisible(false);
-  look.Background().Colors().SetNormal(RgbHex(0xFAFAFA));
-  look.Background().Colors().SetHover(RgbHex(0xEAEAEA));
-  look.Background().Colors().SetActive(RgbHex(0xEAEAEA));
-  look.Wave().OnNormalColor = RgbHex(0xE9EBEB);
-  look.Wave().OnHoverColor = RgbHex(0xC8CCCC);
-  look.BorderBadge().SetWidth(2);
-  look.BorderBadge().Colors().SetNormal(RgbHex(0xEAEAEA));
-  look.BorderBadge().Colors().SetHover(RgbHex(0xD7D7D7));
-  look.BorderBadge().Colors().SetActive(RgbHex(0xD7D7D7));
-  look.Glyph().SetMode(gmGlyph);
-}
-
-void PaintOffScreen(TControl& control) {
-  TBitmap scratch(std::max(1, control.Width()), std::max(1, control.Height()), pf32bit);
-  control.PaintTo(scratch.Dc());
-}
-
-int JustifiedLineHeight(TKyCustomJustifyLabel& label) {
-  // The same sample the label measures its lines with.
-  TBitmap scratch(1, 1, pf32bit);
-  const HGDIOBJ old = SelectObject(scratch.Dc(), label.Font().Handle());
-  const std::wstring letters = L"AZERTYUIOPQSDFGHJKLMWXCVBN";
-  SIZE size{};
-  GetTextExtentPoint32W(scratch.Dc(), letters.c_str(), int(letters.size()), &size);
-  SelectObject(scratch.Dc(), old);
-  return std::max(1, int(size.cy));
 }

@@ -1,5 +1,5 @@
-// What the home, Windows-version and about views share: the colour legend of the probe states,
-// pictures from the program's resources, and the look of the round link badges.
+// What the home, Windows-version and about views share: the colour legend of the probe states
+// and pictures from the program's resources.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 
 #include "kit/KyButton2.h"
 #include "kit/KyHeader.h"
+#include "shell/ProgramLook.h"
 #include "shell/ProgramPictures.h"
 #include "ui/StdControls.h"
 
@@ -30,15 +31,3 @@ class TViewLegend {
   TLabel& Label2;
   TLabel& Label3;
 };
-
-// The badge look the views' round buttons share: badge mode, hand cursor, no borders, see-through
-// corners, the #FAFAFA disc with its 2-px ring and the grey wave.
-void SetBadgeLook(TKyButton2& button);
-
-class TKyCustomJustifyLabel;
-// Paints the control off screen, so that a control that sizes itself as it paints (the
-// justified label, an auto-sized kit label) has its size before the layout reads it, also
-// before its window shows.
-void PaintOffScreen(TControl& control);
-// The height of one line of the justified label's text.
-int JustifiedLineHeight(TKyCustomJustifyLabel& label);

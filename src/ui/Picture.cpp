@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "ui/Bitmap.h"
 #include "platform/win32/Win32Handles.h"
+#include "ui/Bitmap.h"
 #include "ui/GdiHandles.h"
 #include "ui/GifImage.h"
 #include "ui/JpegImage.h"

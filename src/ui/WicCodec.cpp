@@ -104,8 +104,9 @@ HRESULT CreateDecoder(IWICImagingFactory* factory, IWICStream* stream, TImageFor
                        : format == ifJpeg ? &CLSID_WICJpegDecoder
                        : format == ifBmp  ? &CLSID_WICBmpDecoder
                                           : nullptr;
-  if (known && SUCCEEDED(CoCreateInstance(*known, nullptr, CLSCTX_INPROC_SERVER,
-                                          IID_IWICBitmapDecoder, decoder.PutVoid())) &&
+  if (known &&
+      SUCCEEDED(CoCreateInstance(*known, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+                                 decoder.PutVoid())) &&
       SUCCEEDED(decoder->Initialize(stream, WICDecodeMetadataCacheOnDemand))) {
     return S_OK;
   }

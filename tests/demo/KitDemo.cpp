@@ -25,9 +25,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   AddKitControls(demo, AddChromeControls(demo));
   form.AlignControls();
   form.Show();
-  shadow.setActive(true);
+  shadow.SetActive(true);
   Application().Run();
-  shadow.setActive(false);
+  shadow.SetActive(false);
   Application().DestroyForms();
   return 0;
 }

@@ -56,11 +56,11 @@ void AddPanels(TForm& form, int top) {
 
   auto& card = form.Own<TKyRoundedPanel>();
   card.SetBounds(410, top, 260, 135);
-  card.LookAndFeel().SetBackgroundColor(clWhite);
-  card.LookAndFeel().SetBackgroundAlpha(255);
-  card.LookAndFeel().SetBorderRadius(26);
-  card.LookAndFeel().SetBorderWidth(4);
-  card.LookAndFeel().SetBorderColor(RgbHex(0xEEEEEE));
+  card.SetLookAndFeel({.BackgroundColor = clWhite,
+                       .BackgroundAlpha = 255,
+                       .BorderRadius = 26,
+                       .BorderWidth = 4,
+                       .BorderColor = RgbHex(0xEEEEEE)});
   card.SetTransparent(true);
   auto& paragraph = card.Own<TKyJustifyLabel>();
   paragraph.SetBounds(16, 16, 228, 100);
@@ -75,32 +75,35 @@ void AddPanels(TForm& form, int top) {
 void AddGaugesAndLabels(TForm& form, int top) {
   auto& progress = form.Own<TKyGauge>();
   progress.SetBounds(20, top, 96, 96);
-  progress.LookAndFeel().SetWidth(3);
-  progress.LookAndFeel().SetEmptyColor(RgbHex(0xEEF2F3));
-  progress.LookAndFeel().SetProgressColor(RgbHex(0x0183B4));
-  progress.LookAndFeel().SetTextColor(RgbHex(0x626566));
+  progress.SetLookAndFeel({.Width = 3,
+                           .TextColor = RgbHex(0x626566),
+                           .EmptyColor = RgbHex(0xEEF2F3),
+                           .ProgressColor = RgbHex(0x0183B4)});
   progress.SetPosition(40);
 
   auto& marquee = form.Own<TKyGauge>();
   marquee.SetBounds(130, top, 96, 96);
-  marquee.LookAndFeel().SetWidth(3);
-  marquee.LookAndFeel().SetEmptyColor(RgbHex(0xEEF2F3));
+  marquee.SetLookAndFeel({.Width = 3, .EmptyColor = RgbHex(0xEEF2F3)});
   marquee.SetGaugeMode(gmMarquee);
   marquee.Status().Add().SetImage(ResourcePicture(L"GAUGE_STATUS"));
 
   auto& label = form.Own<TKyLabel>();
   label.SetBounds(250, top + 10, 300, 20);
   label.SetCaption(L"A kit label, upper-cased");
-  label.LookAndFeel().SetUpperCase(true);
-  label.LookAndFeel().FontNormal().SetName(L"Open Sans Semibold");
-  label.LookAndFeel().FontNormal().SetHeight(13);
-  label.LookAndFeel().FontNormal().SetColor(RgbHex(0x055D8D));
+  auto look = label.LookAndFeel();
+  look.UpperCase = true;
+  look.FontNormal.SetName(L"Open Sans Semibold");
+  look.FontNormal.SetHeight(13);
+  look.FontNormal.SetColor(RgbHex(0x055D8D));
+  label.SetLookAndFeel(look);
 
   auto& disabled = form.Own<TKyLabel>();
   disabled.SetBounds(250, top + 40, 300, 20);
   disabled.SetCaption(L"A disabled label");
-  disabled.LookAndFeel().FontNormal().SetName(L"Open Sans");
-  disabled.LookAndFeel().FontNormal().SetHeight(13);
+  auto grey = disabled.LookAndFeel();
+  grey.FontNormal.SetName(L"Open Sans");
+  grey.FontNormal.SetHeight(13);
+  disabled.SetLookAndFeel(grey);
   disabled.SetLabelEnabled(false);
 }
 

@@ -104,7 +104,6 @@ def test_home_and_about_at_designed_and_maximised_in_both_schemes():
         with e2e.Program() as program:
             window = program.window()
             window.wait_painted(f"views-home-{name}-590x501")
-            time.sleep(1.0)
             shot = window.screenshot(f"views-home-{name}-590x501")
             check_home(shot, 590, 501, scheme)
             choose(window, "About")
@@ -156,7 +155,6 @@ def test_windows7_version_view_tick_and_continue():
         with e2e.Program() as program:
             window = program.window()
             window.wait_painted(f"views-windows-version-{name}-590x501")
-            time.sleep(1.0)
             shot = window.screenshot(f"views-windows-version-{name}-590x501")
             check_tokens(shot, 590)
             if scheme == 0:
@@ -173,7 +171,6 @@ def test_windows7_version_view_tick_and_continue():
     with e2e.Program() as program:
         window = program.window()
         shot = window.wait_painted("views-win7-after-tick")
-        time.sleep(1.0)
         shot = window.screenshot("views-win7-after-tick")
         if e2e.pixel(shot, 40, 4) != "#080B0E" or e2e.pixel(shot, 295, CAPTION + 17) != "#EAEAEA":
             raise e2e.CheckFailed("the next start did not open the home view")
@@ -181,7 +178,6 @@ def test_windows7_version_view_tick_and_continue():
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("views-win7-continue-before")
-        time.sleep(1.0)
         window.click(590 - 8 - 60, 501 - 49 + 24)
         time.sleep(1.0)
         shot = window.screenshot("views-win7-continued")
@@ -199,7 +195,6 @@ def test_windows_xp_version_view_has_no_bottom_bar():
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("views-windows-version-xp")
-        time.sleep(1.0)
         shot = window.screenshot("views-windows-version-xp")
         check_tokens(shot, 590)
         for x, y in ((20, 501 - 25), (590 - 60, 501 - 25), (295, 501 - 50)):

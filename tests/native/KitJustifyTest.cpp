@@ -91,4 +91,35 @@ TEST(JustifyLabel, JustifiedAdvancesFillTheWidthExactly) {
   EXPECT_EQ(advances[0], 10);
 }
 
+TEST(JustifyLabel, HeightIsOneLineHeightPerLaidOutLine) {
+  TFakeMeasurer measurer;
+  struct TCase {
+    const wchar_t* Text;
+    int Width;
+    int Height;
+  } cases[] = {
+      {L"", 200, 17},                       // an empty label still takes one line
+      {L"short", 200, 17},                  // fits
+      {L"aa bb cc dd", 75, 34},             // wraps once
+      {L"aa bb cc dd", 68, 34},             // 'aa bb cc' exactly fits
+      {L"aa bb cc dd", 67, 34},             // one pixel less: 'aa bb' and 'cc dd'
+      {L"aa bb cc dd", 40, 68},             // a word a line
+      {L"aa bb\r\ncc dd ee ff", 75, 51},    // a line break ends a line
+      {L"aa bb\r\n\r\ncc", 200, 51},        // an empty line between breaks counts
+      {L"abcdefgh", 30, 51},                // a long word is cut
+      {L"aa bb cc dd ee ff gg", 1000, 17},  // wide: one line
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << testing::PrintToString(std::wstring(c.Text)) << " in " << c.Width);
+    EXPECT_EQ(JustifiedHeight(c.Text, c.Width, 17, measurer), c.Height);
+  }
+}
+
+TEST(JustifyLabel, TheTextIsTheLinesJoinedOrElseTheCaption) {
+  EXPECT_EQ(JustifiedText({}, L"caption"), L"caption");
+  EXPECT_EQ(JustifiedText({L"one"}, L"caption"), L"one");
+  EXPECT_EQ(JustifiedText({L"one", L"", L"two"}, L"caption"), L"one\r\n\r\ntwo");
+}
+
 }  // namespace

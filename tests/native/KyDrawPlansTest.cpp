@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "kit/model/KyTypes.h"
 #include "kit/model/KyColorMath.h"
+#include "kit/model/KyTypes.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ TEST(KyTilePlan, CountsAndPositions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.Pw << "x" << c.Ph << " over " << c.Width << "x" << c.Height);
-    const kit::TTilePlan grid =
-        kit::TileGrid(c.Pw, c.Ph, c.Width, c.Height, c.OffsetX, c.OffsetY);
+    const kit::TTilePlan grid = kit::TileGrid(c.Pw, c.Ph, c.Width, c.Height, c.OffsetX, c.OffsetY);
     EXPECT_EQ(grid.Columns, c.Columns);
     EXPECT_EQ(grid.Rows, c.Rows);
     const auto positions = kit::TilePositions(c.Pw, c.Ph, c.Width, c.Height, c.OffsetX, c.OffsetY);

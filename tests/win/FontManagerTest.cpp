@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/Win32Handles.h"
 #include "UiTestSupport.h"
 #include "platform/win32/Md5.h"
+#include "platform/win32/Win32Handles.h"
 #include "shell/UntFontManagerObject.h"
 #include "ui/GdiHandles.h"
 #include "ui/Picture.h"

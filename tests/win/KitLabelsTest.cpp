@@ -12,17 +12,33 @@ TEST(KitLabel, AutoSizeTakesTheTextAndADisabledLabelIsGreyEvenWithHue) {
   TKyLabel& label = form->Own<TKyLabel>();
   label.SetTransparent(false);
   label.SetCaption(L"Hello");
-  label.LookAndFeel().FontNormal().SetHeight(20);
-  TBitmap first = PaintToBitmap(label);
-  TCanvas& canvas = first.Canvas();
-  canvas.Font = label.LookAndFeel().FontNormal();
+  auto look = label.LookAndFeel();
+  look.FontNormal.SetHeight(20);
+  label.SetLookAndFeel(look);
+  // Sized as soon as the text or the font changes, before any paint.
+  TBitmap measure(1, 1, pf32bit);
+  TCanvas& canvas = measure.Canvas();
+  canvas.Font = label.LookAndFeel().FontNormal;
   EXPECT_EQ(label.Width(), canvas.TextWidth(L"Hello") + 5);
   EXPECT_EQ(label.Height(), canvas.TextHeight(L"Hello") + 2);
+  EXPECT_EQ(label.HeightFor(1000), label.Height());
+  label.SetCaption(L"Hello again");
+  EXPECT_EQ(label.Width(), canvas.TextWidth(L"Hello again") + 5);
+  look.AutoSize = false;
+  label.SetLookAndFeel(look);
+  label.SetCaption(L"Hi");
+  EXPECT_EQ(label.Width(), canvas.TextWidth(L"Hello again") + 5) << "without AutoSize";
+  PaintToBitmap(label);
+  EXPECT_EQ(label.Width(), canvas.TextWidth(L"Hello again") + 5) << "painting sizes nothing";
+  look.AutoSize = true;
+  label.SetLookAndFeel(look);
+  label.SetCaption(L"Hello");
 
   label.SetLabelEnabled(false);
   label.SetHue(true);
   label.HueTick();
-  label.LookAndFeel().FontNormal().SetQuality(fqNonAntialiased);
+  look.FontNormal.SetQuality(fqNonAntialiased);
+  label.SetLookAndFeel(look);
   TBitmap grey = PaintToBitmap(label);
   bool sawDisabled = false;
   for (int y = 0; y < grey.Height(); ++y)
@@ -38,13 +54,14 @@ TEST(KitLabel, AutoSizeTakesTheTextAndADisabledLabelIsGreyEvenWithHue) {
 TEST(KitLabel, HoverFontOnlyWithHoverSupport) {
   auto form = MakeForm(300, 200);
   TKyLabel& label = form->Own<TKyLabel>();
-  label.LookAndFeel().FontHover().SetHeight(30);
+  auto look = label.LookAndFeel();
+  look.FontHover.SetHeight(30);
+  label.SetLookAndFeel(look);
   label.OnMouseEnter();
   EXPECT_TRUE(label.Hovered());
-  PaintToBitmap(label);
   const int normalHeight = label.Height();
-  label.LookAndFeel().SetHoverSupport(true);
-  PaintToBitmap(label);
+  look.HoverSupport = true;
+  label.SetLookAndFeel(look);
   EXPECT_GT(label.Height(), normalHeight);
   label.OnMouseLeave();
   EXPECT_FALSE(label.Hovered());
@@ -79,7 +96,7 @@ TEST(KitCheckBox, PictureAndCaptionPlacesAndGreyWhenDisabled) {
   box.OnClick = [&] { events.push_back("click"); };
   box.OnBeforeChange = [&] { events.push_back(box.Checked() ? "before:on" : "before:off"); };
   box.OnChange = [&] { events.push_back(box.Checked() ? "change:on" : "change:off"); };
-  box.simulateClick();
+  box.SimulateClick();
   EXPECT_EQ(events, (std::vector<std::string>{"click", "before:off", "change:on"}));
   TBitmap checked = PaintToBitmap(box);
   EXPECT_EQ(PixelColor(checked, 12, 16), clBlue);
@@ -90,7 +107,7 @@ TEST(KitCheckBox, PictureAndCaptionPlacesAndGreyWhenDisabled) {
   EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF);
   EXPECT_EQ(grey & 0xFF, (grey >> 16) & 0xFF) << "the picture is drawn grey";
   events.clear();
-  box.simulateClick();
+  box.SimulateClick();
   EXPECT_EQ(events, (std::vector<std::string>{"click"})) << "a disabled box only clicks";
   EXPECT_EQ(box.Font().Color(), RgbHex(0xA0A0A0));
   box.SetCheckEnabled(true);
@@ -104,15 +121,15 @@ TEST(KitCheckBox, RadioBoxesOfOneGroup) {
   TKyCheckBox& b = form->Own<TKyCheckBox>();
   TKyCheckBox& c = form->Own<TKyCheckBox>();
   for (TKyCheckBox* box : {&a, &b, &c}) {
-    box->Behaviour().SetCheckBoxType(ctRadioBox);
+    box->Behavior().SetCheckBoxType(ctRadioBox);
     box->SetGroup(&group);
     group.push_back(box);
   }
   b.SetChecked(true);
-  a.simulateClick();
+  a.SimulateClick();
   EXPECT_TRUE(a.Checked());
   EXPECT_FALSE(b.Checked());
-  a.simulateClick();
+  a.SimulateClick();
   EXPECT_TRUE(a.Checked()) << "a second click on the checked radio box does nothing";
   EXPECT_FALSE(c.Checked());
 }

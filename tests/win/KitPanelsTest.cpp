@@ -10,6 +10,7 @@
 #include "kit/KyJustifyLabel.h"
 #include "kit/KyPanel.h"
 #include "kit/KyRoundedPanel.h"
+#include "ui/GdiHandles.h"
 
 namespace {
 
@@ -93,19 +94,24 @@ TEST(KitRoundedPanel, ShapeOverTheSquareAndNoBorderWithoutAColour) {
   auto form = MakeForm(300, 200);
   TKyRoundedPanel& panel = form->Own<TKyRoundedPanel>();
   panel.SetBounds(0, 0, 120, 80);
-  panel.LookAndFeel().SetBackgroundAlpha(255);
-  panel.LookAndFeel().SetBorderWidth(2);  // no colour: no border
+  auto look = panel.LookAndFeel();
+  look.BackgroundAlpha = 255;
+  look.BorderWidth = 2;  // no colour: no border
+  panel.SetLookAndFeel(look);
   TBitmap bitmap = PaintToBitmap(panel);
   EXPECT_EQ(PixelColor(bitmap, 60, 40), clWhite);
   EXPECT_EQ(PixelColor(bitmap, 60, 1), clWhite) << "full-size shape without a border";
   EXPECT_EQ(PixelColor(bitmap, 0, 0), RgbHex(0x808080)) << "the corner shows the square";
 
-  panel.LookAndFeel().SetBorderColor(clRed);
+  look.BorderColor = clRed;
+  panel.SetLookAndFeel(look);
   bitmap = PaintToBitmap(panel);
   EXPECT_EQ(PixelColor(bitmap, 60, 0), clRed);
   EXPECT_EQ(PixelColor(bitmap, 60, 40), clWhite);
-  panel.LookAndFeel().SetBackgroundAlpha(300);
-  EXPECT_EQ(panel.LookAndFeel().BackgroundAlpha(), 255);
+  look.BackgroundAlpha = 300;
+  panel.SetLookAndFeel(look);
+  bitmap = PaintToBitmap(panel);
+  EXPECT_EQ(PixelColor(bitmap, 60, 40), clWhite) << "an alpha above 255 paints as 255";
 }
 
 TEST(KitBitmapPanel, ColourAndPictureAtTheTopLeft) {
@@ -135,7 +141,7 @@ TColor RingPixel(const TBitmap& bitmap, double angle, int size = 128, int ring =
 TEST(KitGauge, ProgressFillsClockwiseFromSixOClock) {
   auto form = MakeForm(300, 200);
   TKyGauge& gauge = form->Own<TKyGauge>();
-  gauge.LookAndFeel().SetWidth(10);
+  gauge.SetLookAndFeel({.Width = 10});
   TBitmap empty = PaintToBitmap(gauge);
   EXPECT_EQ(gauge.Text(), L"0");
   EXPECT_EQ(RingPixel(empty, 100, 128, 10), RgbHex(0xFAFAFA));
@@ -161,7 +167,7 @@ TEST(KitGauge, ProgressFillsClockwiseFromSixOClock) {
 TEST(KitGauge, MarqueeStartsAtTwelveAfterItsFirstTick) {
   auto form = MakeForm(300, 200);
   TKyGauge& gauge = form->Own<TKyGauge>();
-  gauge.LookAndFeel().SetWidth(10);
+  gauge.SetLookAndFeel({.Width = 10});
   gauge.SetGaugeMode(gmMarquee);
   EXPECT_TRUE(gauge.MarqueeRunning());
   TBitmap before = PaintToBitmap(gauge);
@@ -182,26 +188,28 @@ TEST(KitJustifyLabel, WrappedLinesEndFlushAtTheRightEdge) {
   label.Font().SetHeight(15);
   label.Font().SetColor(clBlack);
   label.Font().SetQuality(fqNonAntialiased);
-  label.SetBounds(10, 10, 240, 20);
   label.SetCaption(
       L"The quick brown fox jumps over the lazy dog while the little cat watches from the "
       L"garden wall and wonders why anyone would jump at all.");
+  // The height is known before the label ever paints; painting changes nothing of it.
+  const int h = label.LineHeight();
+  const int height = label.HeightFor(240);
+  EXPECT_EQ(height % h, 0);
+  EXPECT_GT(label.HeightFor(120), height) << "narrower: more lines";
+  label.SetBounds(10, 10, 240, height);
   form->Show();
-  ASSERT_TRUE(PumpUntil([&] { return label.Height() > 40; }, 3000)) << "the label took its height";
   TBitmap bitmap(form->ClientWidth(), form->ClientHeight(), pf32bit);
   SendMessageW(form->Handle(), WM_PRINTCLIENT, WPARAM(bitmap.Dc()), PRF_CLIENT);
   GdiFlush();
-  HDC dc = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, label.Font().Handle());
-  TEXTMETRICW metrics{};
-  SIZE sample{};
-  GetTextExtentPoint32W(dc, L"AZERTYUIOPQSDFGHJKLMWXCVBN", 26, &sample);
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  const int h = sample.cy;
-  const int lines = label.Height() / h;
-  EXPECT_EQ(label.Height() % h, 0);
+  EXPECT_EQ(label.Height(), height);
+  {
+    TWindowDc screen(nullptr);
+    TSelectObject font(screen.Get(), label.Font().Handle());
+    SIZE sample{};
+    GetTextExtentPoint32W(screen.Get(), L"AZERTYUIOPQSDFGHJKLMWXCVBN", 26, &sample);
+    EXPECT_EQ(h, sample.cy) << "a line is as high as the capitals";
+  }
+  const int lines = height / h;
   ASSERT_GE(lines, 3);
   auto rightmostInk = [&](int line) {
     int right = -1;

@@ -198,7 +198,7 @@ TEST(KyGenericPropGroups, DefaultsAndDeepCopies) {
 
   TKyControl control;
   TKyGlyphItem source(nullptr, &control);
-  EXPECT_EQ(source.ownerControl(), &control);
+  EXPECT_EQ(source.OwnerControl(), &control);
   EXPECT_EQ(source.Color(), clRed);
   EXPECT_EQ(source.Hover(), clBlue);
   EXPECT_EQ(source.Active(), clGreen);

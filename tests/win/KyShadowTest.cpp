@@ -28,7 +28,7 @@ struct TShadowedForm {
     Shadow.LookAndFeel().BorderColor = borderColor;
     Form->Show();
     Shadow.SetEnabled(true);
-    Shadow.setActive(true);
+    Shadow.SetActive(true);
     PumpUntil([] { return false; }, 50);
   }
 };
@@ -86,20 +86,20 @@ TEST(KyShadow, FollowsTheFormAndResizesIt) {
 
 TEST(KyShadow, StatesAndEnablingRemoveAndBringBackTheWindow) {
   TShadowedForm f;
-  f.Shadow.setState(ofsMaximized);
+  f.Shadow.SetState(ofsMaximized);
   EXPECT_EQ(f.Shadow.Shadow(), nullptr);
-  EXPECT_TRUE(f.Shadow.active());
-  f.Shadow.setState(ofsMaximized);
-  f.Shadow.setState(ofsNormal);
+  EXPECT_TRUE(f.Shadow.Active());
+  f.Shadow.SetState(ofsMaximized);
+  f.Shadow.SetState(ofsNormal);
   EXPECT_NE(f.Shadow.Shadow(), nullptr);
-  f.Shadow.setActive(false);
-  f.Shadow.setState(ofsMaximized);
-  f.Shadow.setState(ofsNormal);
+  f.Shadow.SetActive(false);
+  f.Shadow.SetState(ofsMaximized);
+  f.Shadow.SetState(ofsNormal);
   EXPECT_EQ(f.Shadow.Shadow(), nullptr) << "not active: nothing shown";
-  f.Shadow.setActive(true);
+  f.Shadow.SetActive(true);
   f.Shadow.SetEnabled(false);
   f.Shadow.SetEnabled(true);
-  EXPECT_FALSE(f.Shadow.active()) << "enabling an active shadow deactivates it";
+  EXPECT_FALSE(f.Shadow.Active()) << "enabling an active shadow deactivates it";
   EXPECT_EQ(f.Form->BorderStyle(), bsNone);
 }
 
@@ -108,7 +108,7 @@ TEST(KyShadow, FadesInOverTwentySixTicks) {
   TKyShadow shadow(form.get());
   form->Show();
   shadow.SetEnabled(true);
-  shadow.setActive(true);
+  shadow.SetActive(true);
   ASSERT_NE(shadow.Shadow(), nullptr);
   EXPECT_TRUE(shadow.Shadow()->TimerShow.Enabled());
   shadow.Shadow()->TimerShow.SetEnabled(false);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "UiTestFiles.h"
-#include "shell/Pictures.h"
 #include "platform/win32/Win32Handles.h"
+#include "shell/Pictures.h"
 #include "ui/PngImage.h"
 
 namespace {

@@ -118,8 +118,8 @@ bool TWin32CliHost::SaveFile(const std::wstring& path, const std::vector<uint8_t
   for (unsigned attempt = 0; attempt < 100 && !file; ++attempt) {
     temporary = path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
                 std::to_wstring(GetTickCount64() + attempt) + L".tmp";
-    file.Reset(FileHandleOrNull(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr)));
+    file.Reset(FileHandleOrNull(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
     if (!file && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (!file) {

@@ -60,6 +60,20 @@ std::vector<TKyLine> SplitLines(std::wstring s, int width, TTextMeasurer& measur
   return lines;
 }
 
+std::wstring JustifiedText(const std::vector<std::wstring>& lines, const std::wstring& caption) {
+  if (lines.empty()) return caption;
+  std::wstring text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += L"\r\n";
+    text += lines[i];
+  }
+  return text;
+}
+
+int JustifiedHeight(const std::wstring& text, int width, int lineHeight, TTextMeasurer& measurer) {
+  return lineHeight * static_cast<int>(SplitLines(text, width, measurer).size());
+}
+
 std::vector<int> JustifiedAdvances(const TKyLine& line, const std::vector<int>& extents) {
   std::vector<int> advances(extents.size());
   if (extents.empty()) return advances;

@@ -34,6 +34,14 @@ class TKyLine {
 // by a line break and the last line are not. Tabs count as spaces.
 std::vector<TKyLine> SplitLines(std::wstring text, int width, TTextMeasurer& measurer);
 
+// The text a justified label lays out: its lines joined with line breaks (CR LF), or its caption
+// when it has no lines.
+std::wstring JustifiedText(const std::vector<std::wstring>& lines, const std::wstring& caption);
+
+// The height the text takes wrapped to the width: one line height for every line SplitLines
+// makes (at least one, for an empty text too).
+int JustifiedHeight(const std::wstring& text, int width, int lineHeight, TTextMeasurer& measurer);
+
 // The advance of each character for drawing a line justified: `extents` are the cumulative
 // right edges of the first extents.size() characters of line.Line().
 std::vector<int> JustifiedAdvances(const TKyLine& line, const std::vector<int>& extents);

@@ -21,7 +21,6 @@ static_assert(WinError::InvalidName == ERROR_INVALID_NAME);
 
 namespace {
 
-
 // A buffer for the variable-sized structures the service functions fill, aligned for them.
 class TScBuffer {
  public:

@@ -6,7 +6,7 @@ THomeLayout HomeLayout(const THomeSizes& s) {
   THomeLayout l;
   l.Logo = TRect::Bounds(Centred(s.ClientWidth, s.LogoSize), 16, s.LogoSize, s.LogoSize);
   const int formTop = l.Logo.Bottom + 16;
-  l.Text = TRect::Bounds(16, 16, s.FormWidth - 32, s.TextHeight);
+  l.Text = TRect::Bounds(16, 16, CardTextWidth(s.FormWidth), s.TextHeight);
   l.Legend = TRect::Bounds(l.Text.Left, l.Text.Bottom, l.Text.Width(), s.LegendHeight);
   l.Form =
       TRect::Bounds(Centred(s.ClientWidth, s.FormWidth), formTop, s.FormWidth, l.Legend.Bottom + 4);
@@ -21,7 +21,7 @@ THomeLayout HomeLayout(const THomeSizes& s) {
 TWin10Layout Win10Layout(const TWin10Sizes& s) {
   TWin10Layout l;
   l.Logo = TRect::Bounds(Centred(s.ClientWidth, s.LogoWidth), 16, s.LogoWidth, s.LogoHeight);
-  l.Text = TRect::Bounds(16, 16, s.FormWidth - 32, s.TextHeight);
+  l.Text = TRect::Bounds(16, 16, CardTextWidth(s.FormWidth), s.TextHeight);
   l.Form = TRect::Bounds(Centred(s.ClientWidth, s.FormWidth), l.Logo.Bottom + 16, s.FormWidth,
                          s.TextHeight + 32);
   // Two by two, 16 apart across the middle of the view and 8 apart down.

@@ -15,12 +15,15 @@ inline constexpr int Win10FormWidth = 520;  // the warning card of the Windows-v
 inline constexpr int LegendHeight = 104;    // the legend: its header, three squares, their texts
 inline constexpr int AboutTextWidth = 450;
 
+// The width of the text in a card of the home and Windows-version views: 16 px in from each side.
+constexpr int CardTextWidth(int formWidth) { return formWidth - 32; }
+
 struct THomeSizes {
   int ClientWidth = 0;  // the view's client width
   int LogoSize = 90;    // btnSMK, square
   int TweakSize = 48;   // btnTweak, square
   int FormWidth = HomeFormWidth;
-  int TextHeight = 0;  // p1, as it last painted
+  int TextHeight = 0;  // p1 at its width
   int LegendHeight = ViewLayout::LegendHeight;
   int BottomWidth = 0;  // pBottom's client
   int BottomHeight = 24;
@@ -42,7 +45,7 @@ struct TWin10Sizes {
   int LogoWidth = 215;  // ImgLogo
   int LogoHeight = 40;
   int FormWidth = Win10FormWidth;
-  int TextHeight = 0;  // p1, as it last painted
+  int TextHeight = 0;  // p1 at its width
   int TokenWidth = 174;
   int TokenHeight = 25;
   int LegendHeight = ViewLayout::LegendHeight;
@@ -73,7 +76,7 @@ struct TAboutSizes {
   int LinkHeight = 46;
   int SepHeight = 3;
   int TextWidth = AboutTextWidth;
-  int TextHeight = 0;  // p1, as it last painted
+  int TextHeight = 0;  // p1 at its width
 };
 
 // Form in pCore; Text in the scroll box's content (top 0 is the top of the text, whatever the
