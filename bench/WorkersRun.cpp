@@ -43,6 +43,13 @@ class TBenchShell : public IMainWindow, public IBusyDialog, public IProbesView {
   void FixCheckBoxes() override { ::FixCheckBoxes(Tree, {FRoots[0], FRoots[1], FRoots[2]}); }
   void RefreshProbes() override { ++Refreshes; }
   void RepaintTree() override {}
+  void ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) override {
+    SetRecordedState(Tree, NodeOfRow(ARow), AReading);
+  }
+  void ApplyEnded() override {}
+  TApplyOrder AllProbes(TPatchMode AMode) const {
+    return AllProbesOrder(Tree, {FRoots[0], FRoots[1], FRoots[2]}, AMode);
+  }
 
   void CreateRootNodes() {
     Tree.Clear();
@@ -111,12 +118,11 @@ int main() {
     record(enumerationConnects, enumerationManagers);
     nodes = shell.Tree.TotalCount();
     clear();
-    TPatchUnpatch fix(true, shell, queue);
+    TPatchUnpatch fix(true, shell, shell.AllProbes(pmPatch), queue);
     fixes.push_back(Timed(fix));
     record(fixConnects, fixManagers);
     // Back to where the round started, outside the figures.
-    TPatchUnpatch unfix(true, shell, queue);
-    unfix.SetMode(pmUnpatch);
+    TPatchUnpatch unfix(true, shell, shell.AllProbes(pmUnpatch), queue);
     unfix.Start();
     unfix.WaitFor();
   }

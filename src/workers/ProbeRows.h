@@ -1,9 +1,7 @@
-// What a row of the probe tree shows and does, without a window: its text colour and cell
-// background by state, its description and hint, and applying its probe with the state read
-// back from the system afterwards.
+// What a row of the probe tree shows, without a window: its text colour and cell background by
+// state, its description and hint.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "probes/UntTypes.h"
@@ -30,32 +28,12 @@ struct TProbeCellLook {
 };
 TProbeCellLook ProbeCellLook(const TTreeData& AData, bool ARoot, const TProbePalette& APalette);
 
-// The stable identifier of the probe a node holds (see probes/ProbeIds.h); empty for a root or
-// a registry probe that is not in the catalogue.
-std::string ProbeIdOf(const TProbeRef& AProbe);
-
 // The Description column and the row's hint, translated. Registry probes show our description;
 // tasks and services keep the system's text when it has one. The hint says what switching the
-// probe off costs (optional probes say why they are optional).
+// probe off costs (optional probes say why they are optional), after why the probe could not be
+// read or which of its values are still on.
 struct TProbeRowTexts {
   std::wstring Description;
   std::wstring Hint;
 };
 TProbeRowTexts ProbeRowTexts(const TTreeData& AData);
-
-// The probe's state as the system has it now: patched or not, or empty when it cannot tell (not
-// installed, unknown). Raises what the probe's status read raises.
-std::optional<bool> ReadProbeState(const TProbeRef& AProbe);
-
-// One probe applied in a mode and its state read back, so that a node never shows a state the
-// machine does not have. Error is empty when the apply and the read succeeded; a probe that
-// applied only in part reads back as not patched.
-struct TApplyOutcome {
-  std::optional<bool> Patched;  // read back; empty when unknown
-  std::string Error;
-};
-TApplyOutcome ApplyAndReadBack(const TProbeRef& AProbe, TPatchMode AMode);
-
-// The change journal's name for applying one probe or one group from its check box: "Fix NAME"
-// or "Unfix NAME".
-std::string ApplyRunCommand(TPatchMode AMode, const std::wstring& AName);

@@ -13,14 +13,70 @@ int CountChildNodes(const TVirtualTreeModel* AVST, PVirtualNode ANode, bool AChe
 void FixCheckBoxes(TVirtualTreeModel& AVST, std::initializer_list<PVirtualNode> ARoots) {
   for (PVirtualNode root : ARoots) {
     if (!root) continue;
-    const int all = CountChildNodes(&AVST, root, false);
-    const int checked = CountChildNodes(&AVST, root, true);
-    TCheckState state = csUncheckedNormal;
-    if (checked == all) {
-      state = csCheckedNormal;
-    } else if (checked > 0) {
-      state = csMixedNormal;
+    std::vector<TCheckState> children;
+    for (PVirtualNode child = AVST.GetFirstChild(root); child; child = AVST.GetNextSibling(child)) {
+      children.push_back(AVST.CheckState(child));
     }
-    AVST.WriteCheckState(root, state);
+    AVST.WriteCheckState(root, CombinedCheckState(children, csCheckedNormal));
   }
+}
+
+void ShowRecordedState(TVirtualTreeModel& AVST, PVirtualNode ANode) {
+  const PTreeData data = AVST.GetNodeData<TTreeData>(ANode);
+  if (!data) return;
+  TCheckState state = data->Patched ? csUncheckedNormal : csCheckedNormal;
+  if (!data->Error.empty()) state = csMixedNormal;
+  AVST.WriteCheckState(ANode, state);
+}
+
+void SetRecordedState(TVirtualTreeModel& AVST, PVirtualNode ANode, const TProbeReading& AReading) {
+  if (const PTreeData data = AVST.GetNodeData<TTreeData>(ANode)) {
+    data->Patched = AReading.Patched();
+    data->Error = AReading.State == TProbeState::Error ? AReading.Error : std::string();
+    data->StillOn = AReading.StillOn;
+  }
+  ShowRecordedState(AVST, ANode);
+}
+
+std::vector<TApplyEntry> ApplyEntries(const TVirtualTreeModel& AVST, PVirtualNode AParent,
+                                      bool AWithOptional) {
+  std::vector<TApplyEntry> entries;
+  for (PVirtualNode node = AVST.GetFirstChild(AParent); node; node = AVST.GetNextSibling(node)) {
+    const auto* data = AVST.GetNodeData<TTreeData>(node);
+    if (!data || std::holds_alternative<std::monostate>(data->Data)) continue;
+    if (data->Optionnal && !AWithOptional) continue;
+    entries.push_back({data->Data, data->Column1, node});
+  }
+  return entries;
+}
+
+TApplyOrder AllProbesOrder(const TVirtualTreeModel& AVST,
+                           std::initializer_list<PVirtualNode> ARoots, TPatchMode AMode) {
+  TApplyOrder order;
+  order.Mode = AMode;
+  order.Command = AMode == pmPatch ? "Fix All" : "Unfix All";
+  order.Refresh = true;
+  for (PVirtualNode root : ARoots) {
+    if (!root) continue;
+    for (TApplyEntry& entry : ApplyEntries(AVST, root, AMode == pmUnpatch)) {
+      order.Entries.push_back(std::move(entry));
+    }
+  }
+  return order;
+}
+
+TApplyOrder CheckBoxOrder(const TVirtualTreeModel& AVST, PVirtualNode ANode, TPatchMode AMode,
+                          std::chrono::milliseconds ABusyAfter) {
+  TApplyOrder order;
+  order.Mode = AMode;
+  order.BusyAfter = ABusyAfter;
+  const auto* data = AVST.GetNodeData<TTreeData>(ANode);
+  if (!data) return order;
+  order.Command = ApplyRunCommand(AMode, data->Column1);
+  if (AVST.GetNodeLevel(ANode) == 0) {
+    order.Entries = ApplyEntries(AVST, ANode, true);
+  } else if (!std::holds_alternative<std::monostate>(data->Data)) {
+    order.Entries.push_back({data->Data, data->Column1, ANode});
+  }
+  return order;
 }

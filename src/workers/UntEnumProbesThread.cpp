@@ -2,6 +2,8 @@
 
 #include "platform/ChangeJournal.h"
 #include "platform/Platform.h"
+#include "probes/ProbeIds.h"
+#include "probes/ProbeState.h"
 #include "probes/Translation.h"
 #include "probes/UntRules.h"
 
@@ -32,7 +34,7 @@ void TEnumProbes::Execute() {
     EnumServices(connections);
   } catch (const std::exception& error) {
     // The view or the tree refused a step: what was listed so far stays.
-    Failed(L"", error);
+    Failed(L"", error.what());
   }
   Synchronize([this] {
     if (FVST) {
@@ -53,12 +55,13 @@ void TEnumProbes::Execute() {
   }
 }
 
-void TEnumProbes::Failed(std::wstring AProbe, const std::exception& AError) {
-  FFailures.push_back({std::move(AProbe), AError.what()});
+void TEnumProbes::Failed(std::wstring AProbe, std::string AReason) {
+  FFailures.push_back({std::move(AProbe), std::move(AReason)});
 }
 
 PVirtualNode TEnumProbes::AddProbeNode(PVirtualNode AParent, const std::wstring& AName,
-                                       const std::wstring& ADescription, TProbeRef AProbe) {
+                                       const std::wstring& ADescription, TProbeRef AProbe,
+                                       std::string AId) {
   PVirtualNode node = nullptr;
   Synchronize([&] {
     node = FVST->AddChild(AParent);
@@ -66,48 +69,54 @@ PVirtualNode TEnumProbes::AddProbeNode(PVirtualNode AParent, const std::wstring&
       data->Column1 = AName;
       data->Column2 = ADescription;
       data->Data = AProbe;
+      data->Id = std::move(AId);
     }
   });
   return node;
 }
 
-void TEnumProbes::MarkNode(PVirtualNode ANode, std::optional<bool> APatched) {
-  if (!APatched) return;
-  Synchronize([&] {
-    if (PTreeData data = FVST->GetNodeData<TTreeData>(ANode)) data->Patched = *APatched;
-    // Written directly: the check event would apply the probe.
-    FVST->WriteCheckState(ANode, *APatched ? csUncheckedNormal : csCheckedNormal);
-  });
+void TEnumProbes::MarkNode(PVirtualNode ANode, const TProbeReading& AReading) {
+  // Not installed after all: the node keeps the mark the tree gave it.
+  if (AReading.State == TProbeState::NotPresent) return;
+  Synchronize([&] { SetRecordedState(*FVST, ANode, AReading); });
 }
 
 void TEnumProbes::EnumRegistryProbes() {
   PVirtualNode parent = nullptr;
   Synchronize([&] { parent = FParent.RegistryNode(); });
   if (!RegistryPatcherList) return;
+  const auto names = RegistryRuleNames();
   const size_t count = RegistryPatcherList->size();
   for (size_t i = 0; i < count; ++i) {
     if (Terminated()) return;
     TRegistryPatcher* probe = (*RegistryPatcherList)[i].get();
     if (!probe) continue;
-    TPatchStatus status = psUnknown;
-    try {
-      status = probe->Status();
-    } catch (const std::exception& error) {
-      Failed(probe->Name(), error);
-      continue;
-    }
-    if (status == psUnknown) continue;
-    Synchronize([&] {
-      PVirtualNode node = FVST->AddChild(parent);
-      if (PTreeData data = FVST->GetNodeData<TTreeData>(node)) {
-        data->Column1 = probe->Name();
-        data->Column2 = probe->Description();
-        data->Data = probe;
-        data->Optionnal = probe->IsOptional();
-        data->Patched = status == psPatched;
+    // The program's read creates what is missing on Windows 10; what it shows is read back by the
+    // rule the command line uses, with read rights only, so a key that refuses writing is shown
+    // as it is rather than left out.
+    std::string createError;
+    if (probe->CreateKey()) {
+      try {
+        (void)probe->Status();
+      } catch (const std::exception& error) {
+        createError = error.what();
       }
-      FVST->WriteCheckState(node, status == psPatched ? csUncheckedNormal : csCheckedNormal);
+    }
+    TProbeReading reading = ReadRegistryProbe(*probe);
+    if (reading.State == TProbeState::NotPresent) {
+      if (createError.empty()) continue;
+      reading.State = TProbeState::Error;
+      reading.Error = createError;
+    }
+    // The English name keeps the identifier whatever language the tree shows.
+    const std::string id = i < names.size() ? RegistryProbeId(names[i]) : std::string();
+    const PVirtualNode node = AddProbeNode(parent, probe->Name(), probe->Description(), probe, id);
+    Synchronize([&] {
+      if (PTreeData data = FVST->GetNodeData<TTreeData>(node))
+        data->Optionnal = probe->IsOptional();
+      SetRecordedState(*FVST, node, reading);
     });
+    if (reading.State == TProbeState::Error) Failed(probe->Name(), reading.Error);
   }
 }
 
@@ -125,22 +134,18 @@ void TEnumProbes::EnumTaskScheduler(TProbeConnections& AConnections) {
       session = &AConnections.Scheduler(folder->Scheduler());
       folder->RenderItems(*session);
     } catch (const std::exception& error) {
-      Failed(folder->Path(), error);
+      Failed(folder->Path(), error.what());
       continue;
     }
     for (const auto& entry : folder->Items()) {
       if (Terminated()) return;
       TTaskSchedulerItem* item = entry.get();
       if (!item) continue;
-      const PVirtualNode node = AddProbeNode(parent, item->Name(), item->Description(), item);
-      std::optional<bool> patched;
-      try {
-        const TTaskSchedulerStatus status = item->Status(*session);
-        if (status != tssUnknown) patched = status == tssDisabled;
-      } catch (const std::exception& error) {
-        Failed(item->Name(), error);
-      }
-      MarkNode(node, patched);
+      const PVirtualNode node = AddProbeNode(parent, item->Name(), item->Description(), item,
+                                             TaskProbeId(folder->Path(), item->Name()));
+      const TProbeReading reading = ReadProbe(TargetOf(item), AConnections);
+      if (reading.State == TProbeState::Error) Failed(item->Name(), reading.Error);
+      MarkNode(node, reading);
     }
   }
 }
@@ -155,21 +160,17 @@ void TEnumProbes::EnumServices(TProbeConnections& AConnections) {
     manager = &AConnections.ServiceManager(ServicesPatcher->Services());
     ServicesPatcher->RenderItems(*manager);
   } catch (const std::exception& error) {
-    Failed(Translation::_(L"Microsoft Services"), error);
+    Failed(Translation::_(L"Microsoft Services"), error.what());
     return;
   }
   for (const auto& entry : ServicesPatcher->Items()) {
     if (Terminated()) return;
     TServicesItem* item = entry.get();
     if (!item) continue;
-    const PVirtualNode node = AddProbeNode(parent, item->ServiceName(), item->Description(), item);
-    std::optional<bool> patched;
-    try {
-      const TServiceStatus status = item->Status(*manager);
-      if (status != ssUnknown) patched = status == ssDisabled;
-    } catch (const std::exception& error) {
-      Failed(item->ServiceName(), error);
-    }
-    MarkNode(node, patched);
+    const PVirtualNode node = AddProbeNode(parent, item->ServiceName(), item->Description(), item,
+                                           ServiceProbeId(item->ServiceName()));
+    const TProbeReading reading = ReadProbe(TargetOf(item), AConnections);
+    if (reading.State == TProbeState::Error) Failed(item->ServiceName(), reading.Error);
+    MarkNode(node, reading);
   }
 }

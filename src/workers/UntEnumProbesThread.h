@@ -3,8 +3,6 @@
 // list that cannot be read is left out and reported at the end; the others are still listed.
 #pragma once
 
-#include <exception>
-#include <optional>
 #include <string>
 
 #include "probes/ProbeConnections.h"
@@ -30,10 +28,10 @@ class TEnumProbes final : public TThread {
   void EnumServices(TProbeConnections& AConnections);
   // Synchronized: a node at the end of the parent's children, holding the probe.
   PVirtualNode AddProbeNode(PVirtualNode AParent, const std::wstring& AName,
-                            const std::wstring& ADescription, TProbeRef AProbe);
-  // Synchronized: the state read, unless it is unknown.
-  void MarkNode(PVirtualNode ANode, std::optional<bool> APatched);
-  void Failed(std::wstring AProbe, const std::exception& AError);
+                            const std::wstring& ADescription, TProbeRef AProbe, std::string AId);
+  // Synchronized: the state read, unless the probe is not installed.
+  void MarkNode(PVirtualNode ANode, const TProbeReading& AReading);
+  void Failed(std::wstring AProbe, std::string AReason);
 
   IProbesView& FParent;
   // Taken in the first step; touched only in steps on the GUI thread.

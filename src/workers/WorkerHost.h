@@ -12,6 +12,10 @@
 class TThread;
 class IProbesView;
 struct TUndoResult;
+struct TProbeReading;
+
+// The view's own handle of one of its rows: a worker only hands it back.
+using TProbeRow = const void*;
 
 // A probe that could not be read or applied, and why.
 struct TProbeFailure {
@@ -63,6 +67,11 @@ class IProbesView {
   virtual void RefreshProbes() = 0;
   // Paints the tree control anew.
   virtual void RepaintTree() = 0;
+  // A probe of an apply run, read back from the system after its apply: the row shows it.
+  virtual void ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) = 0;
+  // An apply run that does not list the probes again has ended: every row shows its recorded
+  // state (a stopped run leaves some unapplied), the groups follow their rows.
+  virtual void ApplyEnded() = 0;
 };
 
 // The first step of a probe worker, run on the GUI thread: registers the thread with the busy

@@ -2,6 +2,7 @@
 
 #include "platform/TextConvert.h"
 #include "probes/Translation.h"
+#include "workers/UntEnumProbesThread.h"
 
 TFakeShell::TFakeShell() {
   Tree.OnNewNodeData = [] { return std::any(TTreeData{}); };
@@ -82,6 +83,22 @@ void TFakeShell::RepaintTree() {
   Log.push_back(Tree.Updating() ? "RepaintTree (updating)" : "RepaintTree");
 }
 
+void TFakeShell::ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) {
+  OnGui();
+  SetRecordedState(Tree, NodeOfRow(ARow), AReading);
+}
+
+void TFakeShell::ApplyEnded() {
+  OnGui();
+  Log.push_back("ApplyEnded");
+  for (PVirtualNode root : {FRegistryNode, FTaskSchedulerNode, FServicesNode}) {
+    for (PVirtualNode node = Tree.GetFirstChild(root); node; node = Tree.GetNextSibling(node)) {
+      ShowRecordedState(Tree, node);
+    }
+  }
+  ::FixCheckBoxes(Tree, {FRegistryNode, FTaskSchedulerNode, FServicesNode});
+}
+
 void TFakeShell::CreateRootNodes() {
   Tree.Clear();
   FProbesAdded = 0;
@@ -132,7 +149,8 @@ std::vector<std::string> TFakeShell::Rows() const {
     std::string row = std::to_string(Tree.GetNodeLevel(node)) + " " + ToUtf8(data->Column1) +
                       " | " + ToUtf8(data->Column2) + " | " + std::to_string(data->ImageIndex) +
                       (data->Patched ? " patched" : "") + (data->Optionnal ? " optional" : "") +
-                      " " + KindOf(data->Data) + " " + CheckOf(Tree.CheckState(node));
+                      (data->Error.empty() ? "" : " error") + " " + KindOf(data->Data) + " " +
+                      CheckOf(Tree.CheckState(node));
     rows.push_back(row);
   }
   return rows;
@@ -153,4 +171,10 @@ PVirtualNode TFakeShell::Find(const std::wstring& AName) const {
     }
   }
   return nullptr;
+}
+
+void Workers::Enumerate() {
+  TEnumProbes enumeration(true, FShell, FQueue);
+  Run(enumeration);
+  FShell.Log.clear();
 }
