@@ -8,7 +8,7 @@ import subprocess
 import stillmark_e2e as e2e
 from test_probes import wait_listed, answer_message_boxes, UNPATCHED, OPTIONAL, PATCHED, ROOT, FIX
 from test_probe_rows import row_colour, row_y, set_telemetry, CHECK_X, TELEMETRY, KEYS
-from test_shell import open_menu_and_choose, windows_sized, BUSY_DIALOG, MESSAGE_BOX_WIDTH
+from test_shell import open_menu_and_choose, windows_sized, near, BUSY_DIALOG, MESSAGE_BOX_WIDTH
 
 KEY_ACCESS = os.path.join(e2e.ROOT, "build", "win", "tests", "win", "key_access.exe")
 READ_ONLY_KEY = KEYS[0]
@@ -50,9 +50,19 @@ class ReadOnlyTelemetryKey:
                 raise e2e.CheckFailed(f"{when} AllowTelemetry ({view}-bit view) reads {value}")
 
 
+BOX_CAPTION = "#055D8D"  # the message box's caption bar
+
+
 def expect_failure_box(name):
-    """Waits for the failure box, keeps a picture of the screen with it, and answers it."""
-    e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 180, "the failure box")
+    """Waits for the failure box to be painted, keeps a picture of the screen with it, and
+    answers it."""
+    def painted():
+        boxes = windows_sized(MESSAGE_BOX_WIDTH)
+        if not boxes:
+            return False
+        x, y, _, _ = boxes[0][1]
+        return near(e2e.screen_pixel(x + 10, y + 10), BOX_CAPTION)
+    e2e.wait_until(painted, 180, "the failure box")
     e2e.screen_shot(name)
     e2e.wait_until(answer_message_boxes, 30, "the failure box to be answered")
     e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 30, "the failure box to close")

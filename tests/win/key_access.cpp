@@ -2,11 +2,11 @@
 // SDDL, for the end-to-end tests: "D:P(A;;KR;;;WD)" lets everyone read and nobody write,
 // "D:P(A;;KA;;;WD)" gives everyone every right back. Exit 0 when set, 1 with the reason on
 // stderr.
+#include "platform/win32/Win32Handles.h"
+// After windows.h.
 #include <sddl.h>
 
 #include <cstdio>
-
-#include "platform/win32/Win32Handles.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) {
