@@ -9,6 +9,7 @@
 
 #include "platform/memory/MemoryMachine.h"
 #include "probes/UntRules.h"
+#include "shell/model/ProbeTree.h"
 #include "workers/UntEnumProbesThread.h"
 #include "workers/UntPatchUnpatchThread.h"
 
@@ -36,11 +37,16 @@ class TBenchShell : public IMainWindow, public IBusyDialog, public IProbesView {
   TThread* Thread() const override { return FThread; }
   void SetThread(TThread* AThread) override { FThread = AThread; }
   IMainWindow& MainWindow() override { return *this; }
-  TVirtualTreeModel& VST() override { return Tree; }
-  PVirtualNode RegistryNode() const override { return FRoots[0]; }
-  PVirtualNode TaskSchedulerNode() const override { return FRoots[1]; }
-  PVirtualNode ServicesNode() const override { return FRoots[2]; }
-  void FixCheckBoxes() override { ::FixCheckBoxes(Tree, {FRoots[0], FRoots[1], FRoots[2]}); }
+  void BeginListing() override { Tree.BeginUpdate(); }
+  TProbeRow AddProbe(const TListedProbe& AProbe) override {
+    return AddListedProbe(Tree, FRoots[static_cast<size_t>(AProbe.Group)], AProbe);
+  }
+  void EndListing() override {
+    ::FixCheckBoxes(Tree, {FRoots[0], FRoots[1], FRoots[2]});
+    Tree.FullExpand();
+    Tree.EndUpdate();
+  }
+  void ClearProbes() override { CreateRootNodes(); }
   void RefreshProbes() override { ++Refreshes; }
   void RepaintTree() override {}
   void ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) override {

@@ -8,9 +8,9 @@
 #include "shell/UntColors.h"
 #include "shell/UntCorvaneLib.h"
 #include "shell/UntVSTUtils.h"
+#include "shell/model/ProbeRows.h"
 #include "ui/ImageList.h"
 #include "ui/StdControls.h"
-#include "workers/ProbeRows.h"
 #include "workers/UntEnumProbesThread.h"
 #include "workers/UntPatchUnpatchThread.h"
 
@@ -254,6 +254,29 @@ void TFrameProbes::FixCheckBoxes() {
 }
 
 void TFrameProbes::RepaintTree() { FTree.Invalidate(); }
+
+void TFrameProbes::BeginListing() { VST().BeginUpdate(); }
+
+TProbeRow TFrameProbes::AddProbe(const TListedProbe& AProbe) {
+  PVirtualNode root = FRegistryNode;
+  if (AProbe.Group == TProbeGroup::TaskScheduler) root = FTaskSchedulerNode;
+  if (AProbe.Group == TProbeGroup::Services) root = FServiceNode;
+  return AddListedProbe(VST(), root, AProbe);
+}
+
+void TFrameProbes::EndListing() {
+  FixCheckBoxes();
+  VST().FullExpand();
+  VST().EndUpdate();
+}
+
+void TFrameProbes::ClearProbes() {
+  // The roots go too: the next listing makes them again.
+  VST().Clear();
+  FRegistryNode = nullptr;
+  FTaskSchedulerNode = nullptr;
+  FServiceNode = nullptr;
+}
 
 void TFrameProbes::ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) {
   SetRecordedState(VST(), NodeOfRow(ARow), AReading);

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "shell/MainViews.h"
+#include "shell/model/ProbeTree.h"
 #include "ui/Form.h"
 #include "ui/VirtualStringTree.h"
-#include "workers/ProbeTree.h"
 #include "workers/UntPatchUnpatchThread.h"
 #include "workers/WorkerHost.h"
 
@@ -36,17 +36,24 @@ class TFrameProbes : public TFrame, public IProbesView {
   // are still whole: a run's last step reaches both.
   void StopWorkers();
 
+  // IProbesView: the listing's rows go into the tree under their roots.
   IMainWindow& MainWindow() override { return FMainWindow; }
-  TVirtualTreeModel& VST() override;
-  PVirtualNode RegistryNode() const override { return FRegistryNode; }
-  PVirtualNode TaskSchedulerNode() const override { return FTaskSchedulerNode; }
-  PVirtualNode ServicesNode() const override { return FServiceNode; }
-  void FixCheckBoxes() override;
-  // A run under way (an enumeration or a group's apply) is stopped and waited for first.
+  void BeginListing() override;
+  TProbeRow AddProbe(const TListedProbe& AProbe) override;
+  void ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) override;
+  void EndListing() override;
+  void ClearProbes() override;
+  void ApplyEnded() override;
+  // A run under way (an enumeration or a check box's apply) is stopped and waited for first.
   void RefreshProbes() override;
   void RepaintTree() override;
-  void ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) override;
-  void ApplyEnded() override;
+
+  TVirtualTreeModel& VST();
+  PVirtualNode RegistryNode() const { return FRegistryNode; }
+  PVirtualNode TaskSchedulerNode() const { return FTaskSchedulerNode; }
+  PVirtualNode ServicesNode() const { return FServiceNode; }
+  // Sets the roots' check states from their children without raising the check event.
+  void FixCheckBoxes();
 
   // A worker of this view still runs: the buttons and the check boxes wait for it.
   bool Running() const;

@@ -7,7 +7,7 @@
 
 #include "platform/ChangeJournal.h"
 #include "probes/ChangeUndo.h"
-#include "ui/model/Thread.h"
+#include "threads/Thread.h"
 #include "workers/WorkerHost.h"
 
 class TUndoChanges final : public TThread {

@@ -23,9 +23,9 @@ void TEnumProbes::Execute() {
     // Reading may create the probes' keys and values: the listing is a journal run of its own.
     const TJournalRunScope run(CurrentPlatform().ChangeJournal(), "List");
     Synchronize([this] {
-      FVST = &BeginBusyRun(FParent, this);
-      FVST->BeginUpdate();
-      FUpdating = true;
+      BeginBusyRun(FParent, this);
+      FParent.BeginListing();
+      FListing = true;
     });
     // Made on this thread and left here: a scheduler session holds this thread's apartment.
     TProbeConnections connections;
@@ -33,22 +33,16 @@ void TEnumProbes::Execute() {
     EnumTaskScheduler(connections);
     EnumServices(connections);
   } catch (const std::exception& error) {
-    // The view or the tree refused a step: what was listed so far stays.
+    // The view refused a step: what was listed so far stays.
     Failed(L"", error.what());
   }
   Synchronize([this] {
-    if (FVST) {
-      FParent.FixCheckBoxes();
-      FVST->FullExpand();
-      if (FUpdating) FVST->EndUpdate();
-    }
+    if (FListing) FParent.EndListing();
     FParent.MainWindow().SetMarquee(false);
     FParent.RepaintTree();
   });
-  if (Terminated()) {
-    Synchronize([this] {
-      if (FVST) FVST->Clear();
-    });
+  if (Terminated() && FListing) {
+    Synchronize([this] { FParent.ClearProbes(); });
   }
   if (!FFailures.empty()) {
     Synchronize([this] { FParent.MainWindow().ShowProbeFailures(FFailures); });
@@ -59,31 +53,19 @@ void TEnumProbes::Failed(std::wstring AProbe, std::string AReason) {
   FFailures.push_back({std::move(AProbe), std::move(AReason)});
 }
 
-PVirtualNode TEnumProbes::AddProbeNode(PVirtualNode AParent, const std::wstring& AName,
-                                       const std::wstring& ADescription, TProbeRef AProbe,
-                                       std::string AId) {
-  PVirtualNode node = nullptr;
-  Synchronize([&] {
-    node = FVST->AddChild(AParent);
-    if (PTreeData data = FVST->GetNodeData<TTreeData>(node)) {
-      data->Column1 = AName;
-      data->Column2 = ADescription;
-      data->Data = AProbe;
-      data->Id = std::move(AId);
-    }
-  });
-  return node;
+TProbeRow TEnumProbes::AddProbe(TListedProbe AProbe) {
+  TProbeRow row = nullptr;
+  Synchronize([&] { row = FParent.AddProbe(AProbe); });
+  return row;
 }
 
-void TEnumProbes::MarkNode(PVirtualNode ANode, const TProbeReading& AReading) {
-  // Not installed after all: the node keeps the mark the tree gave it.
+void TEnumProbes::ShowState(TProbeRow ARow, const TProbeReading& AReading) {
+  // Not installed after all: the row keeps the mark it was made with.
   if (AReading.State == TProbeState::NotPresent) return;
-  Synchronize([&] { SetRecordedState(*FVST, ANode, AReading); });
+  Synchronize([&] { FParent.ShowProbeState(ARow, AReading); });
 }
 
 void TEnumProbes::EnumRegistryProbes() {
-  PVirtualNode parent = nullptr;
-  Synchronize([&] { parent = FParent.RegistryNode(); });
   if (!RegistryPatcherList) return;
   const auto names = RegistryRuleNames();
   const size_t count = RegistryPatcherList->size();
@@ -110,19 +92,14 @@ void TEnumProbes::EnumRegistryProbes() {
     }
     // The English name keeps the identifier whatever language the tree shows.
     const std::string id = i < names.size() ? RegistryProbeId(names[i]) : std::string();
-    const PVirtualNode node = AddProbeNode(parent, probe->Name(), probe->Description(), probe, id);
-    Synchronize([&] {
-      if (PTreeData data = FVST->GetNodeData<TTreeData>(node))
-        data->Optionnal = probe->IsOptional();
-      SetRecordedState(*FVST, node, reading);
-    });
+    const TProbeRow row = AddProbe({TProbeGroup::Registry, probe->Name(), probe->Description(),
+                                    probe, id, probe->IsOptional()});
+    ShowState(row, reading);
     if (reading.State == TProbeState::Error) Failed(probe->Name(), reading.Error);
   }
 }
 
 void TEnumProbes::EnumTaskScheduler(TProbeConnections& AConnections) {
-  PVirtualNode parent = nullptr;
-  Synchronize([&] { parent = FParent.TaskSchedulerNode(); });
   if (!TaskSchedulerPatcherList) return;
   const size_t count = TaskSchedulerPatcherList->size();
   for (size_t i = 0; i < count; ++i) {
@@ -141,18 +118,16 @@ void TEnumProbes::EnumTaskScheduler(TProbeConnections& AConnections) {
       if (Terminated()) return;
       TTaskSchedulerItem* item = entry.get();
       if (!item) continue;
-      const PVirtualNode node = AddProbeNode(parent, item->Name(), item->Description(), item,
-                                             TaskProbeId(folder->Path(), item->Name()));
+      const TProbeRow row = AddProbe({TProbeGroup::TaskScheduler, item->Name(), item->Description(),
+                                      item, TaskProbeId(folder->Path(), item->Name()), false});
       const TProbeReading reading = ReadProbe(TargetOf(item), AConnections);
       if (reading.State == TProbeState::Error) Failed(item->Name(), reading.Error);
-      MarkNode(node, reading);
+      ShowState(row, reading);
     }
   }
 }
 
 void TEnumProbes::EnumServices(TProbeConnections& AConnections) {
-  PVirtualNode parent = nullptr;
-  Synchronize([&] { parent = FParent.ServicesNode(); });
   // The service list is read as a whole, like a folder: a stop asked for before it skips it.
   if (!ServicesPatcher || Terminated()) return;
   IServiceManager* manager = nullptr;
@@ -167,10 +142,10 @@ void TEnumProbes::EnumServices(TProbeConnections& AConnections) {
     if (Terminated()) return;
     TServicesItem* item = entry.get();
     if (!item) continue;
-    const PVirtualNode node = AddProbeNode(parent, item->ServiceName(), item->Description(), item,
-                                           ServiceProbeId(item->ServiceName()));
+    const TProbeRow row = AddProbe({TProbeGroup::Services, item->ServiceName(), item->Description(),
+                                    item, ServiceProbeId(item->ServiceName()), false});
     const TProbeReading reading = ReadProbe(TargetOf(item), AConnections);
     if (reading.State == TProbeState::Error) Failed(item->ServiceName(), reading.Error);
-    MarkNode(node, reading);
+    ShowState(row, reading);
   }
 }

@@ -12,7 +12,7 @@
 
 #include "probes/ProbeApply.h"
 #include "probes/UntTypes.h"
-#include "ui/model/Thread.h"
+#include "threads/Thread.h"
 #include "workers/WorkerHost.h"
 
 // One probe of a run: what it is, its name as the tree shows it, and the view's row to mark.

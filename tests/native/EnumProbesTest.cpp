@@ -34,7 +34,7 @@ TEST_F(Workers, EnumerationListsWhatIsInstalledInCatalogueOrderWithItsState) {
   Run(enumeration);
 
   EXPECT_EQ(FShell.Rows(), kSmallWorldRows);
-  const std::vector<std::string> steps = {"Thread", "Marquee on", "FixCheckBoxes (updating)",
+  const std::vector<std::string> steps = {"Thread", "Marquee on", "EndListing (updating)",
                                           "Marquee off", "RepaintTree"};
   EXPECT_EQ(FShell.Log, steps) << "registered before the busy state, update ended before it off";
   EXPECT_EQ(FShell.Thread(), &enumeration);
@@ -164,7 +164,7 @@ TEST_F(Workers, StoppedEnumerationClearsTheTreeRootsIncluded) {
 
     EXPECT_EQ(nodesAdded, c.StopAtNode) << "no node after the one under way";
     EXPECT_EQ(FShell.Tree.TotalCount(), 0u);
-    const std::vector<std::string> steps = {"Thread", "Marquee on", "FixCheckBoxes (updating)",
+    const std::vector<std::string> steps = {"Thread", "Marquee on", "EndListing (updating)",
                                             "Marquee off", "RepaintTree"};
     EXPECT_EQ(FShell.Log, steps);
     EXPECT_TRUE(FShell.Failures.empty()) << FShell.Failures.front().Reason;
@@ -274,7 +274,7 @@ TEST_F(Workers, AStepTheTreeRefusesEndsTheListingButTheClosingStepsStillRun) {
   Run(enumeration);
   FShell.OnProbeAdded = nullptr;
 
-  const std::vector<std::string> steps = {"Thread",      "Marquee on",  "FixCheckBoxes (updating)",
+  const std::vector<std::string> steps = {"Thread",      "Marquee on",  "EndListing (updating)",
                                           "Marquee off", "RepaintTree", "ShowProbeFailures"};
   EXPECT_EQ(FShell.Log, steps);
   EXPECT_FALSE(FShell.Tree.Updating());

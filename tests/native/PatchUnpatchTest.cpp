@@ -150,7 +150,7 @@ TEST_F(Workers, RefreshAfterAPatchRunShowsTheStatesReadBackAndEndsTheBusyState) 
   FShell.OnRefresh = nullptr;
 
   const std::vector<std::string> steps = {"Thread",      "Marquee on", "RefreshProbes (busy)",
-                                          "Thread",      "Marquee on", "FixCheckBoxes (updating)",
+                                          "Thread",      "Marquee on", "EndListing (updating)",
                                           "Marquee off", "RepaintTree"};
   EXPECT_EQ(FShell.Log, steps);
   EXPECT_EQ(FShell.Thread(), refresh.get());

@@ -9,7 +9,7 @@
 #include "probes/ProbeExplanation.h"
 #include "probes/ProbeIds.h"
 #include "probes/UntRules.h"
-#include "workers/ProbeRows.h"
+#include "shell/model/ProbeRows.h"
 
 namespace {
 

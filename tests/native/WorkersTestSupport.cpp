@@ -61,15 +61,31 @@ void TFakeShell::SetThread(TThread* AThread) {
   Log.push_back("Thread");
 }
 
-TVirtualTreeModel& TFakeShell::VST() {
+void TFakeShell::BeginListing() {
   OnGui();
-  return Tree;
+  Tree.BeginUpdate();
 }
 
-void TFakeShell::FixCheckBoxes() {
+TProbeRow TFakeShell::AddProbe(const TListedProbe& AProbe) {
   OnGui();
-  Log.push_back(Tree.Updating() ? "FixCheckBoxes (updating)" : "FixCheckBoxes");
+  PVirtualNode root = FRegistryNode;
+  if (AProbe.Group == TProbeGroup::TaskScheduler) root = FTaskSchedulerNode;
+  if (AProbe.Group == TProbeGroup::Services) root = FServicesNode;
+  return AddListedProbe(Tree, root, AProbe);
+}
+
+void TFakeShell::EndListing() {
+  OnGui();
+  Log.push_back(Tree.Updating() ? "EndListing (updating)" : "EndListing");
   ::FixCheckBoxes(Tree, {FRegistryNode, FTaskSchedulerNode, FServicesNode});
+  Tree.FullExpand();
+  Tree.EndUpdate();
+}
+
+void TFakeShell::ClearProbes() {
+  OnGui();
+  Tree.Clear();
+  FRegistryNode = FTaskSchedulerNode = FServicesNode = nullptr;
 }
 
 void TFakeShell::RefreshProbes() {

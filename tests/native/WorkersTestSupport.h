@@ -17,8 +17,8 @@
 #include "platform/memory/MemoryMachine.h"
 #include "probes/ChangeUndo.h"
 #include "probes/UntRules.h"
-#include "ui/model/SyncQueue.h"
-#include "workers/ProbeTree.h"
+#include "shell/model/ProbeTree.h"
+#include "threads/SyncQueue.h"
 #include "workers/UntPatchUnpatchThread.h"
 #include "workers/WorkerHost.h"
 
@@ -38,17 +38,20 @@ class TFakeShell : public IMainWindow, public IBusyDialog, public IProbesView {
   // IBusyDialog
   TThread* Thread() const override { return FThread; }
   void SetThread(TThread* AThread) override;
-  // IProbesView
+  // IProbesView, over the tree model with the view's glue
   IMainWindow& MainWindow() override { return *this; }
-  TVirtualTreeModel& VST() override;
-  PVirtualNode RegistryNode() const override { return FRegistryNode; }
-  PVirtualNode TaskSchedulerNode() const override { return FTaskSchedulerNode; }
-  PVirtualNode ServicesNode() const override { return FServicesNode; }
-  void FixCheckBoxes() override;
+  void BeginListing() override;
+  TProbeRow AddProbe(const TListedProbe& AProbe) override;
+  void ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) override;
+  void EndListing() override;
+  void ClearProbes() override;
+  void ApplyEnded() override;
   void RefreshProbes() override;
   void RepaintTree() override;
-  void ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) override;
-  void ApplyEnded() override;
+
+  PVirtualNode RegistryNode() const { return FRegistryNode; }
+  PVirtualNode TaskSchedulerNode() const { return FTaskSchedulerNode; }
+  PVirtualNode ServicesNode() const { return FServicesNode; }
 
   // Clears the tree and adds the three roots, as the view does.
   void CreateRootNodes();

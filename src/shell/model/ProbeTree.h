@@ -1,12 +1,12 @@
-// The record of every node of the probe tree and the tree logic that needs no window: counting
-// a root's children and setting the roots' check states from them.
+// The probe tree's glue between the workers and the tree model, without a window: the record of
+// every node, the rows a listing adds and the states it reads, the roots' check states, and the
+// orders the view hands the apply worker.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <variant>
-
 #include <vector>
 
 #include "probes/ProbeApply.h"
@@ -42,7 +42,10 @@ void ShowRecordedState(TVirtualTreeModel& AVST, PVirtualNode ANode);
 // A probe's state read back from the system, into its node's record and check mark.
 void SetRecordedState(TVirtualTreeModel& AVST, PVirtualNode ANode, const TProbeReading& AReading);
 
-// The rows an apply run hands back are the tree's nodes.
+// A listed probe as the last child of its root, its state not known yet; the node is the row.
+TProbeRow AddListedProbe(TVirtualTreeModel& AVST, PVirtualNode ARoot, const TListedProbe& AProbe);
+
+// The rows the workers hand back are the tree's nodes.
 inline PVirtualNode NodeOfRow(TProbeRow ARow) {
   return const_cast<PVirtualNode>(static_cast<const TVirtualNode*>(ARow));
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "probes/UntTypes.h"
+#include "shell/model/ProbeTree.h"
 #include "ui/model/UiTypes.h"
-#include "workers/ProbeTree.h"
 
 // The four state colours a row's background is made of (normal or high-contrast scheme).
 struct TProbePalette {

@@ -80,3 +80,15 @@ TApplyOrder CheckBoxOrder(const TVirtualTreeModel& AVST, PVirtualNode ANode, TPa
   }
   return order;
 }
+
+TProbeRow AddListedProbe(TVirtualTreeModel& AVST, PVirtualNode ARoot, const TListedProbe& AProbe) {
+  const PVirtualNode node = AVST.AddChild(ARoot);
+  if (const PTreeData data = AVST.GetNodeData<TTreeData>(node)) {
+    data->Column1 = AProbe.Name;
+    data->Column2 = AProbe.Description;
+    data->Data = AProbe.Probe;
+    data->Id = AProbe.Id;
+    data->Optionnal = AProbe.Optional;
+  }
+  return node;
+}
