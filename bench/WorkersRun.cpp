@@ -33,6 +33,7 @@ class TBenchShell : public IMainWindow, public IBusyDialog, public IProbesView {
   IBusyDialog& BusyDialog() override { return *this; }
   void ShowProbeFailures(const TProbeFailures& AFailures) override { Failures += AFailures.size(); }
   void ShowRestorePointOutcome(const TRestorePointOutcome&) override {}
+  bool ConfirmUndo(const TUndoPreview&) override { return false; }
   void ShowUndoOutcome(const TUndoResult&) override {}
   TThread* Thread() const override { return FThread; }
   void SetThread(TThread* AThread) override { FThread = AThread; }

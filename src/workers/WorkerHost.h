@@ -14,6 +14,7 @@
 class TThread;
 class IProbesView;
 struct TUndoResult;
+struct TUndoPreview;
 
 // The view's own handle of one of its rows: a worker only hands it back.
 using TProbeRow = const void*;
@@ -62,6 +63,9 @@ class IMainWindow {
   virtual void ShowProbeFailures(const TProbeFailures& AFailures) = 0;
   // Success or the failure with its reason, once per restore point asked for.
   virtual void ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) = 0;
+  // What undoing the last run would do, found without changing anything: true when the user
+  // agrees to it. A preview that failed or finds nothing to put back is told, and answers false.
+  virtual bool ConfirmUndo(const TUndoPreview& APreview) = 0;
   // What an undo put back and what it left alone, once per undo agreed to.
   virtual void ShowUndoOutcome(const TUndoResult& AResult) = 0;
 };

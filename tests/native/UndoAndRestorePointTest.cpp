@@ -111,34 +111,45 @@ TEST_F(Workers, EachRunIsOneJournalEntryAndUndoPutsBackTheStateBeforeIt) {
             (std::vector<std::string>{"List", "Fix All", "Unfix Microsoft Task Scheduler"}));
   const auto afterGroup = FMachine.Reg().Dump();
 
-  // The dry run names the group's run and changes nothing.
-  TUndoPreview preview = PreviewUndoLast();
-  ASSERT_TRUE(preview.Result.Error.empty()) << preview.Result.Error;
-  ASSERT_TRUE(preview.Result.RunId);
-  EXPECT_EQ(*preview.Result.RunId, journal.ReadAll().Runs.back().Id);
-  ASSERT_EQ(preview.Result.Items.size(), 1u);
-  EXPECT_EQ(preview.Result.Items[0].Outcome, TUndoOutcome::WouldRestore);
-  EXPECT_EQ(FMachine.Reg().Dump(), afterGroup);
+  // The worker's dry run names the group's run and changes nothing; answered No, that is all.
+  FShell.AgreeToUndo = false;
+  FShell.Log.clear();
   {
-    TUndoChanges undo(true, FShell, *preview.Result.RunId, FQueue);
-    FShell.Log.clear();
+    TUndoChanges undo(true, FShell, FQueue);
     Run(undo);
   }
-  EXPECT_EQ(FShell.Log, (std::vector<std::string>{"Marquee on", "Marquee off", "ShowUndoOutcome"}));
+  EXPECT_EQ(FShell.Log, (std::vector<std::string>{"Marquee on", "Marquee off", "ConfirmUndo"}));
+  ASSERT_EQ(FShell.UndoQuestions.size(), 1u);
+  const TUndoResult& question = FShell.UndoQuestions[0];
+  ASSERT_TRUE(question.Error.empty()) << question.Error;
+  ASSERT_TRUE(question.RunId);
+  EXPECT_EQ(*question.RunId, journal.ReadAll().Runs.back().Id);
+  ASSERT_EQ(question.Items.size(), 1u);
+  EXPECT_EQ(question.Items[0].Outcome, TUndoOutcome::WouldRestore);
+  EXPECT_EQ(FMachine.Reg().Dump(), afterGroup);
+  EXPECT_EQ(commands().size(), 3u) << "no run without a change";
+
+  // Answered Yes: put back in the busy state, as a run of its own, and told.
+  FShell.AgreeToUndo = true;
+  FShell.Log.clear();
+  {
+    TUndoChanges undo(true, FShell, FQueue);
+    Run(undo);
+  }
+  EXPECT_EQ(FShell.Log, (std::vector<std::string>{"Marquee on", "Marquee off", "ConfirmUndo",
+                                                  "Marquee on", "Marquee off", "ShowUndoOutcome"}));
   ASSERT_EQ(FShell.UndoOutcomes.size(), 1u);
   EXPECT_EQ(FShell.UndoOutcomes[0].Items.size(), 1u);
-
-  // Then Fix All, undone by run: the registry and the service as the listing left them.
-  preview = PreviewUndoLast();
-  ASSERT_TRUE(preview.Result.RunId);
   EXPECT_EQ(commands().back(), TUndoChanges::kRunCommand);
-  const uint64_t fixAll = journal.ReadAll().Runs[1].Id;
-  {
-    TUndoChanges undo(true, FShell, fixAll, FQueue);
-    Run(undo);
-  }
-  ASSERT_EQ(FShell.UndoOutcomes.size(), 2u);
-  for (const TUndoItem& item : FShell.UndoOutcomes[1].Items) {
+
+  // Fix All's journal, one flush for all its writes, is whole: undone by run, the registry and
+  // the service are as the listing left them.
+  TUndoRequest request;
+  request.Scope = TUndoScope::Run;
+  request.RunId = journal.ReadAll().Runs[1].Id;
+  const TUndoResult undone =
+      RunUndo(journaled.Platform, InstalledUndoCatalogue(), journal.ReadAll(), request);
+  for (const TUndoItem& item : undone.Items) {
     SCOPED_TRACE(item.Subject);
     EXPECT_TRUE(item.Outcome == TUndoOutcome::Restored || item.Outcome == TUndoOutcome::Already)
         << UndoOutcomeWord(item.Outcome) << " " << item.Error;
@@ -152,17 +163,16 @@ TEST_F(Workers, EachRunIsOneJournalEntryAndUndoPutsBackTheStateBeforeIt) {
   EmptyCatalogue();
 }
 
-// Without a journal there is nothing to undo, and the worker says why instead of changing anything.
+// Without a journal there is nothing to undo: the question step is told why, and nothing runs.
 TEST_F(Workers, UndoWithoutAJournalReportsTheReason) {
-  const TUndoPreview preview = PreviewUndoLast();
-  EXPECT_FALSE(preview.Result.RunId);
-  EXPECT_NE(preview.Result.Error.find("no change journal"), std::string::npos);
   {
-    TUndoChanges undo(true, FShell, 1, FQueue);
+    TUndoChanges undo(true, FShell, FQueue);
     Run(undo);
   }
-  ASSERT_EQ(FShell.UndoOutcomes.size(), 1u);
-  EXPECT_NE(FShell.UndoOutcomes[0].Error.find("no change journal"), std::string::npos);
+  ASSERT_EQ(FShell.UndoQuestions.size(), 1u);
+  EXPECT_FALSE(FShell.UndoQuestions[0].RunId);
+  EXPECT_NE(FShell.UndoQuestions[0].Error.find("no change journal"), std::string::npos);
+  EXPECT_TRUE(FShell.UndoOutcomes.empty());
   EXPECT_FALSE(FShell.Marquee());
 }
 

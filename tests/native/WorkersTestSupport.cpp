@@ -2,6 +2,7 @@
 
 #include "platform/TextConvert.h"
 #include "probes/Translation.h"
+#include "workers/UndoChangesThread.h"
 #include "workers/UntEnumProbesThread.h"
 
 TFakeShell::TFakeShell() {
@@ -47,6 +48,13 @@ void TFakeShell::ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) {
   OnGui();
   Log.push_back("ShowRestorePointOutcome");
   Outcomes.push_back(AOutcome);
+}
+
+bool TFakeShell::ConfirmUndo(const TUndoPreview& APreview) {
+  OnGui();
+  Log.push_back("ConfirmUndo");
+  UndoQuestions.push_back(APreview.Result);
+  return AgreeToUndo;
 }
 
 void TFakeShell::ShowUndoOutcome(const TUndoResult& AResult) {

@@ -34,6 +34,7 @@ class TFakeShell : public IMainWindow, public IBusyDialog, public IProbesView {
   IBusyDialog& BusyDialog() override { return *this; }
   void ShowProbeFailures(const TProbeFailures& AFailures) override;
   void ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) override;
+  bool ConfirmUndo(const TUndoPreview& APreview) override;
   void ShowUndoOutcome(const TUndoResult& AResult) override;
   // IBusyDialog
   TThread* Thread() const override { return FThread; }
@@ -67,6 +68,9 @@ class TFakeShell : public IMainWindow, public IBusyDialog, public IProbesView {
   TProbeFailures Failures;
   std::vector<TRestorePointOutcome> Outcomes;
   std::vector<TUndoResult> UndoOutcomes;
+  // The dry runs the undo worker asked about, and the answer it gets.
+  std::vector<TUndoResult> UndoQuestions;
+  bool AgreeToUndo = true;
   int CheckEvents = 0;
   int CallsOffGuiThread = 0;
   // What RefreshProbes does besides logging.

@@ -38,6 +38,7 @@ class TFakeMainWindow : public IMainWindow, public IBusyDialog {
     Failures.insert(Failures.end(), AFailures.begin(), AFailures.end());
   }
   void ShowRestorePointOutcome(const TRestorePointOutcome&) override {}
+  bool ConfirmUndo(const TUndoPreview&) override { return false; }
   void ShowUndoOutcome(const TUndoResult&) override {}
   TThread* Thread() const override { return FThread; }
   void SetThread(TThread* AThread) override { FThread = AThread; }
