@@ -76,19 +76,25 @@ def expect_telemetry_row_red(window, when):
         raise e2e.CheckFailed(f"{when} the Telemetry row shows {colour}, not red")
 
 
+def listed_privacy(program, name):
+    """The main window once Privacy has listed the probes, with no failure told: the key can be
+    read."""
+    window = program.window()
+    window.wait_painted(f"{name}-home")
+    open_menu_and_choose(window, "Privacy")
+    wait_listed(window, f"{name}-listed", {UNPATCHED, OPTIONAL, ROOT})
+    if windows_sized(MESSAGE_BOX_WIDTH):
+        raise e2e.CheckFailed("the listing reported a key that can be read")
+    return window
+
+
 def test_fix_all_with_a_read_only_key_tells_the_failure_and_stays_red():
     """Fix All with the DataCollection policy key read-only: a failure box, the Telemetry row
     still red after the listing that follows, every other registry row green, and AllowTelemetry
     in that key still 1 in both views."""
     with ReadOnlyTelemetryKey() as key:
         with e2e.Program() as program:
-            window = program.window()
-            window.wait_painted("truth-home")
-            open_menu_and_choose(window, "Privacy")
-            wait_listed(window, "truth-listed", {UNPATCHED, OPTIONAL, ROOT})
-            if windows_sized(MESSAGE_BOX_WIDTH):
-                raise e2e.CheckFailed("the listing reported a key that can be read")
-
+            window = listed_privacy(program, "truth")
             window.click(*FIX)
             expect_failure_box("truth-fix-all-failure")
             wait_listed(window, "truth-fixed", {PATCHED, UNPATCHED, ROOT})
@@ -102,11 +108,7 @@ def test_the_probes_check_box_with_a_read_only_key_tells_the_failure_and_stays_r
     the row stays red with its box checked, and AllowTelemetry in that key is still 1."""
     with ReadOnlyTelemetryKey() as key:
         with e2e.Program() as program:
-            window = program.window()
-            window.wait_painted("truth-box-home")
-            open_menu_and_choose(window, "Privacy")
-            wait_listed(window, "truth-box-listed", {UNPATCHED, OPTIONAL, ROOT})
-
+            window = listed_privacy(program, "truth-box")
             window.click(CHECK_X, row_y(TELEMETRY))
             expect_failure_box("truth-box-failure")
             expect_telemetry_row_red(window, "after unchecking its box")
