@@ -515,8 +515,8 @@ void TFrmMain::CreateRestorePoint1Click() {
 void TFrmMain::UndoLastChanges1Click() {
   // A group's apply may still run before its busy state shows: one run at a time.
   if (!FRecording || Marquee() || (FFrameProbes && FFrameProbes->Running())) return;
-  // The window is disabled while an undo runs, and while it asks: the previous one has ended.
-  if (FUndo && !FUndo->Finished()) return;
+  // The window is disabled while an undo runs and its question is modal, so the previous one is
+  // past its last step: the wait ends at once.
   FUndo.reset();
   FUndo = std::make_unique<TUndoChanges>(true, *this);
   FUndo->SetPriority(tpHighest);
