@@ -46,7 +46,7 @@ TValueView ReadValueView(const TRegistryPatch& patch, uint32_t view) {
 }
 
 TPlannedValue PlanValue(const TRegistryPatch& patch, uint32_t view, TPatchMode mode,
-                               bool readOnly) {
+                        bool readOnly) {
   TPlannedValue planned;
   planned.Patch = &patch;
   planned.View = view;
@@ -151,4 +151,3 @@ std::wstring ValueText(const TRegValue& value) {
   return L"(type " + std::to_wstring(value.Type) + L", " + std::to_wstring(value.Data.size()) +
          L" bytes)";
 }
-
