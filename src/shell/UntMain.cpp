@@ -444,6 +444,12 @@ void TFrmMain::ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) {
   }
 }
 
+bool TFrmMain::ConfirmUndo(const TUndoPreview& APreview) {
+  if (FStopping) return false;
+  FUndoRunWords = UndoRunWords(APreview.Contents, APreview.Result.RunId);
+  return ShowUndoBox(UndoQuestion(APreview.Result, FUndoRunWords));
+}
+
 void TFrmMain::ShowUndoOutcome(const TUndoResult& AResult) {
   if (FStopping) return;
   // The tree never shows a state the machine no longer has: empty while the outcome is read,
@@ -504,12 +510,10 @@ void TFrmMain::CreateRestorePoint1Click() {
 void TFrmMain::UndoLastChanges1Click() {
   // A group's apply may still run before its busy state shows: one run at a time.
   if (!FRecording || Marquee() || (FFrameProbes && FFrameProbes->Running())) return;
-  // The window is disabled while an undo runs, so the previous one has ended.
+  // The window is disabled while an undo runs and its question is modal, so the previous one is
+  // past its last step: the wait ends at once.
   FUndo.reset();
-  const TUndoPreview preview = PreviewUndoLast();
-  FUndoRunWords = UndoRunWords(preview.Contents, preview.Result.RunId);
-  if (!ShowUndoBox(UndoQuestion(preview.Result, FUndoRunWords))) return;
-  FUndo = std::make_unique<TUndoChanges>(true, *this, *preview.Result.RunId);
+  FUndo = std::make_unique<TUndoChanges>(true, *this);
   FUndo->SetPriority(tpHighest);
   FUndo->Start();
 }

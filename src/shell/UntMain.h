@@ -54,6 +54,7 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   IBusyDialog& BusyDialog() override;
   void ShowProbeFailures(const TProbeFailures& AFailures) override;
   void ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) override;
+  bool ConfirmUndo(const TUndoPreview& APreview) override;
   void ShowUndoOutcome(const TUndoResult& AResult) override;
 
   // Stops every running worker and waits for it, serving its steps meanwhile; from now on the

@@ -1,8 +1,8 @@
 #include "ui/Application.h"
 
+#include "threads/SyncQueue.h"
+#include "threads/Thread.h"
 #include "ui/GdiPlus.h"
-#include "ui/model/SyncQueue.h"
-#include "ui/model/Thread.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "probes/UntRules.h"
 #include "shell/UntLoading.h"
 #include "shell/UntMain.h"
-#include "ui/model/Thread.h"
+#include "threads/Thread.h"
 
 namespace {
 
