@@ -89,8 +89,8 @@ void TEnumProbes::EnumRegistryProbes() {
       if (!createError.empty()) {
         reading.State = TProbeState::Error;
         reading.Error = createError;
-      } else if (!probe->CreateKey() && UntRules::IsWindows10OrGreater()) {
-        // A policy the listing leaves absent is not configured: at Windows' default, switched on.
+      } else if (probe->ListedWhenAbsent()) {
+        // A policy not configured is at Windows' default: switched on.
         reading.State = TProbeState::Unpatched;
       } else {
         continue;

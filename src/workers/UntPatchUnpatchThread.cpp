@@ -30,6 +30,8 @@ void TPatchUnpatch::Execute() {
     // is a run of its own.
     IPlatform& platform = CurrentPlatform();
     const TJournalRunScope run(platform.ChangeJournal(), FOrder.Command);
+    // Another run holds the journal: told once, and nothing is written.
+    if (!run.Error().empty()) throw EJournalError(run.Error());
     std::vector<TProbeTarget> targets;
     for (const TApplyEntry& entry : FOrder.Entries) targets.push_back(TargetOf(entry.Probe));
     // Made on this thread and left here: a scheduler session holds this thread's apartment.

@@ -147,8 +147,10 @@ TEST_F(Workers, EachRunIsOneJournalEntryAndUndoPutsBackTheStateBeforeIt) {
   TUndoRequest request;
   request.Scope = TUndoScope::Run;
   request.RunId = journal.ReadAll().Runs[1].Id;
-  const TUndoResult undone =
-      RunUndo(journaled.Platform, InstalledUndoCatalogue(), journal.ReadAll(), request);
+  const TUndoResult undone = [&] {
+    const TJournalRunScope run(&journal, "undo");
+    return RunUndo(journaled.Platform, InstalledUndoCatalogue(), journal.ReadAll(), request);
+  }();
   for (const TUndoItem& item : undone.Items) {
     SCOPED_TRACE(item.Subject);
     EXPECT_TRUE(item.Outcome == TUndoOutcome::Restored || item.Outcome == TUndoOutcome::Already)
