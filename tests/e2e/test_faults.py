@@ -14,9 +14,10 @@ MENU_WIDTH = 200
 MENU_BUTTON = (30, 20)
 MENU_ROWS = {"Privacy": (60, 88), "High Contrast Colors": (60, 212), "About": (60, 262)}
 CONTRAST_MARK = (8 + 8, 212)
-# A strip of the about view across its frame's left edge (client x, y, width, height): under the
-# menu, clear of a box centred over the window and of its shadow.
-ABOUT_EDGE = (8, 60, 24, 200)
+# A strip of the about view across its frame's left edge and the menu's bottom edge (client x, y,
+# width, height): clear of a box centred over the window and of the box's shadow, where the
+# menu's shadow stayed while the box was up.
+ABOUT_EDGE = (5, 276, 45, 24)
 
 
 def client_pixel(window, x, y):
@@ -191,8 +192,8 @@ def test_alt_f4_on_the_busy_dialog_stops_the_run_as_its_close_button_does():
 
 def test_the_menus_place_is_painted_again_when_its_item_opens_a_box():
     """On the about view, 'High Contrast Colors' closes the menu and asks 'Reload Program': the
-    about view's frame edge, which the menu covered, shows again while the box is up (the menu's
-    place stayed a white rectangle)."""
+    about view under the menu's place shows again while the box is up (the menu's shadow stayed
+    around a white rectangle until the box closed)."""
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("faults-menu-start")

@@ -14,6 +14,7 @@
 #include "platform/memory/MemoryMachine.h"
 #include "probes/UntRules.h"
 #include "shell/UntLoading.h"
+#include "shell/UntColors.h"
 #include "shell/UntMain.h"
 #include "ui/Timer.h"
 #include "ui/model/Thread.h"
@@ -56,7 +57,7 @@ class ShellWindow : public ::testing::Test {
     settings.Write(name, value);
   }
   // Answers every box the window shows by closing it (or with its first button, Yes or OK),
-  // and notes its title and list.
+  // and notes its title, its body and its list.
   void AnswerBoxes(bool firstButton = false) {
     FMain->KyMessageBox.OnBoxShown = [this, firstButton](TFrmKyMessageBox& box) {
       FBoxes.push_back(box.lTitle.Caption());
@@ -64,6 +65,7 @@ class ShellWindow : public ::testing::Test {
       // The list and the buttons are made as the box shows: answered from there.
       box.OnShow = [this, &box, firstButton, show = box.OnShow] {
         if (show) show();
+        if (box.Body()) FBodies.push_back(box.Body()->Caption());
         FLists.back() = box.ListEntries();
         if (firstButton) {
           // Enter, as the box's key handler takes it, once its modal loop runs.
@@ -86,6 +88,7 @@ class ShellWindow : public ::testing::Test {
   std::unique_ptr<TFrmMain> FMain;
   std::unique_ptr<TFrmLoading> FLoading;
   std::vector<std::wstring> FBoxes;
+  std::vector<std::wstring> FBodies;
   std::vector<std::vector<std::wstring>> FLists;
 };
 
@@ -262,16 +265,9 @@ TEST_F(ShellWindow, AnErrorNoHandlerCaughtStopsTheRunAndIsToldInAnErrorBox) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     FBoxes.clear();
+    FBodies.clear();
     Start();
-    std::vector<std::wstring> bodies;
-    FMain->KyMessageBox.OnBoxShown = [&](TFrmKyMessageBox& box) {
-      FBoxes.push_back(box.lTitle.Caption());
-      box.OnShow = [&, show = box.OnShow] {
-        if (show) show();
-        if (box.Body()) bodies.push_back(box.Body()->Caption());
-        PostMessageW(box.Handle(), WM_CLOSE, 0, 0);
-      };
-    };
+    AnswerBoxes();
     PumpUntil([] { return false; }, 200);  // the start notices, none here
     TBusyWorker worker(*FMain, false);
     worker.Start();
@@ -280,8 +276,8 @@ TEST_F(ShellWindow, AnErrorNoHandlerCaughtStopsTheRunAndIsToldInAnErrorBox) {
     ASSERT_TRUE(PumpUntil([&] { return !FBoxes.empty(); }));
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(FBoxes, std::vector<std::wstring>{L"SOMETHING WENT WRONG"});
-    ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_NE(bodies[0].find(L"marked for deletion"), std::wstring::npos) << ToUtf8(bodies[0]);
+    ASSERT_EQ(FBodies.size(), 1u);
+    EXPECT_NE(FBodies[0].find(L"marked for deletion"), std::wstring::npos) << ToUtf8(FBodies[0]);
     EXPECT_TRUE(worker.Finished()) << "the run was stopped";
     EXPECT_FALSE(FMain->Marquee());
     EXPECT_TRUE(IsWindowEnabled(FMain->Handle()));
@@ -308,19 +304,12 @@ TEST_F(ShellWindow, SettingsThatCannotBeSavedAreToldOnceAndTheirItemsStayAsTheyA
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     FBoxes.clear();
+    FBodies.clear();
     FMachine.Reg().ClearFaults();
     FMachine.Reg().PutDword(CU, key, V64, L"HIGH_CONTRAST", 1);
     if (c.ReadOnly) FMachine.Reg().FailOpen(CU, key, V64, WinError::AccessDenied, 0x2 /* set */);
-    std::vector<std::wstring> bodies;
     Start();
-    FMain->KyMessageBox.OnBoxShown = [&](TFrmKyMessageBox& box) {
-      FBoxes.push_back(box.lTitle.Caption());
-      box.OnShow = [&, show = box.OnShow] {
-        if (show) show();
-        if (box.Body()) bodies.push_back(box.Body()->Caption());
-        PostMessageW(box.Handle(), WM_CLOSE, 0, 0);
-      };
-    };
+    AnswerBoxes();
     PumpUntil([] { return false; }, 300);
     EXPECT_TRUE(FMain->HighContrastColors1->Checked) << "the stored setting is used";
     if (!c.ReadOnly) {
@@ -337,14 +326,15 @@ TEST_F(ShellWindow, SettingsThatCannotBeSavedAreToldOnceAndTheirItemsStayAsTheyA
     }
     EXPECT_EQ(FBoxes, std::vector<std::wstring>{L"SETTINGS CANNOT BE SAVED"})
         << "told once, and no reload is offered";
-    ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_NE(bodies[0].find(c.Reason), std::wstring::npos) << ToUtf8(bodies[0]);
+    ASSERT_EQ(FBodies.size(), 1u);
+    EXPECT_NE(FBodies[0].find(c.Reason), std::wstring::npos) << ToUtf8(FBodies[0]);
     EXPECT_TRUE(FMain->HighContrastColors1->Checked) << "the mark shows what is kept";
     EXPECT_FALSE(FMain->HighContrastColors1->Enabled);
     EXPECT_EQ(FMachine.Reg().GetDword(CU, key, V64, L"HIGH_CONTRAST"), 1u);
     Finish();
   }
   FMachine.Reg().ClearFaults();
+  LoadColors(false);  // the stored setting chose the high-contrast colours
 }
 
 TEST_F(ShellWindow, CloseButtonPressedWhileTheWorkersFailureBoxIsUpDoesNotHang) {
