@@ -2,8 +2,9 @@
 // not change: "D:P(A;;KR;;;WD)" lets everyone read and nobody write, whatever the parent grants.
 #pragma once
 
-#include <sddl.h>
 #include <windows.h>
+// After windows.h.
+#include <sddl.h>
 
 #include "platform/win32/Win32Handles.h"
 

@@ -1,8 +1,9 @@
 // key_access KEY [SDDL]: gives a registry key (HKCU\... or HKLM\..., 64-bit view) an access list,
 // by default one that lets everyone read it and nobody change it. The end-to-end tests use it to
 // make the program's settings key read-only. Exit code 0, or the system's error code.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h.
+#include <shellapi.h>
 
 #include <cwchar>
 
