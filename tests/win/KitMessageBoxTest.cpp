@@ -155,13 +155,13 @@ TEST_F(KitMessageBox, AListEntryWiderThanTheListIsWrappedWithNothingCut) {
   box.Error(L"Failures", L"These failed:%(LIST)%The others were handled.", nullptr, &list);
   ASSERT_GE(listRows.size(), 3u) << "one entry, several rows";
   EXPECT_LE(listOverflow, 0) << "a row runs past the list's edge";
-  std::wstring shown;
-  for (const std::wstring& row : listRows) shown += row;
+  std::wstring joined;
+  for (const std::wstring& row : listRows) joined += row;
   auto visible = [](std::wstring text) {
     std::erase(text, L' ');
     return text;
   };
-  EXPECT_EQ(visible(shown), visible(entry));
+  EXPECT_EQ(visible(joined), visible(entry));
   EXPECT_EQ(listHeight, int(listRows.size()) * 25);
 }
 
