@@ -12,7 +12,8 @@ import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-EXE = os.path.join(ROOT, "build", "win", "Stillmark.exe")
+# STILLMARK_EXE runs the tests against another build (an older one, to see a test fail).
+EXE = os.environ.get("STILLMARK_EXE") or os.path.join(ROOT, "build", "win", "Stillmark.exe")
 SHOTS = os.path.join(ROOT, "build", "e2e")
 
 
@@ -284,3 +285,23 @@ def screen_pixel(x, y):
     if _screen is None:
         _screen = _Screen()
     return _screen.pixel(x, y)
+
+
+def windows_sized(width, height=None):
+    """The visible windows of that width (and height): [(Window, (x, y, width, height))]."""
+    return [(w, g) for w, _, g in visible_windows()
+            if g[2] == width and (height is None or g[3] == height)]
+
+
+KEY_ACCESS = os.path.join(ROOT, "build", "win", "tests", "win", "key_access.exe")
+
+
+def make_key_read_only(key):
+    """Gives a registry key (HKCU\\... or HKLM\\...) an access list that lets everyone read it
+    and nobody change it, as an administrator might; Wine enforces it on every later open."""
+    if not os.path.exists(KEY_ACCESS):
+        raise Skipped("build/win/tests/win/key_access.exe is not built")
+    code = subprocess.run(["wine", KEY_ACCESS, key], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, timeout=60, check=False).returncode
+    if code != 0:
+        raise CheckFailed(f"key_access could not make {key} read-only: error {code}")

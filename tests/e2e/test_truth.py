@@ -17,8 +17,7 @@ READ_ONLY, FULL = "D:P(A;;KR;;;WD)", "D:P(A;;KA;;;WD)"
 
 def set_key_access(sddl):
     """Wine honours a key's access list: the program, elevated as it is, may then only read."""
-    key = READ_ONLY_KEY.split("\\", 1)[1]
-    result = subprocess.run(["wine", KEY_ACCESS, key, sddl], stdout=subprocess.DEVNULL,
+    result = subprocess.run(["wine", KEY_ACCESS, READ_ONLY_KEY, sddl], stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, timeout=60, check=False)
     if result.returncode != 0:
         raise e2e.CheckFailed(f"key_access {sddl} exited with {result.returncode}")

@@ -31,8 +31,10 @@ class TFakeHost : public IViewHost {
   TFakeHost() { FSettings.SetBundleName(L"Stillmark"); }
   void Browse(TMainView view) override { Browsed.push_back(view); }
   TKySettings& KySettings() override { return FSettings; }
+  void SettingsNotSaved(const EOSError& error) override { NotSaved.push_back(error.what()); }
 
   std::vector<TMainView> Browsed;
+  std::vector<std::string> NotSaved;
   TMemoryRegistry Registry;
 
  private:
@@ -336,11 +338,16 @@ TEST_P(ViewsTest, Win10CheckBoxWritesTheSettingAndContinueGoesHome) {
   view.cWin10.SimulateClick();
   EXPECT_EQ(stored(), 0u);
 
-  // A refused write leaves the box as the setting is, and nothing escapes the click.
+  EXPECT_TRUE(FHost.NotSaved.empty());
+
+  // A refused write leaves the box as the setting is, nothing escapes the click, and the window
+  // is told why.
   FHost.Registry.FailWrite(TRegistryRoot::CurrentUser, key, TRegView::Reg64);
   view.cWin10.SimulateClick();
   EXPECT_FALSE(view.cWin10.Checked());
   EXPECT_EQ(stored(), 0u);
+  ASSERT_EQ(FHost.NotSaved.size(), 1u);
+  EXPECT_NE(FHost.NotSaved[0].find("Windows10Nag"), std::string::npos) << FHost.NotSaved[0];
   FHost.Registry.ClearFaults();
 
   std::vector<std::wstring> opened;

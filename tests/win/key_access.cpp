@@ -1,36 +1,25 @@
-// key_access KEY SDDL: sets the access list of a key of HKEY_LOCAL_MACHINE (64-bit view) from
-// SDDL, for the end-to-end tests: "D:P(A;;KR;;;WD)" lets everyone read and nobody write,
-// "D:P(A;;KA;;;WD)" gives everyone every right back. Exit 0 when set, 1 with the reason on
-// stderr.
-#include "platform/win32/Win32Handles.h"
+// key_access KEY [SDDL]: gives a registry key (HKCU\... or HKLM\..., 64-bit view) an access list,
+// by default one that lets everyone read it and nobody change it. The end-to-end tests use it to
+// make the program's settings key read-only. Exit code 0, or the system's error code.
+#include <windows.h>
 // After windows.h.
-#include <sddl.h>
+#include <shellapi.h>
 
-#include <cstdio>
+#include <cwchar>
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) {
-    std::fputs("usage: key_access KEY-UNDER-HKLM SDDL\n", stderr);
-    return 2;
-  }
-  TKeyHandle key;
-  LSTATUS rc =
-      RegOpenKeyExW(HKEY_LOCAL_MACHINE, argv[1], 0, WRITE_DAC | KEY_WOW64_64KEY, key.Put());
-  if (rc != ERROR_SUCCESS) {
-    std::fprintf(stderr, "key_access: RegOpenKeyExW failed with %ld\n", static_cast<long>(rc));
-    return 1;
-  }
-  PSECURITY_DESCRIPTOR raw = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(argv[2], SDDL_REVISION_1, &raw,
-                                                            nullptr)) {
-    std::fprintf(stderr, "key_access: bad SDDL (%lu)\n", GetLastError());
-    return 1;
-  }
-  const TLocalMemory<void> descriptor(raw);
-  rc = RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, descriptor.Get());
-  if (rc != ERROR_SUCCESS) {
-    std::fprintf(stderr, "key_access: RegSetKeySecurity failed with %ld\n", static_cast<long>(rc));
-    return 1;
-  }
-  return 0;
+#include "KeyAccess.h"
+
+int main() {
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!args || count < 2 || count > 3) return ERROR_INVALID_PARAMETER;
+  const wchar_t* path = args[1];
+  HKEY hive = nullptr;
+  if (_wcsnicmp(path, L"HKCU\\", 5) == 0) hive = HKEY_CURRENT_USER;
+  if (_wcsnicmp(path, L"HKLM\\", 5) == 0) hive = HKEY_LOCAL_MACHINE;
+  const DWORD rc = hive ? SetKeyAccessList(hive, path + 5, KEY_WOW64_64KEY,
+                                           count == 3 ? args[2] : kReadOnlyKeyAccess)
+                        : DWORD(ERROR_INVALID_PARAMETER);
+  LocalFree(args);
+  return int(rc);
 }
