@@ -190,10 +190,13 @@ class Program:
         end_process(self.process)
 
     def window(self, title=r"^Stillmark [0-9]", timeout=180):
-        """The first visible window whose title matches (the main window's by default)."""
+        """The first visible window of this program whose title matches (the main window's by
+        default)."""
         def find():
-            ids = run(["xdotool", "search", "--onlyvisible", "--name", title]).split()
-            return ids[0] if ids else None
+            for xid in run(["xdotool", "search", "--onlyvisible", "--name", title]).split():
+                if Window(xid).pid() in (self.process.pid, None):
+                    return xid
+            return None
 
         return Window(wait_until(find, timeout, f"a window titled {title!r}"))
 
