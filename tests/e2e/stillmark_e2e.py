@@ -21,6 +21,14 @@ class CheckFailed(Exception):
     pass
 
 
+class WindowGone(CheckFailed, KeyError):
+    """The X window no longer exists (a KeyError as well, for callers that caught the missing
+    geometry that way)."""
+
+    def __str__(self):
+        return Exception.__str__(self)
+
+
 class Skipped(Exception):
     """The test cannot run in this checkout (what it needs is not built yet); not a failure."""
 
@@ -94,7 +102,7 @@ class Window:
         text = run(["xdotool", "getwindowgeometry", "--shell", self.xid])
         values = dict(line.split("=", 1) for line in text.split() if "=" in line)
         if not all(k in values for k in ("X", "Y", "WIDTH", "HEIGHT")):
-            raise CheckFailed(f"the window {self.xid} is gone (it answers no geometry)")
+            raise WindowGone(f"the window {self.xid} is gone (it answers no geometry)")
         return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def pid(self):
@@ -365,8 +373,6 @@ UNPATCHED, OPTIONAL, PATCHED, ROOT = "#F8D7DA", "#FFF3CD", "#D4EDDA", "#EEF2F3"
 # The Windows-version view's bottom bar: its check box and "Continue Anyway".
 WINDOWS10_TICK = (20, 501 - 49 + 24)
 WINDOWS10_CONTINUE = (590 - 8 - 60, 501 - 49 + 24)
-# The close button's background while the pointer rests on it.
-CLOSE_HOVER = "#DD1021"
 
 CLI = os.path.join(ROOT, "build", "win", "stillmark-cli.exe")
 SERVICES = ["DcpSvc", "DiagTrack", "fsvc", "SensrSvc", "SensorService", "bthserv", "WerSvc",
@@ -472,19 +478,6 @@ def wait_busy_dialog(window, timeout=20):
             return
     screen_shot("no-busy-dialog")
     raise CheckFailed(f"timed out after {timeout} s waiting for the busy dialog")
-
-
-def hover(point, colour, what, timeout=60):
-    """Moves the pointer onto a screen point in small steps until the pixel there turns colour
-    (the control under it shows its hover state): the sign that the move was handled."""
-    def hovered():
-        if near(screen_pixel(*point), colour, 40):
-            return True
-        # After the pointer left a window, Wine sends mouse moves again only on small steps.
-        for dx in (-6, -3, 0):
-            run(["xdotool", "mousemove", "--sync", str(point[0] + dx), str(point[1])])
-        return near(screen_pixel(*point), colour, 40)
-    wait_until(hovered, timeout, what)
 
 
 def start_restore_point_until_busy(window, throttle, attempts=3):

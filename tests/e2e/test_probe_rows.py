@@ -9,7 +9,7 @@ import subprocess
 import time
 
 import stillmark_e2e as e2e
-from stillmark_e2e import (BUSY_DIALOG, CLI, CLOSE_HOVER, FIX, MENU_BUTTON, OPTIONAL, PATCHED,
+from stillmark_e2e import (BUSY_DIALOG, CLI, FIX, MENU_BUTTON, OPTIONAL, PATCHED,
                            REFRESH, ROOT, SERVICES, SETTINGS, UNPATCHED, busy_close_button,
                            client_pixel, darkened, near, open_menu_and_choose, tree_colours,
                            wait_busy_dialog, wait_listed, windows_sized)
@@ -158,17 +158,20 @@ def test_busy_state_of_a_listing_and_its_close_button():
                 throttle.hold(False)
             if windows_sized(200):
                 raise e2e.CheckFailed("the menu is open during the listing")
-            window.click(*MENU_BUTTON)
-            # Input is handled in order: once the close button shows the pointer resting on
-            # it, the click on the darkened window has been handled too.
-            e2e.hover(close, CLOSE_HOVER, "the close button to show the pointer on it")
-            if e2e.menu_shown():
-                raise e2e.CheckFailed("the darkened window opened its menu")
             if not windows_sized(*BUSY_DIALOG):
                 raise e2e.CheckFailed("the listing ended before its close button was tried")
-            e2e.run(["xdotool", "click", "1"])
-            e2e.wait_until(lambda: not windows_sized(*BUSY_DIALOG), 120,
-                           "the busy dialog to go after its close button")
+            window.click(*MENU_BUTTON)
+            e2e.run(["xdotool", "mousemove", "--sync", str(close[0] - 8), str(close[1]),
+                     "mousemove", "--sync", str(close[0]), str(close[1]), "click", "1"])
+
+            # Input is handled in order: once the close button's click has ended the listing,
+            # the click on the darkened window has been handled too. A menu that it opened
+            # would stay open until then.
+            def closed():
+                if e2e.menu_shown():
+                    raise e2e.CheckFailed("the darkened window opened its menu")
+                return not windows_sized(*BUSY_DIALOG)
+            e2e.wait_until(closed, 120, "the busy dialog to go after its close button")
         e2e.wait_until(lambda: client_pixel(window, *sample) == "#FFFFFF", 60,
                        "the overlay to go")
         if program.process.poll() is not None:
