@@ -369,7 +369,8 @@ FIX = (532, 476)
 UNFIX = (428, 476)
 REFRESH = (58, 476)
 TREE = (2, CAPTION + 40, 570, 501 - CAPTION - 40 - 51)
-UNPATCHED, OPTIONAL, PATCHED, ROOT = "#F8D7DA", "#FFF3CD", "#D4EDDA", "#EEF2F3"
+# Row backgrounds by state; ROOT_ROW is a group's row (ROOT is the checkout).
+UNPATCHED, OPTIONAL, PATCHED, ROOT_ROW = "#F8D7DA", "#FFF3CD", "#D4EDDA", "#EEF2F3"
 # The Windows-version view's bottom bar: its check box and "Continue Anyway".
 WINDOWS10_TICK = (20, 501 - 49 + 24)
 WINDOWS10_CONTINUE = (590 - 8 - 60, 501 - 49 + 24)

@@ -9,10 +9,11 @@ import subprocess
 import time
 
 import stillmark_e2e as e2e
-from stillmark_e2e import (BUSY_DIALOG, CLI, FIX, MENU_BUTTON, OPTIONAL, PATCHED,
-                           REFRESH, ROOT, SERVICES, SETTINGS, UNPATCHED, busy_close_button,
-                           client_pixel, darkened, near, open_menu_and_choose, tree_colours,
-                           wait_busy_dialog, wait_listed, windows_sized)
+from stillmark_e2e import ROOT_ROW as ROOT
+from stillmark_e2e import (BUSY_DIALOG, CLI, FIX, MENU_BUTTON, OPTIONAL, PATCHED, REFRESH,
+                           SERVICES, SETTINGS, UNPATCHED, busy_close_button, client_pixel,
+                           darkened, near, open_menu_and_choose, tree_colours, wait_busy_dialog,
+                           wait_listed, windows_sized)
 
 # Rows of the tree in client coordinates: the first root's centre, then one every 26 px.
 FIRST_ROW, ROW_HEIGHT = 94, 26

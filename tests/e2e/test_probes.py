@@ -3,9 +3,10 @@ value of the wrong type, each read back from the registry and the services by th
 
 import stillmark_e2e as e2e
 # The window map and these helpers live in the harness; they stay importable from here.
+from stillmark_e2e import ROOT_ROW as ROOT
 from stillmark_e2e import (  # noqa: F401
-    BUSY_DIALOG, CLI, FIX, MESSAGE_BOX_WIDTH, OPTIONAL, PATCHED, ROOT, SERVICES, TELEMETRY_KEY,
-    TREE, UNFIX, UNPATCHED, answer_message_boxes, listed_registry_probes, open_menu_and_choose,
+    BUSY_DIALOG, CLI, FIX, MESSAGE_BOX_WIDTH, OPTIONAL, PATCHED, SERVICES, TELEMETRY_KEY, TREE,
+    UNFIX, UNPATCHED, answer_message_boxes, listed_registry_probes, open_menu_and_choose,
     tree_colours, wait_listed, windows_sized)
 
 

@@ -10,8 +10,9 @@ import stillmark_e2e as e2e
 # and stay importable from here.
 from stillmark_e2e import (  # noqa: F401
     BUSY_DIALOG, DESIGNED, MENU_BUTTON, MENU_ROWS, MESSAGE_BOX_WIDTH, SCREEN, SETTINGS,
-    WINDOWS10_TICK, busy_dialog_place, client_pixel, darkened, near, open_menu, open_menu_and_choose,
-    settled_pixel, start_restore_point_until_busy, wait_busy_dialog, windows_sized)
+    WINDOWS10_TICK, busy_dialog_place, client_pixel, darkened, near, open_menu,
+    open_menu_and_choose, settled_pixel, start_restore_point_until_busy, wait_busy_dialog,
+    windows_sized)
 
 
 def program_version():

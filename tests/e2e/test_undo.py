@@ -3,7 +3,8 @@ put back, does it, reports the outcome, and the registry and the services read b
 Fix All."""
 
 import stillmark_e2e as e2e
-from stillmark_e2e import (FIX, MESSAGE_BOX_WIDTH, PATCHED, ROOT, SERVICES, TELEMETRY_KEY, UNPATCHED,
+from stillmark_e2e import ROOT_ROW as ROOT
+from stillmark_e2e import (FIX, MESSAGE_BOX_WIDTH, PATCHED, SERVICES, TELEMETRY_KEY, UNPATCHED,
                            answer_box, listed_registry_probes, open_menu_and_choose,
                            tree_colours, wait_listed, windows_sized)
 
