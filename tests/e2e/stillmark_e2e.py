@@ -14,7 +14,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 EXE = os.path.join(ROOT, "build", "win", "Stillmark.exe")
-SHOTS = os.path.join(ROOT, "build", "e2e")
+# Where screenshots go; runs side by side each name their own folder.
+SHOTS = os.environ.get("STILLMARK_E2E_SHOTS") or os.path.join(ROOT, "build", "e2e")
 
 
 class CheckFailed(Exception):
