@@ -93,6 +93,10 @@ TJournalChange JournalChangeOf(const TCliPlannedChange& planned) {
   TJournalChange change;
   change.Kind = TJournalKind::Value;
   change.Root = planned.Patch->Root();
+  // A per-user value: the account whose hive this run writes, as the journalling registry names it.
+  if (change.Root == TRegistryRoot::CurrentUser) {
+    change.User = planned.Patch->Registry().CurrentUserSid();
+  }
   change.View = planned.View;
   change.Path = planned.Patch->RelativeKeyPath();
   change.Name = planned.Patch->ValueName();
