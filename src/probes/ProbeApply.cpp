@@ -41,6 +41,10 @@ TJournalChange JournalChangeOf(const TPlannedValue& APlanned) {
   TJournalChange change;
   change.Kind = TJournalKind::Value;
   change.Root = APlanned.Patch->Root();
+  // A per-user value: the account whose hive this run writes, as the journalling registry names it.
+  if (change.Root == TRegistryRoot::CurrentUser) {
+    change.User = APlanned.Patch->Registry().CurrentUserSid();
+  }
   change.View = APlanned.View;
   change.Path = APlanned.Patch->RelativeKeyPath();
   change.Name = APlanned.Patch->ValueName();
