@@ -574,3 +574,46 @@ def wait_listed(window, name, wanted, timeout=300):
             return None
         return wanted <= tree_colours(window, name)
     wait_until(listed, timeout, f"the tree showing {sorted(wanted)}")
+
+
+# Rows of the tree in client coordinates: the first root's centre, then one every 26 px.
+FIRST_ROW, ROW_HEIGHT = 94, 26
+CHECK_X, ROOT_CHECK_X, EXPANDER_X = 44, 26, 8
+BLANK_X = 192  # between the name and the description: the row's own background
+DESCRIPTION = (204, 360)  # left edge and width of the description cell
+TELEMETRY, REVEAL_PASSWORD = 1, 2  # rows under the expanded registry root
+KEYS = [r"HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection",
+        r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\DataCollection"]
+
+
+def row_y(row):
+    return FIRST_ROW + row * ROW_HEIGHT
+
+
+def row_colour(window, row):
+    return client_pixel(window, BLANK_X, row_y(row))
+
+
+def wait_row(window, row, colour, what):
+    wait_until(lambda: row_colour(window, row) == colour and not windows_sized(*BUSY_DIALOG),
+                   300, what)
+
+
+def telemetry_values():
+    """AllowTelemetry's data in both keys and both views, as reg.exe prints it."""
+    return {(key, view): reg_query(key, "AllowTelemetry", view)
+            for key in KEYS for view in (32, 64)}
+
+
+def set_telemetry(data):
+    for key in KEYS:
+        for view in (32, 64):
+            run(["wine", "reg", "add", key, "/v", "AllowTelemetry", "/t", "REG_DWORD", "/d",
+                     str(data), "/f", f"/reg:{view}"])
+
+
+def expect_telemetry(data, when):
+    values = telemetry_values()
+    wrong = {place: value for place, value in values.items() if value != ("REG_DWORD", hex(data))}
+    if wrong:
+        raise CheckFailed(f"{when} AllowTelemetry reads {wrong}, not {data}")

@@ -14,48 +14,9 @@ from stillmark_e2e import (BUSY_DIALOG, CLI, FIX, MENU_BUTTON, OPTIONAL, PATCHED
                            SERVICES, SETTINGS, UNPATCHED, busy_close_button, client_pixel,
                            darkened, near, open_menu_and_choose, tree_colours, wait_busy_dialog,
                            wait_listed, windows_sized)
-
-# Rows of the tree in client coordinates: the first root's centre, then one every 26 px.
-FIRST_ROW, ROW_HEIGHT = 94, 26
-CHECK_X, ROOT_CHECK_X, EXPANDER_X = 44, 26, 8
-BLANK_X = 192  # between the name and the description: the row's own background
-DESCRIPTION = (204, 360)  # left edge and width of the description cell
-TELEMETRY, REVEAL_PASSWORD = 1, 2  # rows under the expanded registry root
-KEYS = [r"HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection",
-        r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\DataCollection"]
-
-
-def row_y(row):
-    return FIRST_ROW + row * ROW_HEIGHT
-
-
-def row_colour(window, row):
-    return client_pixel(window, BLANK_X, row_y(row))
-
-
-def wait_row(window, row, colour, what):
-    e2e.wait_until(lambda: row_colour(window, row) == colour and not windows_sized(*BUSY_DIALOG),
-                   300, what)
-
-
-def telemetry_values():
-    """AllowTelemetry's data in both keys and both views, as reg.exe prints it."""
-    return {(key, view): e2e.reg_query(key, "AllowTelemetry", view)
-            for key in KEYS for view in (32, 64)}
-
-
-def set_telemetry(data):
-    for key in KEYS:
-        for view in (32, 64):
-            e2e.run(["wine", "reg", "add", key, "/v", "AllowTelemetry", "/t", "REG_DWORD", "/d",
-                     str(data), "/f", f"/reg:{view}"])
-
-
-def expect_telemetry(data, when):
-    values = telemetry_values()
-    wrong = {place: value for place, value in values.items() if value != ("REG_DWORD", hex(data))}
-    if wrong:
-        raise e2e.CheckFailed(f"{when} AllowTelemetry reads {wrong}, not {data}")
+from stillmark_e2e import (BLANK_X, CHECK_X, DESCRIPTION, EXPANDER_X, FIRST_ROW, KEYS,
+                           REVEAL_PASSWORD, ROOT_CHECK_X, ROW_HEIGHT, TELEMETRY, expect_telemetry,
+                           row_colour, row_y, set_telemetry, telemetry_values, wait_row)
 
 
 def test_one_probes_check_box_and_the_services_root():

@@ -6,9 +6,10 @@ import os
 import subprocess
 
 import stillmark_e2e as e2e
-from test_probes import wait_listed, answer_message_boxes, UNPATCHED, OPTIONAL, PATCHED, ROOT, FIX
-from test_probe_rows import row_colour, row_y, set_telemetry, CHECK_X, TELEMETRY, KEYS
-from test_shell import open_menu_and_choose, windows_sized, near, BUSY_DIALOG, MESSAGE_BOX_WIDTH
+from stillmark_e2e import ROOT_ROW as ROOT
+from stillmark_e2e import (BUSY_DIALOG, CHECK_X, FIX, KEYS, MESSAGE_BOX_WIDTH, OPTIONAL, PATCHED,
+                           TELEMETRY, UNPATCHED, answer_message_boxes, near, open_menu_and_choose,
+                           row_colour, row_y, set_telemetry, wait_listed, windows_sized)
 
 KEY_ACCESS = os.path.join(e2e.ROOT, "build", "win", "tests", "win", "key_access.exe")
 READ_ONLY_KEY = KEYS[0]
