@@ -617,3 +617,10 @@ def expect_telemetry(data, when):
     wrong = {place: value for place, value in values.items() if value != ("REG_DWORD", hex(data))}
     if wrong:
         raise CheckFailed(f"{when} AllowTelemetry reads {wrong}, not {data}")
+
+
+def plant_telemetry_string():
+    """A REG_SZ where the telemetry probe expects a DWORD, in both views."""
+    for view in (32, 64):
+        run(["wine", "reg", "add", TELEMETRY_KEY, "/v", "AllowTelemetry", "/t", "REG_SZ", "/d",
+             "planted", "/f", f"/reg:{view}"])

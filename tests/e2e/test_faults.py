@@ -5,7 +5,6 @@ after a menu item opened a box. Each must be told or mended, never left silent."
 import stillmark_e2e as e2e
 
 SETTINGS = r"HKCU\Software\Corvane\Stillmark"
-TELEMETRY_KEY = r"HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection"
 BUSY_DIALOG = (325, 164)
 MESSAGE_BOX_WIDTH = 477
 MENU_WIDTH = 200
@@ -128,9 +127,7 @@ def test_a_long_failure_line_is_wrapped_in_the_failure_box():
     """A REG_SZ planted where the telemetry probe expects a DWORD: the listing's failure box
     shows its one failure (the value's path and why) on several rows of the list, none of them
     reaching the list's right edge, where the line used to be cut."""
-    for view in (32, 64):
-        e2e.run(["wine", "reg", "add", TELEMETRY_KEY, "/v", "AllowTelemetry", "/t", "REG_SZ",
-                 "/d", "planted", "/f", f"/reg:{view}"])
+    e2e.plant_telemetry_string()
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("faults-wrap-start")

@@ -47,9 +47,7 @@ def test_a_value_of_the_wrong_type_is_reported_and_the_rest_is_fixed():
     """A REG_SZ planted where the telemetry probe expects a DWORD: the listing still shows the
     other probes and a message box tells of the failure; Fix All patches every other probe and
     reports that one again, leaving the planted value alone."""
-    for view in (32, 64):
-        e2e.run(["wine", "reg", "add", TELEMETRY_KEY, "/v", "AllowTelemetry", "/t", "REG_SZ",
-                 "/d", "planted", "/f", f"/reg:{view}"])
+    e2e.plant_telemetry_string()
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("wrong-type-home")
