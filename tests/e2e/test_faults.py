@@ -3,25 +3,15 @@ while it runs, a failure too long for its box, the busy dialog closed by key, an
 after a menu item opened a box. Each must be told or mended, never left silent."""
 
 import stillmark_e2e as e2e
+from stillmark_e2e import (BUSY_DIALOG, MENU_BUTTON, MENU_ROWS, MENU_WIDTH, MESSAGE_BOX_WIDTH,
+                           SETTINGS, client_pixel)
 
-SETTINGS = r"HKCU\Software\Corvane\Stillmark"
-BUSY_DIALOG = (325, 164)
-MESSAGE_BOX_WIDTH = 477
-MENU_WIDTH = 200
-# Client coordinates: the menu button, the action menu's rows under it (row centres), the check
-# mark of "High Contrast Colors" (its glyph is drawn 8 px from the menu's left edge).
-MENU_BUTTON = (30, 20)
-MENU_ROWS = {"Privacy": (60, 88), "High Contrast Colors": (60, 212), "About": (60, 262)}
+# The check mark of "High Contrast Colors" (its glyph is drawn 8 px from the menu's left edge).
 CONTRAST_MARK = (8 + 8, 212)
 # A strip of the about view across its frame's left edge and the menu's bottom edge (client x, y,
 # width, height): clear of a box centred over the window and of the box's shadow, where the
 # menu's shadow stayed while the box was up.
 ABOUT_EDGE = (5, 276, 45, 24)
-
-
-def client_pixel(window, x, y):
-    left, top, _, _ = window.geometry()
-    return e2e.screen_pixel(left + x, top + y)
 
 
 def open_menu(window):
