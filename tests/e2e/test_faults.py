@@ -57,6 +57,20 @@ def region(path, x, y, width, height):
     return e2e.run(["convert", path, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "txt:-"])
 
 
+def text_right(path, list_right, top, height, search=24):
+    """Where a list's text room ends: a scroll bar's left edge (the first column of the last
+    pixels with none of the list's white: track, border or thumb all the way down), else the
+    list's right edge."""
+    columns = {}
+    for line in region(path, list_right - search, top, search, height).splitlines()[1:]:
+        column = int(line.split(",")[0])
+        columns.setdefault(column, set()).add(line.split()[2].upper())
+    for column in sorted(columns):
+        if "#FFFFFF" not in columns[column]:
+            return list_right - search + column
+    return list_right
+
+
 def test_a_read_only_settings_key_is_read_and_told_once():
     """HIGH_CONTRAST = 1 stored in a settings key whose access list grants only reading: the
     program says at start, in one box, that its settings cannot be saved (no other box comes),
@@ -136,10 +150,12 @@ def test_a_long_failure_line_is_wrapped_in_the_failure_box():
         rows = e2e.wait_until(bar_rows, 20, "the failure list to paint")
         if len(rows) < 50:
             raise e2e.CheckFailed(f"the failure takes {len(rows) // 25} row(s): its line is cut")
-        # Nothing of the rows' text in the last 10 px of the list (text pixels are dark).
-        list_right = x + width - 8
-        edge = region(e2e.screen_shot("faults-wrap-box"), list_right - 10, y + 41 + rows[0], 10,
-                      rows[-1] - rows[0] + 1)
+        # Nothing of the rows' text in the last 10 px of its room (text pixels are dark): the
+        # list's edge, or the left border of its scroll bar when the text is longer than the list.
+        shot = e2e.screen_shot("faults-wrap-box")
+        top, span = y + 41 + rows[0], rows[-1] - rows[0] + 1
+        right = text_right(shot, x + width - 8, top, span)
+        edge = region(shot, right - 10, top, 10, span)
         dark = [line for line in edge.splitlines()[1:]
                 if sum(int(line.split("#")[1][i:i + 2], 16) for i in (0, 2, 4)) < 3 * 160]
         if dark:
