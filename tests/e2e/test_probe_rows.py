@@ -174,8 +174,9 @@ def test_high_contrast_privacy_twice_lists_once_and_refresh_lists_anew():
 
 def test_closing_during_fix_all_leaves_every_value_whole():
     """A close sent while Fix All is writing ends the program with exit code 0;
-    afterwards every registry value in every view holds either its default or its patched data
-    (nothing half written, nothing failed) and every service is enabled or disabled."""
+    afterwards every registry value in every view holds either its default or its patched data,
+    or is still absent (nothing half written, nothing failed) and every service is enabled or
+    disabled."""
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("close-fix-home")
@@ -210,7 +211,8 @@ def test_closing_during_fix_all_leaves_every_value_whole():
         for value in probe.get("values", []):
             for view in value["views"]:
                 states.setdefault(view["state"], []).append(f"{probe['id']} {value['name']}")
-    if set(states) - {"unpatched", "patched"}:
+    # Absent: a Windows 11 policy, which the listing leaves unconfigured, not yet reached.
+    if set(states) - {"unpatched", "patched", "absent"}:
         raise e2e.CheckFailed(f"after the close the values read {states}")
     starts = {name: e2e.service_start_type(name) for name in SERVICES}
     print(f"{len(states.get('patched', []))} values patched before the close; services {starts}")
