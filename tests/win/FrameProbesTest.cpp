@@ -214,13 +214,20 @@ TEST_F(FrameProbesTest, ARootsCheckBoxAppliesItsWholeGroupInAWorkerAndReportsOnc
   EXPECT_TRUE(FMain.Failures.empty());
 }
 
+// An optional policy that the listing leaves unconfigured and Fix All leaves alone: still absent.
+bool Untouched(const TRegistryPatcher& probe) {
+  return probe.ListedWhenAbsent() && probe.IsOptional();
+}
+
 TEST_F(FrameProbesTest, FixAllLeavesOptionalProbesAndUnfixAllRollsEveryOneBack) {
   Show();
   FView->btnFixClick();
   Settle();
   for (const auto& probe : *RegistryPatcherList) {
     SCOPED_TRACE(std::string(probe->Name().begin(), probe->Name().end()));
-    EXPECT_EQ(probe->Status(), probe->IsOptional() ? psUnpatched : psPatched);
+    EXPECT_EQ(probe->Status(), Untouched(*probe)     ? psUnknown
+                               : probe->IsOptional() ? psUnpatched
+                                                     : psPatched);
     EXPECT_EQ(Record(Find(probe->Name()))->Patched, !probe->IsOptional()) << "listed anew";
   }
   EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Disabled);
@@ -229,7 +236,9 @@ TEST_F(FrameProbesTest, FixAllLeavesOptionalProbesAndUnfixAllRollsEveryOneBack) 
   Settle();
   FView->btnRestoreClick();
   Settle();
-  for (const auto& probe : *RegistryPatcherList) EXPECT_EQ(probe->Status(), psUnpatched);
+  for (const auto& probe : *RegistryPatcherList) {
+    EXPECT_EQ(probe->Status(), Untouched(*probe) ? psUnknown : psUnpatched);
+  }
   EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Auto);
   EXPECT_TRUE(FMain.Failures.empty());
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -406,12 +407,14 @@ TEST_P(ViewsTest, AboutRowSitsCentredAboveTheSeparatorAndTheTextScrollsByLines) 
       EXPECT_EQ(view.p1.Top(), 0);
       continue;
     }
+    // A text that overflows by less than a line scrolls as far as it overflows.
+    const int overflow = view.sb.Range() - view.sb.ClientHeight();
     view.sb.Perform(WM_VSCROLL, SB_LINEDOWN);
-    EXPECT_EQ(view.sb.Position(), line);
-    EXPECT_EQ(view.p1.Top(), -line);
+    EXPECT_EQ(view.sb.Position(), std::min(line, overflow));
+    EXPECT_EQ(view.p1.Top(), -view.sb.Position());
     view.sb.Perform(WM_VSCROLL, SB_LINEDOWN);
     view.sb.Perform(WM_VSCROLL, SB_LINEUP);
-    EXPECT_EQ(view.sb.Position(), line);
+    EXPECT_EQ(view.sb.Position(), std::max(0, std::min(2 * line, overflow) - line));
 
     // Laying out again while scrolled keeps the text where the scroll box has it.
     view.UpdateLayout();
