@@ -259,9 +259,10 @@ TEST_F(Workers, StoppedGroupRunGivesTheProbesLeftOverTheirOwnMarksBack) {
        node = FShell.Tree.GetNextSibling(node)) {
     FShell.Tree.WriteCheckState(node, csUncheckedNormal);
   }
-  // Stopped before its first probe: its steps only run while this thread serves them.
-  TPatchUnpatch group(false, FShell, CheckBox(FShell.RegistryNode(), pmPatch, 1h), FQueue);
+  // Stopped before its first probe: asked to stop before it starts.
+  TPatchUnpatch group(true, FShell, CheckBox(FShell.RegistryNode(), pmPatch, 1h), FQueue);
   group.Terminate();
+  group.Start();
   group.WaitFor();
 
   EXPECT_EQ(Value(L"Telemetry"), 0u);
