@@ -56,16 +56,13 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
   const ViewLayout::TAboutLayout designed = ViewLayout::AboutDesigned({});
   ImgPortrait.SetPicture(ResourcePicture(picPortrait));
   ImgPortrait.SetBounds(0, designed.Portrait.Top, picPortrait.Width, picPortrait.Height);
-  ImgPortrait.SetCursor(crHandPoint);
-  ImgPortrait.OnClick = [this] {
-    OpenLink(std::wstring(Links::LinkAddress(Links::lnkAuthorMessage)));
-  };
+  BindLink(ImgPortrait, Links::lnkAuthorMessage, OpenLink);
 
   Look::SetBadgeLook(btnCorvane);
   btnCorvane.SetBounds(0, designed.Portrait.Top, picMakerLogo.Width, picMakerLogo.Height);
   btnCorvane.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picMakerLogo));
   btnCorvane.LookAndFeel().Glyph().SetFill(false);
-  btnCorvane.OnClick = [this] { OpenLink(std::wstring(Links::LinkAddress(Links::lnkMakerSite))); };
+  BindLink(btnCorvane, Links::lnkMakerSite, OpenLink);
 
   struct TBadge {
     TKyButton2& Button;
@@ -82,8 +79,7 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
                   Links::lnkMakerProfessional},
        }) {
     LinkBadge(badge.Button, badge.Glyph, badge.Network);
-    const Links::TLink link = badge.Link;
-    badge.Button.OnClick = [this, link] { OpenLink(std::wstring(Links::LinkAddress(link))); };
+    BindLink(badge.Button, badge.Link, OpenLink);
   }
 
   sSep.SetBounds(0, designed.Sep.Top, 100, 3);

@@ -14,8 +14,6 @@ const wchar_t* const HomeText =
     L"intrusive, so we designed this utility to safely disable them. It also includes rollback "
     L"capability in case you change your mind.";
 
-std::wstring Address(Links::TLink link) { return std::wstring(Links::LinkAddress(link)); }
-
 }  // namespace
 
 TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
@@ -46,7 +44,7 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
   btnSMK.SetBounds(0, 16, picAppLogo.Width, picAppLogo.Height);
   btnSMK.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picAppLogo));
   btnSMK.LookAndFeel().Glyph().SetFill(false);
-  btnSMK.OnClick = [this] { OpenLink(Address(Links::lnkProgramPage)); };
+  BindLink(btnSMK, Links::lnkProgramPage, OpenLink);
 
   Look::SetBadgeLook(btnTweak);
   btnTweak.SetBounds(0, 0, picTweakGlyph.Width, picTweakGlyph.Height);
@@ -67,8 +65,7 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
 
   ImgStars.SetPicture(ResourcePicture(picRatingStars));
   ImgStars.SetBounds(8, 5, picRatingStars.Width, picRatingStars.Height);
-  ImgStars.SetCursor(crHandPoint);
-  ImgStars.OnClick = [this] { OpenLink(Address(Links::lnkRating)); };
+  BindLink(ImgStars, Links::lnkRating, OpenLink);
 
   labelRate.SetCaption(L"You like our tools? give us 5 stars on facebook to support us.");
   KyLabelClasses::TKyLookAndFeel rate = labelRate.LookAndFeel();
@@ -80,8 +77,7 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
   labelRate.SetLookAndFeel(rate);
   labelRate.SetLabelColor(Look::BrandBlue);
   labelRate.SetTransparent(false);
-  labelRate.SetCursor(crHandPoint);
-  labelRate.OnClick = [this] { OpenLink(Address(Links::lnkRating)); };
+  BindLink(labelRate, Links::lnkRating, OpenLink);
 }
 
 void TFrameHome::OnShow() { UpdateLayout(); }

@@ -115,10 +115,7 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   how.AutoSize = true;
   lHowToUpgrade.SetLookAndFeel(how);
   lHowToUpgrade.SetTransparent(true);
-  lHowToUpgrade.SetCursor(crHandPoint);
-  lHowToUpgrade.OnClick = [this] {
-    OpenLink(std::wstring(Links::LinkAddress(Links::lnkUpgradeHelp)));
-  };
+  BindLink(lHowToUpgrade, Links::lnkUpgradeHelp, OpenLink);
 
   cWin10.SetCaption(L"Do not display this page again.");
   cWin10.SetChecked(false);

@@ -12,6 +12,17 @@ TLinkOpener ShellLinkOpener() {
   return [](const std::wstring& address) { ShellOpen(address); };
 }
 
+void BindLink(TControl& control, Links::TLink link, const TLinkOpener& opener) {
+  const std::wstring address(Links::LinkAddress(link));
+  if (address.empty()) {
+    control.SetCursor(crDefault);
+    control.OnClick = nullptr;
+    return;
+  }
+  control.SetCursor(crHandPoint);
+  control.OnClick = [&opener, address] { opener(address); };
+}
+
 namespace {
 
 TShape& LegendSquare(TWinControl& parent, int top, TColor pen, TColor brush) {

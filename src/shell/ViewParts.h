@@ -10,11 +10,16 @@
 #include "kit/KyHeader.h"
 #include "shell/ProgramLook.h"
 #include "shell/ProgramPictures.h"
+#include "shell/model/Links.h"
 #include "ui/StdControls.h"
 
 // Opens a web address; the views take the shell's "open", tests a recorder.
 using TLinkOpener = std::function<void(const std::wstring& address)>;
 TLinkOpener ShellLinkOpener();
+
+// Makes a control a link to its address (hand cursor, a click opens it through opener, read
+// at the click), or, while the link has no address, plain: arrow cursor, no click.
+void BindLink(TControl& control, Links::TLink link, const TLinkOpener& opener);
 
 // A plain white panel: the "Legend" bar, then a square of each state's colours beside its text.
 // The squares take the probe-state colours when the legend is made.

@@ -223,3 +223,65 @@ def test_about_scrolls_one_line_per_wheel_notch():
                            == signature(before, *area), 60, "the text to come back")
         except e2e.CheckFailed:
             raise e2e.CheckFailed("a notch back did not bring the text back")
+
+
+# What the program asks Windows to open: the prefix's handler of web addresses is replaced by
+# Wine's reg.exe, which records each address it is handed as a value name under this key.
+OPENED = r"HKCU\Software\StillmarkE2E\Opened"
+MICROSOFT_DOWNLOAD = "https://www.microsoft.com/software-download/windows11"
+
+
+def record_opened_addresses():
+    command = rf'C:\windows\system32\reg.exe add {OPENED} /v "%1" /f'
+    for scheme in ("http", "https"):
+        e2e.run(["wine", "reg", "add", rf"HKCR\{scheme}\shell\open\command", "/ve", "/d", command,
+                 "/f"])
+
+
+def opened_addresses():
+    text = e2e.run(["wine", "reg", "query", OPENED])
+    return sorted(line.split()[0] for line in text.splitlines()
+                  if line.startswith("    ") and "REG_SZ" in line)
+
+
+def card_bottom(shot, x):
+    """The last row of the Windows-version view's rose warning card down column x."""
+    down = column(shot, x, CAPTION, CAPTION + 300)
+    rows = [i for i, c in enumerate(down) if c in ("#F8D7DA", "#F5C6CB")]
+    if not rows:
+        raise e2e.CheckFailed(f"no warning card down x {x}")
+    return CAPTION + rows[-1]
+
+
+def test_how_to_upgrade_opens_microsofts_page_and_the_projects_links_open_nothing():
+    """The project has no address of its own yet: a click on the home view's logo, its stars and
+    its rating text, on the about view's portrait, the maker's logo and the four link badges asks
+    Windows to open nothing. "How to upgrade" on the Windows-version view hands Windows Microsoft's
+    own download page, and only that."""
+    record_opened_addresses()
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted("links-home")
+        for place in ((295, CAPTION + 16 + 45), (18, 501 - 12), (500, 501 - 12)):
+            window.click(*place)
+        choose(window, "About", "links-about")
+        # The about row at the designed size: two author badges, the portrait, the maker's logo
+        # and two maker badges, on the line 110 px down the window.
+        for x in (111, 168, 246, 344, 421, 478):
+            window.click(x, 110)
+        e2e.input_arrived(window)
+        window.screenshot("links-about-clicked")
+    e2e.run(["wine", "winecfg", "-v", "win7"])
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted("links-windows-version")
+        shot = window.screenshot("links-windows-version")
+        # "How to upgrade": 8 px inside the card's bottom right corner.
+        card_right = (590 + 520) // 2
+        bottom = card_bottom(shot, card_right - 20)
+        window.click(card_right - 8 - 12, bottom - 8 - 6)
+        e2e.wait_until(opened_addresses, 60, "an address handed to Windows")
+    opened = opened_addresses()
+    if opened != [MICROSOFT_DOWNLOAD]:
+        raise e2e.CheckFailed(f"the program asked Windows to open {opened}, "
+                              f"not only {MICROSOFT_DOWNLOAD}")

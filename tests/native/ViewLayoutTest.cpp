@@ -145,16 +145,25 @@ TEST(AboutLayout, APassFromAnotherPlaceSettlesWithinAFewPasses) {
   }
 }
 
-TEST(Links, EveryLinkOpensAPageOfTheProject) {
-  ASSERT_TRUE(Links::ProjectHome.starts_with(L"https://"));
-  ASSERT_TRUE(Links::ProjectHome.ends_with(L"/"));
+// Every link leads to the project's own site, or to Microsoft's own download page for the
+// upgrade; none leads to an address that does not resolve (the reserved example domains).
+TEST(Links, EveryLinkOpensTheProjectsSiteOrMicrosoftsDownloadPage) {
+  EXPECT_TRUE(Links::ProjectHome.empty() || Links::ProjectHome.starts_with(L"https://"));
   for (int i = 0; i < Links::lnkCount; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Links::LinkTable[i].Link, i) << "the table is in the order of its links";
     const auto link = static_cast<Links::TLink>(i);
-    EXPECT_TRUE(Links::LinkAddress(link).starts_with(Links::ProjectHome))
-        << "no link leads off the project's site";
+    const std::wstring_view address = Links::LinkAddress(link);
+    EXPECT_EQ(address.find(L".example"), std::wstring_view::npos);
+    if (link == Links::lnkUpgradeHelp) {
+      EXPECT_EQ(address, L"https://www.microsoft.com/software-download/windows11");
+    } else if (Links::ProjectHome.empty()) {
+      EXPECT_TRUE(address.empty()) << "a link to the project's site while it has none";
+    } else {
+      EXPECT_TRUE(address.starts_with(Links::ProjectHome)) << "a link off the project's site";
+    }
   }
+  EXPECT_TRUE(Links::LinkAddress(Links::lnkCount).empty()) << "no address for no link";
 }
 
 std::wstring Joined(const std::vector<std::wstring>& lines) {

@@ -272,17 +272,25 @@ TEST_P(ViewsTest, ResizingTheHomeViewKeepsItCentredAndTheRatingFlushRight) {
   }
 }
 
-TEST_P(ViewsTest, HomeBadgesAndRatingOpenTheirPages) {
+// While the project has no address of its own, its links are no links: an arrow over them and
+// nothing opened by a click, rather than a door to an address that does not resolve.
+TEST_P(ViewsTest, HomeLogoAndRatingAreNoLinksWhileTheProjectHasNoAddress) {
+  ASSERT_TRUE(Links::ProjectHome.empty());
   TFrameHome& view = Build<TFrameHome>(Sizes[0]);
   std::vector<std::wstring> opened;
   view.OpenLink = [&](const std::wstring& address) { opened.push_back(address); };
   Click(view.btnTweak);
   EXPECT_EQ(FHost.Browsed, std::vector<TMainView>{mvProbes});
+  EXPECT_EQ(view.btnTweak.Cursor(), crHandPoint) << "the way to the probes stays a button";
   Click(view.btnSMK);
   Click(view.labelRate);
   Click(view.pBottom, {view.ImgStars.Left() + 10, view.ImgStars.Top() + 7});
-  const std::wstring home(Links::ProjectHome);
-  EXPECT_EQ(opened, (std::vector<std::wstring>{home, home, home}));
+  EXPECT_EQ(opened, std::vector<std::wstring>{});
+  for (const TControl* control :
+       {static_cast<const TControl*>(&view.btnSMK), static_cast<const TControl*>(&view.labelRate),
+        static_cast<const TControl*>(&view.ImgStars)}) {
+    EXPECT_EQ(control->Cursor(), crDefault);
+  }
 }
 
 TEST_P(ViewsTest, Win10TokensInACentredGridKeepTheirColoursInBothSchemes) {
@@ -354,7 +362,10 @@ TEST_P(ViewsTest, Win10CheckBoxWritesTheSettingAndContinueGoesHome) {
   std::vector<std::wstring> opened;
   view.OpenLink = [&](const std::wstring& address) { opened.push_back(address); };
   Click(view.lHowToUpgrade);
-  EXPECT_EQ(opened, std::vector<std::wstring>{std::wstring(Links::ProjectHome)});
+  EXPECT_EQ(opened,
+            std::vector<std::wstring>{L"https://www.microsoft.com/software-download/windows11"})
+      << "Microsoft's own download page";
+  EXPECT_EQ(view.lHowToUpgrade.Cursor(), crHandPoint);
 
   Click(view.btnContinue);
   EXPECT_EQ(FHost.Browsed, std::vector<TMainView>{mvHome});
@@ -434,16 +445,19 @@ TEST_P(ViewsTest, AboutLeavesTheWheelToTheMainWindow) {
   EXPECT_EQ(wheel, std::vector<int>{-WHEEL_DELTA}) << "the notch reached the window";
 }
 
-TEST_P(ViewsTest, AboutBadgesOpenTheirPages) {
+TEST_P(ViewsTest, AboutBadgesAreNoLinksWhileTheProjectHasNoAddress) {
+  ASSERT_TRUE(Links::ProjectHome.empty());
   TFrameAbout& view = Build<TFrameAbout>(Sizes[0]);
   std::vector<std::wstring> opened;
   view.OpenLink = [&](const std::wstring& address) { opened.push_back(address); };
   for (TKyButton2* button : {&view.btnCorvane, &view.btnTwitter, &view.btnLinkedin,
                              &view.btnCorvaneFacebook, &view.btnCorvaneLinkedin}) {
     Click(*button);
+    EXPECT_EQ(button->Cursor(), crDefault);
   }
   Click(view.pForm, {view.ImgPortrait.Left() + 45, view.ImgPortrait.Top() + 45});
-  EXPECT_EQ(opened, std::vector<std::wstring>(6, std::wstring(Links::ProjectHome)));
+  EXPECT_EQ(view.ImgPortrait.Cursor(), crDefault);
+  EXPECT_EQ(opened, std::vector<std::wstring>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ViewsTest, testing::Values(false, true),

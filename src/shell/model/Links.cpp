@@ -6,7 +6,7 @@ std::wstring_view LinkAddress(TLink link) {
   for (const TLinkEntry& entry : LinkTable) {
     if (entry.Link == link) return entry.Address;
   }
-  return ProjectHome;
+  return {};
 }
 
 }  // namespace Links

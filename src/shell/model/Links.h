@@ -1,7 +1,7 @@
 // Every web address the program opens, in one table. Stillmark has one page of its own, its
 // home page; a link to a kind of page the project does not have (a rating page, a profile on a
-// social or professional network, an upgrade guide) opens the home page too, never another
-// company's page.
+// social or professional network) opens the home page too, never another company's page. The
+// one page of another company is Microsoft's own, where Windows is downloaded.
 #pragma once
 
 #include <array>
@@ -9,9 +9,15 @@
 
 namespace Links {
 
-// The project's home page. The project has no public address yet: this placeholder, in the
-// domain reserved for examples, is the one line to change when it has.
-inline constexpr std::wstring_view ProjectHome = L"https://stillmark.example/";
+// The project's home page. The project has no public address yet, and a link that leads to
+// an address that does not resolve is worse than none: while this is empty, every link to the
+// project's pages is shown as plain text or picture, with nothing to click. It is the one line
+// to change when the project has an address.
+inline constexpr std::wstring_view ProjectHome = L"";
+
+// Microsoft's own page for downloading Windows (it answers in the visitor's language).
+inline constexpr std::wstring_view WindowsDownload =
+    L"https://www.microsoft.com/software-download/windows11";
 
 enum TLink {
   lnkProgramPage,    // the logo badge of the home view
@@ -33,7 +39,7 @@ struct TLinkEntry {
 inline constexpr std::array<TLinkEntry, lnkCount> LinkTable{{
     {lnkProgramPage, ProjectHome},
     {lnkRating, ProjectHome},
-    {lnkUpgradeHelp, ProjectHome},
+    {lnkUpgradeHelp, WindowsDownload},
     {lnkMakerSite, ProjectHome},
     {lnkAuthorMessage, ProjectHome},
     {lnkAuthorProfessional, ProjectHome},
@@ -41,7 +47,7 @@ inline constexpr std::array<TLinkEntry, lnkCount> LinkTable{{
     {lnkMakerProfessional, ProjectHome},
 }};
 
-// The address a link opens.
+// The address a link opens; empty when it has none yet (the control is then no link).
 std::wstring_view LinkAddress(TLink link);
 
 }  // namespace Links
