@@ -569,6 +569,13 @@ void TFrmMain::HighContrastColors1Click() {
                              this)) {
     return;
   }
+  // The run in progress ends first, as closing would end it: a worker cut off in the middle of
+  // a write would leave a value half changed and its journal entry open.
+  StopWorkers();
+  Relaunch();
+}
+
+void RelaunchProgram() {
   ShellOpen(ProgramFileName());
   // At once, as the setting asks: no window is closed and nothing else is cleaned up; the
   // setting is already in the registry.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class TFrmLoading;
 class TCreateRestorePoint;
 class TUndoChanges;
 struct TUndoBox;
+
+// Starts the program's file again and ends this process without cleaning up.
+void RelaunchProgram();
 
 class TFrmMain : public TForm, public IViewHost, public IMainWindow {
  public:
@@ -94,6 +98,10 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   void UndoLastChanges1Click();
   void HighContrastColors1Click();
   void About1Click();
+
+  // Starts a new instance of the program and ends this process at once (the reload that
+  // "High Contrast Colors" asks for); tests put a recorder in its place.
+  std::function<void()> Relaunch = RelaunchProgram;
 
  protected:
   void WndProc(TMessage& message) override;

@@ -261,6 +261,23 @@ TEST_F(ShellWindow, AnErrorNoHandlerCaughtStopsTheRunAndIsToldInAnErrorBox) {
          };
          timer.SetEnabled(true);
        }},
+      {"message hook",
+       [](TFrmMain& main) {
+         Application().OnMessage = [](MSG& message, bool&) {
+           if (message.message != kFail) return;
+           Application().OnMessage = nullptr;
+           throw std::runtime_error("marked for deletion");
+         };
+         PostMessageW(main.pCore.Handle(), kFail, 0, 0);
+       }},
+      {"application window",
+       [](TFrmMain&) {
+         Application().OnFontChange = [] {
+           Application().OnFontChange = nullptr;
+           throw std::runtime_error("marked for deletion");
+         };
+         PostMessageW(Application().Handle(), WM_FONTCHANGE, 0, 0);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -283,6 +300,29 @@ TEST_F(ShellWindow, AnErrorNoHandlerCaughtStopsTheRunAndIsToldInAnErrorBox) {
     EXPECT_TRUE(IsWindowEnabled(FMain->Handle()));
     Finish();
   }
+}
+
+// The reload that "High Contrast Colors" asks for comes only once the run in progress has
+// ended, as closing would end it: a process ended from under a worker leaves a value half
+// written.
+TEST_F(ShellWindow, HighContrastReloadsOnlyAfterTheRunInProgressHasStopped) {
+  Start();
+  AnswerBoxes(true);
+  PumpUntil([] { return false; }, 200);
+  TBusyWorker worker(*FMain, false);
+  worker.Start();
+  ASSERT_TRUE(PumpUntil([&] { return FMain->Marquee(); }));
+  int relaunches = 0;
+  bool workerEnded = false;
+  FMain->Relaunch = [&] {
+    ++relaunches;
+    workerEnded = worker.Finished();
+  };
+  FMain->HighContrastColors1->Checked = !FMain->HighContrastColors1->Checked;
+  FMain->HighContrastColors1Click();
+  EXPECT_EQ(FBoxes, std::vector<std::wstring>{L"RELOAD PROGRAM"});
+  EXPECT_EQ(relaunches, 1);
+  EXPECT_TRUE(workerEnded) << "the process would end under a running worker";
 }
 
 // The settings key lets the user read but not write (its access list), or it was deleted while
