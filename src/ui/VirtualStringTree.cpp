@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
+
+#include "ui/GdiHandles.h"
+#include "ui/model/HeaderSizing.h"
 
 namespace {
 
@@ -185,6 +189,12 @@ void TVirtualStringTree::MoveFocus(TNavigationKey key) {
 
 void TVirtualStringTree::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   SetFocus();
+  if (y < RowsTop()) {
+    const TColumnIndex edge = button == mbLeft ? FHeader.ResizableEdgeAt(x, y) : NoColumn;
+    if (edge != NoColumn) FSizing = {edge, x, FHeader.Column(edge).Width};
+    TCustomControl::MouseDown(button, shift, x, y);
+    return;
+  }
   if (PVirtualNode node = GetNodeAt(x, y)) {
     const TRowParts parts = RowParts(node, GetDisplayRect(node).Top);
     if (button == mbLeft && parts.Button.Contains({x, y})) {
@@ -200,6 +210,7 @@ void TVirtualStringTree::MouseDown(TMouseButton button, TShiftState shift, int x
 }
 
 void TVirtualStringTree::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) FSizing.Column = NoColumn;
   // A check box toggles when the button is released over the box it was pressed on; the node
   // is taken from the rows, since the pressed one may have been freed meanwhile.
   if (PVirtualNode pressed = std::exchange(FPressedCheck, nullptr); pressed && button == mbLeft) {
@@ -210,6 +221,13 @@ void TVirtualStringTree::MouseUp(TMouseButton button, TShiftState shift, int x, 
 }
 
 void TVirtualStringTree::MouseMove(TShiftState shift, int x, int y) {
+  if (FSizing.Column != NoColumn) {
+    const TVirtualTreeColumn& column = FHeader.Column(FSizing.Column);
+    FHeader.SetColumnWidth(
+        FSizing.Column,
+        HeaderSizing::DraggedWidth(FSizing.StartWidth, FSizing.StartX, x, column.MinWidth,
+                                   FHeader.RoomFor(FSizing.Column, ClientWidth())));
+  }
   UpdateHint(x, y);
   TCustomControl::MouseMove(shift, x, y);
 }
@@ -258,9 +276,10 @@ void TVirtualStringTree::RelayToToolTip(const TMessage& message) {
 }
 
 void TVirtualStringTree::DblClick() {
-  if (FOptions.MiscOptions & toToggleOnDblClick) {
-    const DWORD position = GetMessagePos();
-    const TPoint point = ScreenToClient({short(LOWORD(position)), short(HIWORD(position))});
+  const DWORD position = GetMessagePos();
+  const TPoint point = ScreenToClient({short(LOWORD(position)), short(HIWORD(position))});
+  // A double click on the header sizes a column (WM_LBUTTONDBLCLK), never a row.
+  if (point.Y >= RowsTop() && (FOptions.MiscOptions & toToggleOnDblClick)) {
     PVirtualNode node = GetNodeAt(point.X, point.Y);
     if (node) {
       const TRowParts parts = RowParts(node, GetDisplayRect(node).Top);
@@ -268,6 +287,44 @@ void TVirtualStringTree::DblClick() {
     }
   }
   TCustomControl::DblClick();
+}
+
+int TVirtualStringTree::TextLeft(PVirtualNode node, TColumnIndex column) const {
+  if (column != 0) return ContentGap;
+  int x = RowParts(node, 0).ContentLeft;
+  if (FImages && OnGetImageIndex) {
+    bool ghosted = false;
+    int index = -1;
+    OnGetImageIndex(node, ikNormal, column, ghosted, index);
+    if (index >= 0) x += FImages->Width() + ContentGap;
+  }
+  return x;
+}
+
+void TVirtualStringTree::FitColumnToContents(TColumnIndex column) {
+  if (column < 0 || column >= FHeader.ColumnCount() || !HandleAllocated()) return;
+  // Measured as the cells are painted: with the tree's font, every node, shown or folded.
+  TWindowDc dc(Handle());
+  TCanvas canvas;
+  canvas.SetHandle(dc.Get());
+  canvas.Font = Font();
+  std::vector<int> widths;
+  for (PVirtualNode node = FModel.GetFirst(); node; node = FModel.GetNext(node)) {
+    widths.push_back(TextLeft(node, column) + canvas.TextWidth(CellText(node, column)) +
+                     ContentGap);
+  }
+  canvas.SetHandle(nullptr);
+  FHeader.SetColumnWidth(column, HeaderSizing::FittedWidth(widths, FHeader.Column(column).MinWidth,
+                                                           FHeader.RoomFor(column, ClientWidth())));
+}
+
+bool TVirtualStringTree::SetSizingCursor() {
+  POINT p;
+  GetCursorPos(&p);
+  ::ScreenToClient(Handle(), &p);
+  if (FSizing.Column == NoColumn && FHeader.ResizableEdgeAt(p.x, p.y) == NoColumn) return false;
+  ::SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+  return true;
 }
 
 void TVirtualStringTree::KeyDown(WORD& key, TShiftState shift) {
@@ -357,6 +414,21 @@ void TVirtualStringTree::HandleMessage(TMessage& message) {
     case WM_GETDLGCODE:
       message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
       return;
+    case WM_SETCURSOR:
+      if (LOWORD(message.LParam) == HTCLIENT && SetSizingCursor()) {
+        message.Result = TRUE;
+        return;
+      }
+      break;
+    case WM_CAPTURECHANGED:
+      FSizing.Column = NoColumn;
+      break;
+    case WM_LBUTTONDBLCLK: {
+      const int x = short(LOWORD(message.LParam)), y = short(HIWORD(message.LParam));
+      const TColumnIndex edge = y < RowsTop() ? FHeader.ResizableEdgeAt(x, y) : NoColumn;
+      if (edge != NoColumn && (FHeader.Options() & hoDblClickResize)) FitColumnToContents(edge);
+      break;
+    }
     default:
       break;
   }

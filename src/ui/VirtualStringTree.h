@@ -127,6 +127,12 @@ class TVirtualStringTree : public TCustomControl {
   // The tooltip of the cell under the mouse; an empty text shows none.
   std::function<void(PVirtualNode, TColumnIndex, std::wstring& hint)> OnGetHint;
 
+  // Sets the column to the width of its widest cell (indent, check box, image and text), within
+  // its minimum and the room the other columns leave: what a double click on its edge does.
+  void FitColumnToContents(TColumnIndex column);
+  // The column whose edge a drag of the header is moving now, or NoColumn.
+  TColumnIndex SizingColumn() const { return FSizing.Column; }
+
   // What the tooltip says for the cell under the mouse now (empty: no tooltip).
   const std::wstring& CurrentHint() const { return FHint; }
 
@@ -166,6 +172,10 @@ class TVirtualStringTree : public TCustomControl {
   void PaintButton(const TRect& box, bool expanded);
   void PaintCheckBox(const TRect& box, TCheckState state);
   std::wstring CellText(PVirtualNode node, TColumnIndex column) const;
+  // Where a cell's text begins, from the cell's left edge (column 0: after the node's indent,
+  // check box and image).
+  int TextLeft(PVirtualNode node, TColumnIndex column) const;
+  bool SetSizingCursor();
 
   TVirtualTreeModel FModel;
   TVTHeader FHeader;
@@ -179,6 +189,12 @@ class TVirtualStringTree : public TCustomControl {
   TWheelAccumulator FWheel;
   // The node whose check box took the button press; compared, never followed, on release.
   PVirtualNode FPressedCheck = nullptr;
+  // A column edge being dragged: the column, and the pointer's x and the width at the press.
+  struct TSizing {
+    TColumnIndex Column = NoColumn;
+    int StartX = 0;
+    int StartWidth = 0;
+  } FSizing;
   // Made on the first hint asked for; the node and column it speaks of are compared, never
   // followed.
   TWindowHandle FToolTip;

@@ -1,5 +1,7 @@
 #include "ui/VirtualTreeHeader.h"
 
+#include "ui/model/HeaderSizing.h"
+
 namespace {
 
 constexpr int HeaderTextMargin = 4;
@@ -89,6 +91,27 @@ void TVTHeader::FitColumns(int clientWidth) {
   }
   TVirtualTreeColumn& column = FColumns[size_t(FAutoSizeIndex)];
   column.Width = std::max(column.MinWidth, clientWidth - others);
+}
+
+std::vector<int> TVTHeader::Widths() const {
+  std::vector<int> widths;
+  for (const TVirtualTreeColumn& column : FColumns) widths.push_back(column.Width);
+  return widths;
+}
+
+TColumnIndex TVTHeader::AutoSized() const {
+  return (FOptions & hoAutoResize) && FAutoSizeIndex < ColumnCount() ? FAutoSizeIndex : NoColumn;
+}
+
+TColumnIndex TVTHeader::ResizableEdgeAt(int x, int y) const {
+  if (!Visible() || !(FOptions & hoColumnResize) || y < 0 || y >= Height()) return NoColumn;
+  return HeaderSizing::EdgeAt(Widths(), x, AutoSized());
+}
+
+int TVTHeader::RoomFor(TColumnIndex index, int clientWidth) const {
+  const TColumnIndex autoSized = AutoSized();
+  const int autoMin = autoSized >= 0 ? FColumns[size_t(autoSized)].MinWidth : 0;
+  return HeaderSizing::RoomFor(Widths(), index, clientWidth, autoSized, autoMin);
 }
 
 void TVTHeader::Paint(TCanvas& canvas, int width) {

@@ -79,6 +79,14 @@ class TVTHeader {
   // Gives the auto-size column what the others leave of clientWidth (at least its minimum).
   void FitColumns(int clientWidth);
 
+  // The column whose right edge the mouse may drag at client point (x, y) of the tree, or
+  // NoColumn: only inside a visible header with column resizing on, and never the edge of the
+  // auto-size column, which follows the others.
+  TColumnIndex ResizableEdgeAt(int x, int y) const;
+  // The most the column may take of clientWidth, the auto-size column keeping its minimum.
+  int RoomFor(TColumnIndex index, int clientWidth) const;
+  std::vector<int> Widths() const;
+
   // Paints the header across width on canvas (its font already chosen); elements that the owner
   // asks for are left to it.
   std::function<void(THeaderPaintInfo&, THeaderPaintElements&)> OnHeaderDrawQueryElements;
@@ -87,6 +95,8 @@ class TVTHeader {
 
  private:
   void PaintCell(TCanvas& canvas, TColumnIndex column, const TRect& rect);
+  // The column hoAutoResize fits, or NoColumn.
+  TColumnIndex AutoSized() const;
 
   std::function<void()> FChanged;
   std::vector<TVirtualTreeColumn> FColumns;

@@ -216,3 +216,49 @@ def test_closing_during_fix_all_leaves_every_value_whole():
         raise e2e.CheckFailed(f"after the close the values read {states}")
     starts = {name: e2e.service_start_type(name) for name in SERVICES}
     print(f"{len(states.get('patched', []))} values patched before the close; services {starts}")
+
+
+HEADER_EDGE = "#DFDFDF"  # the line that closes each header cell on its right
+
+
+def header_edges(window, name):
+    """Where the header's cells end: the x of each edge line across the middle of the header."""
+    shot = window.screenshot(name)
+    y = e2e.CAPTION + 20
+    text = e2e.run(["convert", shot, "-crop", f"560x1+8+{y}", "+repage", "-depth", "8", "txt:-"])
+    return [8 + i for i, line in enumerate(text.splitlines()[1:])
+            if line.split()[2][:7].upper() == HEADER_EDGE]
+
+
+def test_dragging_the_display_name_edge_widens_the_column():
+    """A drag of the edge between "Display Name" and "Description" 100 px to the right widens
+    "Display Name" by 100 px (the header's edge line moves with it); a double click on the edge
+    then fits the column to its longest name."""
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted("columns-home")
+        open_menu_and_choose(window, "Privacy")
+        wait_listed(window, "columns-listed", {UNPATCHED, OPTIONAL, ROOT})
+        before = header_edges(window, "columns-before")
+        if not before or not 195 <= before[0] <= 205:
+            raise e2e.CheckFailed(f"the header's first edge is at {before}, not near 201")
+        edge = before[0] + 1
+        left, top, _, _ = window.geometry()
+        y = top + e2e.CAPTION + 20
+        e2e.run(["xdotool", "mousemove", "--sync", str(left + edge), str(y), "mousedown", "1"])
+        for step in range(10, 101, 10):
+            e2e.run(["xdotool", "mousemove", "--sync", str(left + edge + step), str(y)])
+        e2e.run(["xdotool", "mouseup", "1"])
+        after = e2e.wait_until(
+            lambda: (lambda e: e if e and e[0] != before[0] else None)(
+                header_edges(window, "columns-widened")), 60, "the header's edge to move")
+        if after[0] != before[0] + 100:
+            raise e2e.CheckFailed(f"the edge moved from {before[0]} to {after[0]}, not by 100")
+        moved = after[0] + 1
+        e2e.run(["xdotool", "mousemove", "--sync", str(left + moved), str(y), "click",
+                 "--repeat", "2", "--delay", "80", "1"])
+        fitted = e2e.wait_until(
+            lambda: (lambda e: e if e and e[0] != after[0] else None)(
+                header_edges(window, "columns-fitted")), 60, "the double click to fit the column")
+        if not 100 < fitted[0] < 560:
+            raise e2e.CheckFailed(f"the fitted column ends at {fitted[0]}")

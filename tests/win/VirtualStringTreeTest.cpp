@@ -9,6 +9,7 @@
 
 #include "UiTestSupport.h"
 #include "shell/UntVSTUtils.h"
+#include "ui/GdiHandles.h"
 #include "ui/ImageList.h"
 #include "ui/VirtualStringTree.h"
 
@@ -242,6 +243,67 @@ TEST_F(VirtualStringTreeTest, TheLastColumnTakesTheRemainingWidth) {
   const TBitmap shot = PaintToBitmap(FTree);
   EXPECT_EQ(PixelColor(shot, FTree.ClientWidth() - 1, 5), RgbHex(0xDFDFDF));
   EXPECT_EQ(PixelColor(shot, FTree.ClientWidth() - 10, RowTop(1) + 2), PatchedColor);
+}
+
+// The header handles the mouse: a drag of "Display Name"'s right edge sizes it, the last
+// column taking what is left, within the minimum of each; a double click on the edge fits the
+// column to its widest cell, so a long name is no longer cut.
+TEST_F(VirtualStringTreeTest, DraggingOrDoubleClickingAColumnEdgeSizesTheColumn) {
+  TVTHeader& header = FTree.Header();
+  header.SetOptions(header.Options() | hoColumnResize | hoDblClickResize);
+  const int client = FTree.ClientWidth();
+  auto drag = [&](int from, int to) {
+    SendMessageW(FTree.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, 20));
+    SendMessageW(FTree.Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from + to) / 2, 20));
+    SendMessageW(FTree.Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, 20));
+    SendMessageW(FTree.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(to, 20));
+  };
+  const struct {
+    int From, To, Width;
+  } drags[] = {
+      {202, 282, 280},          // gripped 2 px off the edge: the width follows the pointer
+      {280, 150, 150},          // and back to the left
+      {150, 0, 10},             // not below the minimum
+      {10, 2000, client - 10},  // the last column keeps its minimum
+      {100, 300, client - 10},  // no edge under the press: nothing moves
+      {client - 10, 100, 100},
+  };
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.From);
+    drag(d.From, d.To);
+    EXPECT_EQ(header.Column(0).Width, d.Width);
+    EXPECT_EQ(header.Column(1).Width, client - d.Width);
+    EXPECT_EQ(FTree.SizingColumn(), NoColumn) << "the release ends the drag";
+  }
+  // Moving without a press over an edge sizes nothing.
+  SendMessageW(FTree.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 20));
+  SendMessageW(FTree.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(300, 20));
+  EXPECT_EQ(header.Column(0).Width, 100);
+  // The last column's edge is the tree's: it cannot be gripped.
+  EXPECT_EQ(header.ResizableEdgeAt(client, 20), NoColumn);
+  EXPECT_EQ(header.ResizableEdgeAt(100, HeaderHeight + 5), NoColumn) << "below the header";
+
+  const std::wstring longName = L"Application Telemetry and Inventory Collector of every kind";
+  FTree.Model().GetNodeData<TRow>(Node(L"Unpatched"))->Column1 = longName;
+  TWindowDc dc(FTree.Handle());
+  TCanvas canvas;
+  canvas.SetHandle(dc.Get());
+  canvas.Font = FTree.Font();
+  const int text = canvas.TextWidth(longName);
+  canvas.SetHandle(nullptr);
+  ASSERT_LT(text, client - 10);
+  SendMessageW(FTree.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(101, 20));
+  SendMessageW(FTree.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(101, 20));
+  const int fitted = header.Column(0).Width;
+  // The text, after the child's indent and its check box, and a margin.
+  EXPECT_GE(fitted - text, 2 * FTree.Indent() + 13);
+  EXPECT_LE(fitted - text, 2 * FTree.Indent() + 13 + 16);
+  EXPECT_EQ(header.Column(1).Width, client - fitted);
+
+  // A double click on the header away from an edge sizes nothing.
+  SendMessageW(FTree.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(50, 20));
+  SendMessageW(FTree.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(50, 20));
+  EXPECT_EQ(header.Column(0).Width, fitted);
 }
 
 TEST_F(VirtualStringTreeTest, CheckBoxesShowTheirThreeStates) {
