@@ -2,7 +2,12 @@
 // the kit adds its controls from its own source file.
 #pragma once
 
+#include <memory>
+
+#include "kit/KyMessageBox.h"
+#include "kit/KyPopupMenu2.h"
 #include "ui/Form.h"
+#include "ui/Timer.h"
 
 class TKyShadow;
 
@@ -16,3 +21,15 @@ int AddChromeControls(TKitDemo& demo);
 
 // The panels, labels, gauges, check boxes and header below top; returns the y below them.
 int AddKitControls(TKitDemo& demo, int top);
+
+// The kit's own windows beside the form once it shows: a message box and, below it, the popup
+// menu opened. They live as long as what this returns.
+struct TKitDemoWindows {
+  // The box centres itself over its parent: this one is never shown and only says where.
+  TForm Place;
+  TKyMessageBox Box;
+  TKyPopupMenu2 Menu;
+  TTimer Start;
+  TTimer OpenMenu;
+};
+std::unique_ptr<TKitDemoWindows> ShowKitWindows(TKitDemo& demo);

@@ -8,14 +8,10 @@
 #include "kit/KyLabel.h"
 #include "kit/KyPanel.h"
 #include "kit/KyRoundedPanel.h"
+#include "shell/ProgramLook.h"
+#include "shell/ProgramPictures.h"
 
 namespace {
-
-TPicture ResourcePicture(const wchar_t* name) {
-  TPicture picture;
-  if (auto png = LoadResourcePng(name)) picture.SetGraphic(std::move(png));
-  return picture;
-}
 
 const wchar_t* const kParagraph =
     L"Stillmark finds the data-collection features that Windows ships switched on and switches "
@@ -81,11 +77,21 @@ void AddGaugesAndLabels(TForm& form, int top) {
                            .ProgressColor = RgbHex(0x0183B4)});
   progress.SetPosition(40);
 
+  // As the busy dialog has it: the status picture, filled with its colour, inside the ring.
   auto& marquee = form.Own<TKyGauge>();
   marquee.SetBounds(130, top, 96, 96);
-  marquee.SetLookAndFeel({.Width = 3, .EmptyColor = RgbHex(0xEEF2F3)});
+  marquee.SetLookAndFeel(
+      {.Width = 3,
+       .EmptyColor = Look::GaugeEmpty,
+       .BackgroundColor = Look::GaugeEmpty,
+       .Marquee = {.BackgroundColor = Look::AccentBlue, .BorderColor = Look::BrandBlue}});
   marquee.SetGaugeMode(gmMarquee);
-  marquee.Status().Add().SetImage(ResourcePicture(L"GAUGE_STATUS"));
+  auto& status = marquee.Status().Add();
+  status.SetImage(ResourcePicture(picGaugeStatus));
+  status.SetColor(Look::GaugeStatus);
+  status.SetFillImage(true);
+  marquee.SetStatusIndex(0);  // no entry is chosen until one is
+  marquee.SetGaugeColor(Look::Face);
 
   auto& label = form.Own<TKyLabel>();
   label.SetBounds(250, top + 10, 300, 20);
@@ -117,8 +123,8 @@ void AddChecksAndHeader(TForm& form, int top) {
     box.Font().SetName(L"Open Sans");
     box.Font().SetHeight(15);
     box.Font().SetColor(RgbHex(0x3C3C3C));
-    box.LookAndFeel().SetImgUnchecked(ResourcePicture(L"CHECKBOX_UNCHECKED"));
-    box.LookAndFeel().SetImgChecked(ResourcePicture(L"CHECKBOX_CHECKED"));
+    box.LookAndFeel().SetImgUnchecked(ResourcePicture(picCheckboxUnchecked));
+    box.LookAndFeel().SetImgChecked(ResourcePicture(picCheckboxChecked));
     box.LookAndFeel().SetCaptionMarginLeft(4);
     box.LookAndFeel().SetDisabledCaptionColor(RgbHex(0xA0A0A0));
     box.SetChecked(i > 0);
