@@ -269,6 +269,8 @@ TEST_F(ShellWindow, AnErrorNoHandlerCaughtStopsTheRunAndIsToldInAnErrorBox) {
            throw std::runtime_error("marked for deletion");
          };
          PostMessageW(main.pCore.Handle(), kFail, 0, 0);
+         // The filter runs in the application's loop, not in the test's pump.
+         Application().ProcessMessages();
        }},
       {"application window",
        [](TFrmMain&) {

@@ -283,7 +283,7 @@ TEST_F(VirtualStringTreeTest, DraggingOrDoubleClickingAColumnEdgeSizesTheColumn)
   EXPECT_EQ(header.ResizableEdgeAt(client, 20), NoColumn);
   EXPECT_EQ(header.ResizableEdgeAt(100, HeaderHeight + 5), NoColumn) << "below the header";
 
-  const std::wstring longName = L"Application Telemetry and Inventory Collector of every kind";
+  const std::wstring longName = L"Application Telemetry and Inventory";
   FTree.Model().GetNodeData<TRow>(Node(L"Unpatched"))->Column1 = longName;
   TWindowDc dc(FTree.Handle());
   TCanvas canvas;
@@ -291,7 +291,8 @@ TEST_F(VirtualStringTreeTest, DraggingOrDoubleClickingAColumnEdgeSizesTheColumn)
   canvas.Font = FTree.Font();
   const int text = canvas.TextWidth(longName);
   canvas.SetHandle(nullptr);
-  ASSERT_LT(text, client - 10);
+  ASSERT_LT(text + 2 * FTree.Indent() + 13 + 16, client - 10) << "the name fits beside the rest";
+  ASSERT_GT(text + 2 * FTree.Indent() + 13, 200) << "the name is cut at 200 px";
   SendMessageW(FTree.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(101, 20));
   SendMessageW(FTree.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(101, 20));
   const int fitted = header.Column(0).Width;
