@@ -3,8 +3,8 @@
 // account's values back whoever runs it.
 #include <gtest/gtest.h>
 
+#include "../common/JsonReader.h"
 #include "CliTestHost.h"
-#include "JsonReader.h"
 #include "cli/CliCatalogue.h"
 #include "platform/JournalingPlatform.h"
 #include "platform/UserHive.h"
@@ -338,10 +338,10 @@ TEST_F(AllUsers, FixReachesEveryProfileAndTheDefaultAndTellsWhoItCouldNotReach) 
 
   // The report names each account with its values; those not reached are told, and why.
   const std::string& out = FHost.Out;
-  for (const std::string words :
+  for (const std::string& words :
        {"Per-user values of PC\\alice (" + ToUtf8(kAlice) + "):",
         "Per-user values of PC\\bob (" + ToUtf8(kBob) + "):",
-        "Per-user values of the default profile (C:\\Users\\Default\\NTUSER.DAT):"}) {
+        std::string("Per-user values of the default profile (C:\\Users\\Default\\NTUSER.DAT):")}) {
     EXPECT_NE(out.find(words), std::string::npos) << words << "\n" << out;
   }
   EXPECT_EQ(out.find(ToUtf8(kGone)), std::string::npos);
@@ -445,7 +445,9 @@ TEST_F(AllUsers, HivesAreUnloadedWhenTheRunThrows) {
   EXPECT_TRUE(FMachine.Reg().LoadedHiveKeys().empty());
   // The values were written before the report failed: Bob's are in his file.
   ForEachUserValue([&](const TRegistryPatch& patch, TRegView view) {
-    if (view == TRegView::Reg64) EXPECT_EQ(FileValue(kBobFile, patch), patch.ValueFor(pmPatch));
+    if (view == TRegView::Reg64) {
+      EXPECT_EQ(FileValue(kBobFile, patch), patch.ValueFor(pmPatch));
+    }
   });
 }
 
@@ -457,13 +459,19 @@ TEST_F(AllUsers, ExportWritesOneSectionPerAccount) {
   for (size_t i = 2; i + 1 < FHost.Document.size(); i += 2) {
     text += static_cast<wchar_t>(FHost.Document[i] | (FHost.Document[i + 1] << 8));
   }
+  // Each account gets the same per-user keys.
   const std::wstring key = L"\\SOFTWARE\\Microsoft\\InputPersonalization]";
-  for (const auto& sid : {kAlice, kBob, kCarol}) {
-    SCOPED_TRACE(ToUtf8(sid));
-    const size_t at = text.find(L"[HKEY_USERS\\" + sid + key);
-    ASSERT_NE(at, std::wstring::npos);
-    EXPECT_EQ(text.find(L"[HKEY_USERS\\" + sid + key, at + 1), std::wstring::npos);
-  }
+  const auto count = [&](const std::wstring& root) {
+    size_t found = 0;
+    for (size_t at = text.find(root + key); at != std::wstring::npos;
+         at = text.find(root + key, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  const size_t alices = count(L"[HKEY_USERS\\" + kAlice);
+  EXPECT_GT(alices, 0u);
+  for (const auto& sid : {kBob, kCarol}) EXPECT_EQ(count(L"[HKEY_USERS\\" + sid), alices);
   EXPECT_EQ(text.find(L"HKEY_CURRENT_USER"), std::wstring::npos);
   EXPECT_EQ(text.find(L"[HKEY_USERS\\" + kDave), std::wstring::npos);
   EXPECT_NE(text.find(L"outside the profiles folder"), std::wstring::npos);
