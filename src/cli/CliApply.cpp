@@ -82,13 +82,17 @@ TProbeTarget TargetOf(const TCliProbe& probe, IPlatform& platform) {
 std::vector<const TCliProbe*> Selected(const TCliOptions& options, TCliCatalogue& catalogue) {
   std::vector<const TCliProbe*> selected;
   if (options.All) {
-    for (const auto& probe : catalogue.Probes()) selected.push_back(&probe);
+    for (const auto& probe : catalogue.Probes()) {
+      if (InScope(probe, options.Scope)) selected.push_back(&probe);
+    }
     return selected;
   }
   std::set<const TCliProbe*> seen;
   for (const auto& id : options.Ids) {
     const TCliProbe* probe = catalogue.Find(id);
-    if (probe && seen.insert(probe).second) selected.push_back(probe);
+    if (probe && InScope(*probe, options.Scope) && seen.insert(probe).second) {
+      selected.push_back(probe);
+    }
   }
   return selected;
 }

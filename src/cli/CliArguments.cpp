@@ -53,11 +53,13 @@ std::string ParseUser(const std::wstring& value, TCliOptions& options) {
     options.User = TCliUser::Current;
   } else if (value == L"interactive") {
     options.User = TCliUser::Interactive;
+  } else if (value == L"all") {
+    options.User = TCliUser::All;
   } else if (const std::string problem = SidFormProblem(value); problem.empty()) {
     options.User = TCliUser::Sid;
     options.UserSid = value;
   } else {
-    return "option '--user' takes 'current', 'interactive' or an account's SID: " + problem;
+    return "option '--user' takes 'current', 'interactive', 'all' or an account's SID: " + problem;
   }
   return {};
 }
@@ -188,14 +190,19 @@ Commands:
       type back, a task its enabled state. A value, service or task changed by someone
       else since is reported and left alone unless --force. Only the catalogue's values,
       keys, services and tasks are ever touched. --dry-run says what would be put back.
-  --user current|interactive|SID   (list, fix, unfix, undo, export, explain)
+  --user current|interactive|all|SID   (list, fix, unfix, undo, export, explain)
       Whose per-user (HKEY_CURRENT_USER) values the command reads and writes: the account
       the process runs as, the user signed in at this session (the owner of the desktop
-      shell, or as SYSTEM the session's user), or the account whose SID is given (its hive
-      must be loaded). Without it: the signed-in user, or the process's own account when no
-      one is signed in. undo puts each value back in the account it was changed in; --user
-      names the account of changes journalled before accounts were recorded. export writes
-      per-user values under HKEY_USERS\SID with interactive or a SID, else under
+      shell, or as SYSTEM the session's user), every account with a profile on this PC
+      and the default profile new accounts start from (all), or the account whose SID is
+      given (its hive must be loaded). Without it: the signed-in user, or the process's
+      own account when no one is signed in. With all, the hive of a user who is not signed
+      in is loaded for the run and unloaded after it; the report names the account of each
+      per-user value, and an account whose hive cannot be loaded is reported and the run
+      goes on (exit code 1); list, explain and undo then need elevation too. undo puts each
+      value back in the account it was changed in; --user names the account of changes
+      journalled before accounts were recorded. export writes per-user values under
+      HKEY_USERS\SID with interactive, all (one section per account) or a SID, else under
       HKEY_CURRENT_USER.
   --help
       This text.

@@ -24,8 +24,13 @@ enum class TCliUser : uint8_t {
   Default,      // the interactive user, or the process's own when no one is signed in
   Current,      // the process's own account
   Interactive,  // the user signed in at the process's session
-  Sid           // the account UserSid
+  Sid,          // the account UserSid
+  All           // every account with a profile, and the default profile
 };
+
+// Which probes a command goes through: a run for every user takes the machine's probes once and
+// the per-user ones once per account.
+enum class TProbeScope : uint8_t { Everything, MachineWide, PerUser };
 
 struct TCliOptions {
   TCliCommand Command = TCliCommand::Help;
@@ -43,7 +48,8 @@ struct TCliOptions {
   bool ToOriginal = false;
   bool Force = false;
   TCliUser User = TCliUser::Default;
-  std::wstring UserSid;  // with TCliUser::Sid, checked for its form
+  std::wstring UserSid;                         // with TCliUser::Sid, checked for its form
+  TProbeScope Scope = TProbeScope::Everything;  // set by the run, not by an argument
 };
 
 struct TParsedArguments {

@@ -89,3 +89,23 @@ const TCliProbe* TCliCatalogue::Find(std::string_view id) const {
   }
   return nullptr;
 }
+
+bool IsPerUser(const TCliProbe& probe) {
+  if (probe.Kind != TProbeKind::Registry || !probe.Registry) return false;
+  for (const auto& patch : probe.Registry->Patchs()) {
+    if (patch->Root() == TRegistryRoot::CurrentUser) return true;
+  }
+  return false;
+}
+
+bool InScope(const TCliProbe& probe, TProbeScope scope) {
+  switch (scope) {
+    case TProbeScope::MachineWide:
+      return !IsPerUser(probe);
+    case TProbeScope::PerUser:
+      return IsPerUser(probe);
+    case TProbeScope::Everything:
+      break;
+  }
+  return true;
+}

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/CliArguments.h"
 #include "platform/Platform.h"
 #include "probes/ProbeConnections.h"
 #include "probes/ProbeIds.h"
@@ -34,6 +35,11 @@ struct TCliProbe {
   std::wstring TaskName;
   std::wstring ServiceName;  // a service probe
 };
+
+// A registry probe with a value under HKEY_CURRENT_USER.
+bool IsPerUser(const TCliProbe& probe);
+// Whether a command of that scope goes through the probe.
+bool InScope(const TCliProbe& probe, TProbeScope scope);
 
 // "registry", "task", "service".
 const char* KindName(TProbeKind kind);

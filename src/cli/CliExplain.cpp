@@ -209,6 +209,7 @@ int RunExplain(const TCliOptions& options, const TCliCatalogue& catalogue, IPlat
   } else {
     for (const auto& id : options.Ids) probes.push_back(catalogue.Find(id));
   }
+  std::erase_if(probes, [&](const TCliProbe* probe) { return !InScope(*probe, options.Scope); });
   if (options.Json) {
     TJsonWriter json;
     json.BeginArray();

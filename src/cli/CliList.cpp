@@ -163,7 +163,9 @@ int WriteText(const std::vector<TListedProbe>& listed, ICliHost& host, int exitC
 int RunList(const TCliOptions& options, TCliCatalogue& catalogue, IPlatform& platform,
             ICliHost& host) {
   std::vector<TListedProbe> listed;
-  for (const auto& probe : catalogue.Probes()) listed.push_back({&probe, {}, {}, {}, false, false});
+  for (const auto& probe : catalogue.Probes()) {
+    if (InScope(probe, options.Scope)) listed.push_back({&probe, {}, {}, {}, false, false});
+  }
   for (auto& entry : listed) {
     if (entry.Probe->Kind == TProbeKind::Registry) ListRegistry(entry);
   }

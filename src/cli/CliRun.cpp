@@ -1,7 +1,9 @@
 #include "CliRun.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "cli/CliAllUsers.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCatalogue.h"
 #include "cli/CliCommands.h"
@@ -54,6 +56,12 @@ bool CheckIds(const TCliOptions& options, const TCliCatalogue& catalogue, ICliHo
 }
 
 bool NeedsElevation(const TCliOptions& options) {
+  // The hives of users who are not signed in are loaded for the run, which takes an
+  // administrator; an exported file only names the accounts.
+  if (options.User == TCliUser::All && options.Command != TCliCommand::Export &&
+      options.Command != TCliCommand::History && options.Command != TCliCommand::Help) {
+    return true;
+  }
   switch (options.Command) {
     case TCliCommand::List:
       return false;
@@ -80,6 +88,7 @@ int ChooseUserHive(const TCliOptions& options, IPlatform& platform, ICliHost& ho
   const TSessionUsers users = platform.SessionUsers();
   switch (options.User) {
     case TCliUser::Default:
+    case TCliUser::All:  // each account in turn; the interactive user's hive between them
       platform.SetUserHive(InteractiveUserHive(users));
       break;
     case TCliUser::Current:
@@ -125,6 +134,26 @@ std::wstring ExportUserRoot(const TCliOptions& options, IPlatform& platform) {
   return L"HKEY_CURRENT_USER";
 }
 
+// The accounts of an exported file for every user, each under HKEY_USERS\<SID>: a file applies to
+// an account whose hive is loaded when it is imported. The default profile has no such key.
+bool ExportSections(IPlatform& platform, std::vector<TRegUserSection>& sections, ICliHost& host) {
+  std::vector<TUserTarget> targets;
+  if (!ListEveryUser(platform, targets, host)) return false;
+  for (const auto& target : targets) {
+    const std::wstring who = FromUtf8(UserWords(target));
+    if (target.DefaultProfile()) {
+      sections.push_back({{},
+                          who + L": not written, a .reg file cannot reach a hive that is "
+                                L"not loaded (use stillmark-cli fix --user all)"});
+    } else if (!target.Problem.empty()) {
+      sections.push_back({{}, who + L": not written, " + FromUtf8(target.Problem)});
+    } else {
+      sections.push_back({L"HKEY_USERS\\" + target.User, who});
+    }
+  }
+  return true;
+}
+
 int RunExport(const TCliOptions& options, const TCliCatalogue& catalogue, IPlatform& platform,
               ICliHost& host) {
   std::vector<const TCliProbe*> probes;
@@ -137,7 +166,14 @@ int RunExport(const TCliOptions& options, const TCliCatalogue& catalogue, IPlatf
   } else {
     for (const auto& id : options.Ids) probes.push_back(catalogue.Find(id));
   }
-  const std::wstring text = RegFileText(probes, ExportUserRoot(options, platform));
+  std::wstring text;
+  if (options.User == TCliUser::All) {
+    std::vector<TRegUserSection> sections;
+    if (!ExportSections(platform, sections, host)) return CliExit::SomeFailed;
+    text = RegFileTextForUsers(probes, sections);
+  } else {
+    text = RegFileText(probes, ExportUserRoot(options, platform));
+  }
   const std::vector<uint8_t> bytes = RegFileBytes(text);
   std::string error;
   if (!options.Output) {
@@ -263,6 +299,43 @@ bool ChangesSystem(const TCliOptions& options) {
 
 }  // namespace
 
+namespace {
+
+// The command on the accounts the run reaches.
+int RunCommand(const TCliOptions& options, TCliCatalogue& catalogue, IPlatform& platform,
+               ICliHost& host, const std::vector<TUserTarget>& users) {
+  const bool allUsers = options.User == TCliUser::All;
+  switch (options.Command) {
+    case TCliCommand::History:
+      return RunHistory(options, platform, host);
+    case TCliCommand::Undo: {
+      const int undone = RunUndoCommand(options, platform, host);
+      return allUsers ? std::max(undone, TellUnreachedUsers(users, host)) : undone;
+    }
+    case TCliCommand::List:
+    case TCliCommand::Fix:
+    case TCliCommand::Unfix:
+    case TCliCommand::Explain: {
+      const TUserCommand command = [&](const TCliOptions& part, ICliHost& to) {
+        if (part.Command == TCliCommand::List) return RunList(part, catalogue, platform, to);
+        if (part.Command == TCliCommand::Explain) return RunExplain(part, catalogue, platform, to);
+        return RunFixOrUnfix(part, catalogue, platform, to);
+      };
+      return allUsers ? RunForEveryUser(options, platform, host, users, command)
+                      : command(options, host);
+    }
+    case TCliCommand::RestorePoint:
+      return RunRestorePoint(options, platform, host);
+    case TCliCommand::Export:
+      return RunExport(options, catalogue, platform, host);
+    case TCliCommand::Help:
+      break;
+  }
+  return CliExit::Done;
+}
+
+}  // namespace
+
 int RunCli(const std::vector<std::wstring>& args, IPlatform& platform, ICliHost& host) {
   const TParsedArguments parsed = ParseArguments(args);
   if (!parsed.Options) return UsageError(host, parsed.Error);
@@ -271,6 +344,9 @@ int RunCli(const std::vector<std::wstring>& args, IPlatform& platform, ICliHost&
   if (options.Command == TCliCommand::Help) {
     return WriteHelp(TCliCatalogue(platform, false), host);
   }
+  // The hives a run for every user loads are unloaded when the run ends, also when it throws;
+  // declared first, so that they go last.
+  TLoadedHives hives(platform);
   // The command line reads without creating, always: its probes never create keys, and --no-create
   // is accepted for the scripts that still pass it.
   TCliCatalogue catalogue(platform, false);
@@ -305,24 +381,15 @@ int RunCli(const std::vector<std::wstring>& args, IPlatform& platform, ICliHost&
     }
   }
 
-  switch (options.Command) {
-    case TCliCommand::History:
-      return RunHistory(options, platform, host);
-    case TCliCommand::Undo:
-      return RunUndoCommand(options, platform, host);
-    case TCliCommand::List:
-      return RunList(options, catalogue, platform, host);
-    case TCliCommand::Fix:
-    case TCliCommand::Unfix:
-      return RunFixOrUnfix(options, catalogue, platform, host);
-    case TCliCommand::RestorePoint:
-      return RunRestorePoint(options, platform, host);
-    case TCliCommand::Export:
-      return RunExport(options, catalogue, platform, host);
-    case TCliCommand::Explain:
-      return RunExplain(options, catalogue, platform, host);
-    case TCliCommand::Help:
-      break;
+  std::vector<TUserTarget> users;
+  if (options.User == TCliUser::All && options.Command != TCliCommand::Export &&
+      !ReachEveryUser(platform, hives, users, host)) {
+    return CliExit::SomeFailed;
   }
-  return CliExit::Done;
+  int result = RunCommand(options, catalogue, platform, host, users);
+  for (const auto& failure : hives.UnloadAll()) {
+    host.WriteErr("stillmark-cli: " + EscapeControls(failure) + "\n");
+    result = std::max(result, static_cast<int>(CliExit::SomeFailed));
+  }
+  return result;
 }

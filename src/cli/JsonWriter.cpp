@@ -87,6 +87,13 @@ TJsonWriter& TJsonWriter::Null() {
   return *this;
 }
 
+TJsonWriter& TJsonWriter::Document(std::string_view json) {
+  while (!json.empty() && (json.back() == '\n' || json.back() == ' ')) json.remove_suffix(1);
+  BeforeValue();
+  FText += json;
+  return *this;
+}
+
 void TJsonWriter::WriteCodePoints(std::u32string_view codePoints) {
   FText += '"';
   for (const char32_t c : codePoints) {

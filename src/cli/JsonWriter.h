@@ -22,6 +22,8 @@ class TJsonWriter {
   TJsonWriter& Number(int64_t value);
   TJsonWriter& Bool(bool value);
   TJsonWriter& Null();
+  // A whole document another writer made, as the next value.
+  TJsonWriter& Document(std::string_view json);
 
   // The document; whole once every object and array opened was closed.
   const std::string& Text() const { return FText; }

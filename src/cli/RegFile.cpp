@@ -55,27 +55,66 @@ std::wstring RegQuoted(std::wstring_view text) {
   return out + L'"';
 }
 
-std::wstring RegFileText(const std::vector<const TCliProbe*>& probes, std::wstring_view userRoot) {
-  std::wstring text = L"Windows Registry Editor Version 5.00";
-  text += kNewLine;
-  for (const TCliProbe* probe : probes) {
-    if (!probe || !probe->Registry) continue;
-    text += kNewLine;
-    text += L"; " + probe->Name + L" (" + std::wstring(probe->Id.begin(), probe->Id.end()) + L")";
-    text += kNewLine;
-    for (const auto& patch : probe->Registry->Patchs()) {
-      const std::wstring path = patch->RelativeKeyPath();
-      std::vector<std::wstring> keys = {path};
-      if (auto redirected = Wow64RedirectedPath(patch->Root(), path)) keys.push_back(*redirected);
-      for (const auto& key : keys) {
-        const std::wstring root =
-            patch->Hive() == rhLocalMachine ? L"HKEY_LOCAL_MACHINE" : std::wstring(userRoot);
-        text += L"[" + root + L"\\" + key + L"]";
-        text += kNewLine;
-        text += ValueLine(*patch);
-        text += kNewLine;
-      }
+namespace {
+
+constexpr std::wstring_view kHeader = L"Windows Registry Editor Version 5.00";
+
+// The probe's values under one root: the machine's (userRoot empty) or one account's (only the
+// per-user values, under userRoot); both when everything is asked for.
+enum class TPatchPick : uint8_t { All, Machine, User };
+
+void AppendProbe(std::wstring& text, const TCliProbe& probe, std::wstring_view userRoot,
+                 TPatchPick pick) {
+  std::wstring lines;
+  for (const auto& patch : probe.Registry->Patchs()) {
+    const bool machine = patch->Hive() == rhLocalMachine;
+    if ((pick == TPatchPick::Machine && !machine) || (pick == TPatchPick::User && machine)) {
+      continue;
     }
+    const std::wstring path = patch->RelativeKeyPath();
+    std::vector<std::wstring> keys = {path};
+    if (auto redirected = Wow64RedirectedPath(patch->Root(), path)) keys.push_back(*redirected);
+    for (const auto& key : keys) {
+      const std::wstring root = machine ? L"HKEY_LOCAL_MACHINE" : std::wstring(userRoot);
+      lines += L"[" + root + L"\\" + key + L"]";
+      lines += kNewLine;
+      lines += ValueLine(*patch);
+      lines += kNewLine;
+    }
+  }
+  if (lines.empty()) return;
+  text += kNewLine;
+  text += L"; " + probe.Name + L" (" + std::wstring(probe.Id.begin(), probe.Id.end()) + L")";
+  text += kNewLine;
+  text += lines;
+}
+
+void AppendProbes(std::wstring& text, const std::vector<const TCliProbe*>& probes,
+                  std::wstring_view userRoot, TPatchPick pick) {
+  for (const TCliProbe* probe : probes) {
+    if (probe && probe->Registry) AppendProbe(text, *probe, userRoot, pick);
+  }
+}
+
+}  // namespace
+
+std::wstring RegFileText(const std::vector<const TCliProbe*>& probes, std::wstring_view userRoot) {
+  std::wstring text(kHeader);
+  text += kNewLine;
+  AppendProbes(text, probes, userRoot, TPatchPick::All);
+  return text;
+}
+
+std::wstring RegFileTextForUsers(const std::vector<const TCliProbe*>& probes,
+                                 const std::vector<TRegUserSection>& users) {
+  std::wstring text(kHeader);
+  text += kNewLine;
+  AppendProbes(text, probes, {}, TPatchPick::Machine);
+  for (const auto& user : users) {
+    text += kNewLine;
+    text += L"; ---- " + user.Comment;
+    text += kNewLine;
+    if (!user.Root.empty()) AppendProbes(text, probes, user.Root, TPatchPick::User);
   }
   return text;
 }

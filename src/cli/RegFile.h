@@ -14,6 +14,15 @@
 // userRoot ("HKEY_CURRENT_USER", or "HKEY_USERS\\SID" for one account's hive).
 std::wstring RegFileText(const std::vector<const TCliProbe*>& probes,
                          std::wstring_view userRoot = L"HKEY_CURRENT_USER");
+// One account's part of a file for every user: its per-user values under Root
+// ("HKEY_USERS\\SID"), after a comment line; only the comment when Root is empty.
+struct TRegUserSection {
+  std::wstring Root;
+  std::wstring Comment;
+};
+// The file with the machine's values of the probes first, then one section per account.
+std::wstring RegFileTextForUsers(const std::vector<const TCliProbe*>& probes,
+                                 const std::vector<TRegUserSection>& users);
 // The file's bytes: the byte order mark, then the text in UTF-16LE.
 std::vector<uint8_t> RegFileBytes(std::wstring_view text);
 // A string as a quoted .reg string, with backslashes and quotes escaped.

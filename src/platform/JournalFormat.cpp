@@ -5,6 +5,7 @@
 
 #include "TextConvert.h"
 #include "UserHive.h"
+#include "UserProfiles.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ bool ParseRoot(std::string_view text, TJournalChange& change) {
   } else if (text.substr(0, kUserRoot.size()) == kUserRoot) {
     change.Root = TRegistryRoot::CurrentUser;
     change.User = FromUtf8(text.substr(kUserRoot.size()));
-    return IsSidText(change.User);
+    return IsUserHiveName(change.User);
   } else {
     return false;
   }

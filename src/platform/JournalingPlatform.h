@@ -80,6 +80,10 @@ class TJournalingPlatform : public IPlatform {
   IRegistry& SettingsRegistry() override { return FInner.SettingsRegistry(); }
   TSessionUsers SessionUsers() override { return FInner.SessionUsers(); }
   void SetUserHive(const std::wstring& sid) override { FInner.SetUserHive(sid); }
+  IUserProfiles* UserProfiles() override { return FInner.UserProfiles(); }
+  void SetHiveKey(const std::wstring& user, const std::wstring& keyName) override {
+    FInner.SetHiveKey(user, keyName);
+  }
 
  private:
   IPlatform& FInner;

@@ -7,6 +7,7 @@
 #include "SystemRestore.h"
 #include "TaskScheduler.h"
 #include "UserHive.h"
+#include "UserProfiles.h"
 
 class TChangeJournal;
 
@@ -33,6 +34,15 @@ class IPlatform {
   // empty: the process's own. A platform starts on the interactive user's hive; the command line
   // may choose another before its first access.
   virtual void SetUserHive(const std::wstring& sid) { (void)sid; }
+  // The machine's user profiles, for runs that go through every account; null where there are
+  // none.
+  virtual IUserProfiles* UserProfiles() { return nullptr; }
+  // The account user (a SID, or kDefaultProfileUser) is reached through HKEY_USERS\keyName, a
+  // hive this run loaded; an empty keyName ends that.
+  virtual void SetHiveKey(const std::wstring& user, const std::wstring& keyName) {
+    (void)user;
+    (void)keyName;
+  }
 };
 
 // The installed platform; throws std::logic_error when none is installed.

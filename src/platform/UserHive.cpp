@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TextConvert.h"
+#include "UserProfiles.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ std::wstring UsersPath(std::wstring_view sid, std::wstring_view path) {
 bool SplitUsersPath(std::wstring_view usersPath, std::wstring& sid, std::wstring& path) {
   const size_t slash = usersPath.find(L'\\');
   const std::wstring_view head = usersPath.substr(0, slash);
-  if (!IsSidText(head)) return false;
+  if (!IsUserHiveName(head)) return false;
   sid = head;
   path =
       slash == std::wstring_view::npos ? std::wstring() : std::wstring(usersPath.substr(slash + 1));
@@ -84,30 +85,51 @@ bool TUserHiveRegistry::Redirected() {
   return !FTarget.empty() && !SameSid(FTarget, FInner.ProcessUserSid());
 }
 
-TRegistryRoot TUserHiveRegistry::MappedRoot(TRegistryRoot root) {
-  return root == TRegistryRoot::CurrentUser && Redirected() ? TRegistryRoot::Users : root;
+void TUserHiveRegistry::SetHiveKey(const std::wstring& user, const std::wstring& keyName) {
+  if (keyName.empty()) {
+    FHiveKeys.erase(UpperAscii(user));
+  } else {
+    FHiveKeys[UpperAscii(user)] = keyName;
+  }
 }
 
-std::wstring TUserHiveRegistry::MappedPath(TRegistryRoot root, std::wstring_view path) {
-  return root == TRegistryRoot::CurrentUser && Redirected() ? UsersPath(FTarget, path)
-                                                            : std::wstring(path);
+bool TUserHiveRegistry::Map(TRegistryRoot& root, std::wstring& path) {
+  if (root == TRegistryRoot::CurrentUser) {
+    if (!Redirected()) return true;
+    root = TRegistryRoot::Users;
+    path = UsersPath(FTarget, path);
+  }
+  if (root != TRegistryRoot::Users) return true;
+  const size_t slash = path.find(L'\\');
+  const std::wstring head = UpperAscii(std::wstring_view(path).substr(0, slash));
+  if (const auto loaded = FHiveKeys.find(head); loaded != FHiveKeys.end()) {
+    path = slash == std::wstring::npos ? loaded->second : loaded->second + path.substr(slash);
+    return true;
+  }
+  return head != UpperAscii(kDefaultProfileUser);
 }
 
 uint32_t TUserHiveRegistry::OpenKey(TRegistryRoot root, std::wstring_view path, uint32_t access,
                                     Handle& key) {
-  return FInner.OpenKey(MappedRoot(root), MappedPath(root, path), access, key);
+  std::wstring mapped(path);
+  if (!Map(root, mapped)) return WinError::FileNotFound;
+  return FInner.OpenKey(root, mapped, access, key);
 }
 
 uint32_t TUserHiveRegistry::CreateKey(TRegistryRoot root, std::wstring_view path, uint32_t access,
                                       Handle& key) {
-  return FInner.CreateKey(MappedRoot(root), MappedPath(root, path), access, key);
+  std::wstring mapped(path);
+  if (!Map(root, mapped)) return WinError::FileNotFound;
+  return FInner.CreateKey(root, mapped, access, key);
 }
 
 uint32_t TUserHiveRegistry::DeleteEmptyKey(TRegistryRoot root, std::wstring_view path,
                                            uint32_t viewFlag) {
   // An empty path would name the whole hive.
   if (path.empty()) return WinError::InvalidParameter;
-  return FInner.DeleteEmptyKey(MappedRoot(root), MappedPath(root, path), viewFlag);
+  std::wstring mapped(path);
+  if (!Map(root, mapped)) return WinError::FileNotFound;
+  return FInner.DeleteEmptyKey(root, mapped, viewFlag);
 }
 
 std::wstring TUserHiveRegistry::CurrentUserSid() {

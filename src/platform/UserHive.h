@@ -4,6 +4,7 @@
 // per run which account TRegistryRoot::CurrentUser stands for, and the probes never know.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,8 @@ std::wstring InteractiveUserHive(const TSessionUsers& users);
 
 // "SID\path" under HKEY_USERS; the SID alone for an empty path.
 std::wstring UsersPath(std::wstring_view sid, std::wstring_view path);
-// Splits "SID\path" into its SID and the path below; false when it does not begin with a SID.
+// Splits "SID\path" into its SID (or the default profile's name) and the path below; false when
+// it begins with neither.
 bool SplitUsersPath(std::wstring_view usersPath, std::wstring& sid, std::wstring& path);
 
 // Where a per-user key of the account sid is reached on a registry: through CurrentUser when that
@@ -48,6 +50,9 @@ class TUserHiveRegistry : public IRegistry {
   // Empty: the process's own hive.
   void SetTarget(std::wstring sid) { FTarget = std::move(sid); }
   const std::wstring& Target() const { return FTarget; }
+  // The account user (a SID, or kDefaultProfileUser) is reached at HKEY_USERS\keyName, a hive this
+  // run loaded; an empty keyName: at HKEY_USERS\<user> again. Set between accesses, not during.
+  void SetHiveKey(const std::wstring& user, const std::wstring& keyName);
 
   uint32_t OpenKey(TRegistryRoot root, std::wstring_view path, uint32_t access,
                    Handle& key) override;
@@ -71,9 +76,12 @@ class TUserHiveRegistry : public IRegistry {
  private:
   // Whether CurrentUser goes elsewhere than the process's own hive.
   bool Redirected();
-  TRegistryRoot MappedRoot(TRegistryRoot root);
-  std::wstring MappedPath(TRegistryRoot root, std::wstring_view path);
+  // Where a key is reached on the inner registry: CurrentUser of another account under
+  // HKEY_USERS, and an account whose hive this run loaded under that hive's key. False for the
+  // default profile while its hive is not loaded: there is no such key to reach.
+  bool Map(TRegistryRoot& root, std::wstring& path);
 
   IRegistry& FInner;
   std::wstring FTarget;
+  std::map<std::wstring, std::wstring> FHiveKeys;  // by upper-cased account
 };

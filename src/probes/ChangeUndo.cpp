@@ -88,10 +88,20 @@ std::string SubjectWords(const TJournalChange& change) {
 }
 
 // Where the record's key is on this registry: a per-user key in its account's hive, whichever
-// account this run's per-user values go to.
-TUserKeyAddress AddressOf(IRegistry& registry, const TJournalChange& change) {
+// account this run's per-user values go to. An account whose hive is not loaded fails the record:
+// its values cannot be seen, and an absent value must not pass for one put back.
+TUserKeyAddress AddressOf(IRegistry& registry, const TJournalChange& change,
+                          const TUndoItem& item) {
   if (change.Root != TRegistryRoot::CurrentUser) return {change.Root, change.Path};
-  return UserKeyAddress(registry, change.User, change.Path);
+  TUserKeyAddress where = UserKeyAddress(registry, change.User, change.Path);
+  if (where.Root == TRegistryRoot::Users &&
+      !RegKeyExists(registry, TRegistryRoot::Users, change.User, RegAccess::Wow64_64Key)) {
+    throw EOSError(item.Subject, "RegOpenKeyExW", WinError::FileNotFound,
+                   "the hive of the account " + ToUtf8(change.User) +
+                       " is not loaded (its user is not signed in); undo with --user all loads "
+                       "it");
+  }
+  return where;
 }
 
 TUndoOutcome Act(TUndoOutcome decided, bool dryRun) {
@@ -101,7 +111,7 @@ TUndoOutcome Act(TUndoOutcome decided, bool dryRun) {
 void UndoValue(IRegistry& registry, const TUndoStep& step, const TUndoRequest& request,
                TUndoItem& item) {
   const TJournalChange& target = step.Target;
-  const TUserKeyAddress where = AddressOf(registry, target);
+  const TUserKeyAddress where = AddressOf(registry, target, item);
   const uint32_t rights = RegAccess::QueryValue | RegAccess::SetValue | target.View;
   TRegKey key;
   const uint32_t opened = OpenRegKey(registry, where.Root, where.Path, rights, key);
@@ -139,7 +149,7 @@ void UndoValue(IRegistry& registry, const TUndoStep& step, const TUndoRequest& r
 void UndoKey(IRegistry& registry, const TUndoStep& step, const TUndoRequest& request,
              TUndoItem& item) {
   const TJournalChange& target = step.Target;
-  const TUserKeyAddress where = AddressOf(registry, target);
+  const TUserKeyAddress where = AddressOf(registry, target, item);
   const bool exists = RegKeyExists(registry, where.Root, where.Path, target.View);
   item.Now = exists ? "present" : "absent";
   item.Restore = "absent";

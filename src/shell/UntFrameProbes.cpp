@@ -3,6 +3,7 @@
 #include "kit/KyButton2.h"
 #include "kit/KyCommon.h"
 #include "kit/KyPanel2.h"
+#include "platform/Platform.h"
 #include "probes/ProbeHonour.h"
 #include "probes/Translation.h"
 #include "shell/Pictures.h"
@@ -37,6 +38,7 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
       FBtnRestore(FPBottom.Own<TKyButton2>()),
       FBtnFix(FPBottom.Own<TKyButton2>()),
       FShapeBottom(Own<TShape>()),
+      FUserLine(Own<TLabel>()),
       FTree(Own<TVirtualStringTree>()) {
   SetAlign(alClient);
   SetColor(clWhite);
@@ -57,6 +59,16 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
   FShapeBottom.SetHeight(2);
   FShapeBottom.Pen().Color = Look::Line;
   FShapeBottom.Brush().Color = Look::Line;
+
+  // Above the tree; filled in when the view shows (ShowUserLine).
+  FUserLine.SetAlign(alTop);
+  FUserLine.SetAutoSize(false);
+  FUserLine.SetHeight(24);
+  FUserLine.SetLayout(tlCenter);
+  FUserLine.SetTransparent(false);
+  FUserLine.SetColor(clWhite);
+  FUserLine.SetVisible(false);
+  Look::SetFontLook(FUserLine.Font(), Look::BodyText);
 
   TVirtualStringTree& vst = FTree;
   vst.SetAlign(alClient);
@@ -202,8 +214,21 @@ void TFrameProbes::RefreshProbes() {
 }
 
 void TFrameProbes::OnShow() {
+  ShowUserLine();
   RefreshProbes();
   UpdateLayout();
+}
+
+void TFrameProbes::ShowUserLine() {
+  IPlatform& platform = CurrentPlatform();
+  const TSessionUsers users = platform.SessionUsers();
+  const std::wstring target = InteractiveUserHive(users);
+  IUserProfiles* profiles = platform.UserProfiles();
+  const std::wstring line = PerUserSettingsLine(
+      users, profiles && !target.empty() ? profiles->AccountName(target) : std::wstring());
+  // A blank before the text keeps it off the view's edge, as the tree's rows are.
+  FUserLine.SetCaption(L"  " + line);
+  FUserLine.SetVisible(!line.empty());
 }
 
 void TFrameProbes::OnHide() {

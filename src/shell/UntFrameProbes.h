@@ -17,6 +17,7 @@
 
 class TImageList;
 class TShape;
+class TLabel;
 class TKyPanel2;
 class TKyButton2;
 class TEnumProbes;
@@ -65,6 +66,8 @@ class TFrameProbes : public TFrame, public IProbesView {
   TKyButton2& RestoreButton() { return FBtnRestore; }
   TKyButton2& FixButton() { return FBtnFix; }
   TKyPanel2& BottomPanel() { return FPBottom; }
+  // Whose per-user settings the program changes, shown only when that is not its own account.
+  TLabel& UserLine() { return FUserLine; }
 
   void btnFixClick();
   void btnRestoreClick();
@@ -75,6 +78,7 @@ class TFrameProbes : public TFrame, public IProbesView {
 
  private:
   void CreateRootNodes();
+  void ShowUserLine();
   void UpdateLayout();
   void StartPatchUnpatch(TPatchMode AMode);
   void StartApply(std::unique_ptr<TPatchUnpatch>& AThread, TApplyOrder AOrder);
@@ -104,6 +108,7 @@ class TFrameProbes : public TFrame, public IProbesView {
   TKyButton2& FBtnRestore;
   TKyButton2& FBtnFix;
   TShape& FShapeBottom;
+  TLabel& FUserLine;
   TVirtualStringTree& FTree;
   // Owned here and freed only once ended (a later wait may still name them).
   std::unique_ptr<TEnumProbes> FEnumProbes;

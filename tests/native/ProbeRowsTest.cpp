@@ -187,4 +187,25 @@ TEST_F(ProbeRowsOnTheMachine, TheHintSaysWhyAProbeCouldNotBeReadOrWhatIsStillOn)
   }
 }
 
+TEST(ProbeRows, ThePerUserLineNamesTheAccountOnlyWhenItIsNotTheProgramsOwn) {
+  const std::wstring admin = L"S-1-5-21-1-2-3-500";
+  const std::wstring alice = L"S-1-5-21-1-2-3-1001";
+  const struct {
+    const char* Name;
+    TSessionUsers Users;
+    std::wstring AccountName;
+    std::wstring Line;
+  } cases[] = {
+      {"over the shoulder", {admin, alice}, L"PC\\alice", L"Per-user settings: PC\\alice"},
+      {"a name that does not resolve", {admin, alice}, L"", L"Per-user settings: " + alice},
+      {"the user's own process", {alice, alice}, L"PC\\alice", L""},
+      {"the same SID in other letters", {alice, L"s-1-5-21-1-2-3-1001"}, L"PC\\alice", L""},
+      {"no one signed in", {admin, L""}, L"", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(PerUserSettingsLine(c.Users, c.AccountName), c.Line);
+  }
+}
+
 }  // namespace

@@ -3,10 +3,12 @@
 // account's values back whoever runs it.
 #include <gtest/gtest.h>
 
+#include "../common/JsonReader.h"
 #include "CliTestHost.h"
 #include "cli/CliCatalogue.h"
 #include "platform/JournalingPlatform.h"
 #include "platform/UserHive.h"
+#include "platform/UserProfiles.h"
 #include "platform/memory/MemoryJournalStore.h"
 
 namespace {
@@ -275,6 +277,299 @@ TEST(UserHiveRegistry, KeysOfAnAccountWhoseHiveIsNotLoadedCannotBeMade) {
             WinError::Success);
   EXPECT_TRUE(machine.Reg().HasKey(
       TRegistryRoot::Users, UsersPath(kAdmin, L"SOFTWARE\\Corvane\\Stillmark"), TRegView::Reg64));
+}
+
+// A machine with four accounts for the runs for every user: Alice signed in at the screen, Bob
+// not signed in (his hive is a file), Carol's hive in use by another process, Dave's profile
+// folder on another drive; SYSTEM's profile, and the default profile accounts made later start
+// from.
+class AllUsers : public UserHive {
+ protected:
+  const std::wstring kBob = L"S-1-5-21-1004336348-1177238915-682003330-1003";
+  const std::wstring kDave = L"S-1-5-21-1004336348-1177238915-682003330-1004";
+  const std::wstring kGone = L"S-1-5-21-1004336348-1177238915-682003330-1005";
+  const std::wstring kBobFile = L"C:\\Users\\bob\\NTUSER.DAT";
+  const std::wstring kCarolFile = L"C:\\Users\\carol\\NTUSER.DAT";
+  const std::wstring kDefaultFile = L"C:\\Users\\Default\\NTUSER.DAT";
+
+  void SetUp() override {
+    LoadHive(kAlice);
+    TProfileListing listing;
+    listing.ProfilesDirectory = L"C:\\Users";
+    listing.DefaultProfile = L"C:\\Users\\Default";
+    listing.Profiles = {
+        {L"S-1-5-18", L"C:\\Windows\\system32\\config\\systemprofile", true},
+        {kAlice, L"C:\\Users\\alice", true},
+        {kBob, L"C:\\Users\\bob", true},
+        {kCarol, L"C:\\Users\\carol", true},
+        {kDave, L"D:\\Profiles\\dave", true},
+        {kGone, L"C:\\Users\\gone", false},  // a profile whose folder was deleted
+    };
+    TMemoryUserProfiles& profiles = FMachine.Profiles();
+    profiles.SetListing(listing);
+    profiles.SetAccountName(kAlice, L"PC\\alice");
+    profiles.SetAccountName(kBob, L"PC\\bob");
+    for (const auto& file : {kBobFile, kCarolFile, kDefaultFile}) FMachine.Reg().PutHiveFile(file);
+    profiles.FailLoad(kCarolFile, WinError::SharingViolation);
+  }
+
+  // Each per-user value where a hive keeps it: a loaded account's under HKEY_USERS, a file's in
+  // the file.
+  std::optional<TRegValue> FileValue(const std::wstring& file, const TRegistryPatch& patch) {
+    return FMachine.Reg().GetInHiveFile(file, patch.RelativeKeyPath(), patch.ValueName());
+  }
+};
+
+TEST_F(AllUsers, FixReachesEveryProfileAndTheDefaultAndTellsWhoItCouldNotReach) {
+  Start(L"S-1-5-18", kAlice);
+  EXPECT_EQ(Run({L"fix", L"--all", L"--user", L"all"}), CliExit::SomeFailed) << FHost.Err;
+  ForEachUserValue([&](const TRegistryPatch& patch, TRegView view) {
+    EXPECT_EQ(UserValue(FMachine, kAlice, patch, view), patch.ValueFor(pmPatch));
+    EXPECT_FALSE(UserValue(FMachine, L"S-1-5-18", patch, view));
+    if (view != TRegView::Reg64) return;  // a hive file has one tree for both views
+    EXPECT_EQ(FileValue(kBobFile, patch), patch.ValueFor(pmPatch));
+    EXPECT_EQ(FileValue(kDefaultFile, patch), patch.ValueFor(pmPatch));
+    EXPECT_FALSE(FileValue(kCarolFile, patch));
+  });
+  // Every hive loaded for the run is gone again, and none was loaded under an account's name.
+  EXPECT_TRUE(FMachine.Reg().LoadedHiveKeys().empty());
+  EXPECT_EQ(FMachine.Profiles().Loads(), 2u);
+  for (const auto& sid : {kBob, kCarol, kDave, kGone}) EXPECT_FALSE(FMachine.Reg().HasHive(sid));
+
+  // The report names each account with its values; those not reached are told, and why.
+  const std::string& out = FHost.Out;
+  for (const std::string& words :
+       {"Per-user values of PC\\alice (" + ToUtf8(kAlice) + "):",
+        "Per-user values of PC\\bob (" + ToUtf8(kBob) + "):",
+        std::string("Per-user values of the default profile (C:\\Users\\Default\\NTUSER.DAT):")}) {
+    EXPECT_NE(out.find(words), std::string::npos) << words << "\n" << out;
+  }
+  EXPECT_EQ(out.find(ToUtf8(kGone)), std::string::npos);
+  EXPECT_EQ(out.find("S-1-5-18"), std::string::npos);
+  for (const auto& [sid, why] : {std::pair{kCarol, "could not be loaded"},
+                                 std::pair{kDave, "outside the profiles folder C:\\Users"}}) {
+    const std::string line = "the per-user values of " + ToUtf8(sid) + " (no account name)";
+    EXPECT_NE(FHost.Err.find(line), std::string::npos) << FHost.Err;
+    EXPECT_NE(FHost.Err.find(why), std::string::npos) << FHost.Err;
+  }
+
+  // A second run finds every reached account's values in place and says so for each.
+  ASSERT_EQ(Run({L"fix", L"--all", L"--user", L"all", L"--dry-run", L"--json"}),
+            CliExit::SomeFailed);
+  std::string error;
+  const auto json = ParseJson(FHost.Out, &error);
+  ASSERT_TRUE(json) << error << FHost.Out;
+  EXPECT_EQ((*json)["machine"]["summary"]["would-change"].Number(), 0);
+  std::map<std::string, std::string> hives;
+  for (const auto& user : (*json)["users"].Array()) {
+    const std::string who = user["sid"].IsNull() ? "default" : user["sid"].String();
+    hives[who] = user["hive"].String();
+    if (user.Has("error")) {
+      EXPECT_FALSE(user.Has("report")) << who;
+      continue;
+    }
+    EXPECT_EQ(user["report"]["summary"]["would-change"].Number(), 0) << who;
+    EXPECT_GT(user["report"]["results"].Array().size(), 0u) << who;
+  }
+  const std::map<std::string, std::string> expected = {{ToUtf8(kAlice), "signed-in"},
+                                                       {ToUtf8(kBob), "profile-folder"},
+                                                       {ToUtf8(kCarol), "profile-folder"},
+                                                       {ToUtf8(kDave), "not-followed"},
+                                                       {"default", "default-profile"}};
+  EXPECT_EQ(hives, expected);
+  EXPECT_EQ((*json)["users"].Array()[0]["name"].String(), "PC\\alice");
+  EXPECT_TRUE(FMachine.Reg().LoadedHiveKeys().empty());
+}
+
+TEST_F(AllUsers, ListAndExplainNameEachAccountAndTheMachinesProbesComeOnce) {
+  Start(L"S-1-5-18", kAlice);
+  for (const std::wstring command : {L"list", L"explain"}) {
+    SCOPED_TRACE(ToUtf8(command));
+    std::vector<std::wstring> args = {command, L"--user", L"all"};
+    if (command == L"explain") args.push_back(L"--all");
+    EXPECT_EQ(Run(args), CliExit::SomeFailed) << FHost.Err;
+    const std::string& out = FHost.Out;
+    // A service is machine-wide: listed once, before the accounts.
+    const size_t service = out.find("service/DiagTrack");
+    ASSERT_NE(service, std::string::npos) << out;
+    EXPECT_EQ(out.find("service/DiagTrack", service + 1), std::string::npos);
+    EXPECT_LT(service, out.find("Per-user values of"));
+    EXPECT_TRUE(FMachine.Reg().LoadedHiveKeys().empty());
+  }
+  // Without an administrator no hive can be loaded.
+  FHost.Elevated = false;
+  EXPECT_EQ(Run({L"list", L"--user", L"all"}), CliExit::NotElevated);
+  FHost.Elevated = true;
+}
+
+TEST_F(AllUsers, UndoAsAnotherAccountPutsEachUsersValuesBackInItsOwnHive) {
+  Start(L"S-1-5-18", kAlice);
+  ASSERT_EQ(Run({L"fix", L"--all", L"--user", L"all"}), CliExit::SomeFailed) << FHost.Err;
+
+  // Undo without --user all cannot reach the hives that are not loaded: those changes fail and
+  // nothing is written where a hive should be.
+  Start(kAdmin, kAdmin);
+  EXPECT_EQ(Run({L"undo", L"--dry-run"}), CliExit::SomeFailed) << FHost.Out;
+  EXPECT_FALSE(FMachine.Reg().HasHive(kBob));
+  EXPECT_FALSE(FMachine.Reg().HasHive(kDefaultProfileUser));
+
+  ASSERT_EQ(Run({L"undo", L"--user", L"all"}), CliExit::SomeFailed) << FHost.Err << FHost.Out;
+  ForEachUserValue([&](const TRegistryPatch& patch, TRegView view) {
+    EXPECT_FALSE(UserValue(FMachine, kAlice, patch, view));
+    EXPECT_FALSE(UserValue(FMachine, kAdmin, patch, view));
+    if (view != TRegView::Reg64) return;
+    EXPECT_FALSE(FileValue(kBobFile, patch));
+    EXPECT_FALSE(FileValue(kDefaultFile, patch));
+  });
+  // Only Carol's and Dave's hives were not reached, and that is all that is said.
+  EXPECT_NE(FHost.Err.find(ToUtf8(kCarol)), std::string::npos) << FHost.Err;
+  EXPECT_NE(FHost.Err.find(ToUtf8(kDave)), std::string::npos) << FHost.Err;
+  EXPECT_EQ(FHost.Out.find("FAILED"), std::string::npos) << FHost.Out;
+  EXPECT_TRUE(FMachine.Reg().LoadedHiveKeys().empty());
+}
+
+// A report that cannot be written throws out of the run: the hives it loaded are unloaded all
+// the same.
+class TThrowingHost : public TTestCliHost {
+ public:
+  bool WriteOut(std::string_view, std::string&) override {
+    throw std::runtime_error("standard output went away");
+  }
+};
+
+TEST_F(AllUsers, HivesAreUnloadedWhenTheRunThrows) {
+  Start(L"S-1-5-18", kAlice);
+  TThrowingHost host;
+  EXPECT_THROW(RunCli({L"fix", L"--all", L"--user", L"all"}, *FPlatform, host), std::runtime_error);
+  EXPECT_EQ(FMachine.Profiles().Loads(), 2u);
+  EXPECT_TRUE(FMachine.Reg().LoadedHiveKeys().empty());
+  // The values were written before the report failed: Bob's are in his file.
+  ForEachUserValue([&](const TRegistryPatch& patch, TRegView view) {
+    if (view == TRegView::Reg64) {
+      EXPECT_EQ(FileValue(kBobFile, patch), patch.ValueFor(pmPatch));
+    }
+  });
+}
+
+TEST_F(AllUsers, ExportWritesOneSectionPerAccount) {
+  Start(L"S-1-5-18", kAlice);
+  ASSERT_EQ(Run({L"export", L"--format", L"reg", L"--all", L"--user", L"all"}), CliExit::Done)
+      << FHost.Err;
+  std::wstring text;
+  for (size_t i = 2; i + 1 < FHost.Document.size(); i += 2) {
+    text += static_cast<wchar_t>(FHost.Document[i] | (FHost.Document[i + 1] << 8));
+  }
+  // Each account gets the same per-user keys.
+  const std::wstring key = L"\\SOFTWARE\\Microsoft\\InputPersonalization]";
+  const auto count = [&](const std::wstring& root) {
+    size_t found = 0;
+    for (size_t at = text.find(root + key); at != std::wstring::npos;
+         at = text.find(root + key, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  const size_t alices = count(L"[HKEY_USERS\\" + kAlice);
+  EXPECT_GT(alices, 0u);
+  for (const auto& sid : {kBob, kCarol}) EXPECT_EQ(count(L"[HKEY_USERS\\" + sid), alices);
+  EXPECT_EQ(text.find(L"HKEY_CURRENT_USER"), std::wstring::npos);
+  EXPECT_EQ(text.find(L"[HKEY_USERS\\" + kDave), std::wstring::npos);
+  EXPECT_NE(text.find(L"outside the profiles folder"), std::wstring::npos);
+  EXPECT_NE(text.find(L"; ---- the default profile"), std::wstring::npos);
+  // The machine's values come once, before the first account.
+  const size_t machine = text.find(L"[HKEY_LOCAL_MACHINE\\");
+  ASSERT_NE(machine, std::wstring::npos);
+  EXPECT_LT(machine, text.find(L"[HKEY_USERS\\"));
+  EXPECT_EQ(FMachine.Profiles().Loads(), 0u);
+}
+
+TEST(UserProfilePlan, WhichAccountsARunForEveryUserReachesAndHow) {
+  const std::wstring alice = L"S-1-5-21-1-2-3-1001";
+  TProfileListing listing;
+  listing.ProfilesDirectory = L"C:\\Users";
+  listing.DefaultProfile = L"C:\\Users\\Default";
+  listing.Profiles = {{L"S-1-5-19", L"C:\\Windows\\ServiceProfiles\\LocalService", true},
+                      {alice, L"", false},
+                      {L"S-1-5-21-1-2-3-1002", L"C:\\Users\\bob", true},
+                      {L"S-1-5-21-1-2-3-1002.bak", L"C:\\Users\\bob", true},
+                      {L"S-1-5-21-1-2-3-1003", L"C:/USERS/carol/", true},
+                      {L"S-1-5-21-1-2-3-1004", L"C:\\Users\\..\\Windows\\dave", true},
+                      {L"S-1-5-21-1-2-3-1005", L"C:\\Users\\gone", false}};
+  const auto targets =
+      PlanUserTargets(listing, [&](const std::wstring& sid) { return sid == alice; });
+  const struct {
+    std::wstring User;
+    std::wstring HiveFile;
+    bool Problem;
+  } expected[] = {
+      {alice, L"", false},  // signed in: no folder needed
+      {L"S-1-5-21-1-2-3-1002", L"C:\\Users\\bob\\NTUSER.DAT", false},
+      {L"S-1-5-21-1-2-3-1003", L"C:\\USERS\\carol\\NTUSER.DAT", false},
+      {L"S-1-5-21-1-2-3-1004", L"", true},
+      {kDefaultProfileUser, L"C:\\Users\\Default\\NTUSER.DAT", false},
+  };
+  ASSERT_EQ(targets.size(), std::size(expected));
+  for (size_t i = 0; i < targets.size(); ++i) {
+    SCOPED_TRACE(ToUtf8(expected[i].User));
+    EXPECT_EQ(targets[i].User, expected[i].User);
+    EXPECT_EQ(targets[i].HiveFile, expected[i].HiveFile);
+    EXPECT_EQ(!targets[i].Problem.empty(), expected[i].Problem) << targets[i].Problem;
+  }
+
+  // Without a default profile, or with one elsewhere, the run says so.
+  listing.Profiles.clear();
+  for (const std::wstring place : {L"", L"\\\\server\\share\\Default"}) {
+    listing.DefaultProfile = place;
+    const auto alone = PlanUserTargets(listing, [](const std::wstring&) { return false; });
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_TRUE(alone[0].HiveFile.empty());
+    EXPECT_FALSE(alone[0].Problem.empty());
+  }
+}
+
+TEST(UserProfilePlan, APathIsInsideTheProfilesFolderOnlyWhenItLeadsThere) {
+  const struct {
+    std::wstring Path;
+    bool Inside;
+  } cases[] = {
+      {L"C:\\Users\\bob", true},       {L"c:/users/bob/", true},
+      {L"C:\\Users\\bob\\deep", true}, {L"C:\\Users", false},
+      {L"C:\\Users2\\bob", false},     {L"C:\\Users\\..\\Windows", false},
+      {L"C:\\Users\\.\\bob", false},   {L"C:\\Users\\\\bob", false},
+      {L"D:\\Users\\bob", false},      {L"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.Path));
+    EXPECT_EQ(PathInsideFolder(c.Path, L"C:\\Users\\"), c.Inside);
+  }
+}
+
+TEST(UserHiveRegistry, TheDefaultProfileIsReachedOnlyThroughTheHiveLoadedForIt) {
+  TMemoryMachine machine;
+  machine.SetSessionUsers({kAdmin, kAdmin});
+  machine.Reg().PutHiveFile(L"C:\\Users\\Default\\NTUSER.DAT");
+  machine.SetUserHive(kDefaultProfileUser);
+  TRegKey key;
+  const uint32_t access = RegAccess::AllAccess | RegAccess::Wow64_64Key;
+  EXPECT_EQ(
+      CreateRegKey(machine.Registry(), TRegistryRoot::CurrentUser, L"SOFTWARE\\Test", access, key),
+      WinError::FileNotFound);
+  {
+    TLoadedHives hives(machine);
+    hives.Load(kDefaultProfileUser, L"C:\\Users\\Default\\NTUSER.DAT");
+    ASSERT_EQ(CreateRegKey(machine.Registry(), TRegistryRoot::CurrentUser, L"SOFTWARE\\Test",
+                           access, key),
+              WinError::Success);
+    const uint32_t one = 1;
+    ASSERT_EQ(key.Set(L"Value", RegType::Dword,
+                      std::span(reinterpret_cast<const uint8_t*>(&one), sizeof one)),
+              WinError::Success);
+    key.Reset();
+  }
+  EXPECT_TRUE(machine.Reg().LoadedHiveKeys().empty());
+  EXPECT_TRUE(
+      machine.Reg().GetInHiveFile(L"C:\\Users\\Default\\NTUSER.DAT", L"SOFTWARE\\Test", L"Value"));
+  EXPECT_FALSE(machine.Reg().HasHive(kDefaultProfileUser));
 }
 
 }  // namespace

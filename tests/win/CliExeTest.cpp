@@ -432,6 +432,83 @@ TEST_F(CliExeTest, UserBySidWritesThatAccountsHiveAndAMalformedSidIsRefused) {
   EXPECT_NE(text.find("0x1"), std::string::npos) << text;
 }
 
+// The keys directly under HKEY_USERS whose name begins with text.
+std::vector<std::wstring> UsersKeysBeginning(const std::wstring& text) {
+  std::vector<std::wstring> found;
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[256];
+    DWORD size = 256;
+    if (RegEnumKeyExW(HKEY_USERS, index, name, &size, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS) {
+      return found;
+    }
+    if (std::wstring(name, size).rfind(text, 0) == 0) found.emplace_back(name, size);
+  }
+}
+
+// Wine has one account, signed in, and lists no default profile: --user all writes that account's
+// hive and says the default profile was not reached. With a default profile planted (its folder
+// and a hive file saved by the system), the hive is loaded for the run and unloaded after it.
+TEST_F(CliExeTest, UserAllWritesTheSignedInAccountAndLoadsAndUnloadsTheDefaultProfile) {
+  const std::wstring sid = L"S-1-5-21-0-0-0-1000";
+  const TRun fixed = Cli({L"fix", L"--all", L"--user", L"all"});
+  EXPECT_EQ(fixed.Exit, 1u) << fixed.Err;
+  EXPECT_NE(fixed.Out.find("Per-user values of "), std::string::npos) << fixed.Out;
+  EXPECT_NE(fixed.Out.find("(" + ToUtf8(sid) + "):"), std::string::npos) << fixed.Out;
+  EXPECT_NE(fixed.Err.find("the default profile were not reached: the machine lists no default "
+                           "profile"),
+            std::string::npos)
+      << fixed.Err;
+  ExpectRegistry(true);
+  EXPECT_TRUE(UsersKeysBeginning(L"Stillmark-").empty());
+
+  // A default profile: ProfileList's folders, and a hive file the system itself wrote.
+  const wchar_t* list = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+  TKeyHandle profiles;
+  ASSERT_EQ(
+      RegOpenKeyExW(HKEY_LOCAL_MACHINE, list, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, profiles.Put()),
+      ERROR_SUCCESS);
+  const auto setText = [&](const wchar_t* name, const std::wstring& text) {
+    return RegSetValueExW(profiles.Get(), name, 0, REG_EXPAND_SZ,
+                          reinterpret_cast<const BYTE*>(text.c_str()),
+                          DWORD((text.size() + 1) * sizeof(wchar_t)));
+  };
+  ASSERT_EQ(setText(L"ProfilesDirectory", L"%SystemDrive%\\users"), ERROR_SUCCESS);
+  ASSERT_EQ(setText(L"Default", L"%SystemDrive%\\users\\StillmarkDefault"), ERROR_SUCCESS);
+  CreateDirectoryW(L"C:\\users\\StillmarkDefault", nullptr);
+  const wchar_t* hiveFile = L"C:\\users\\StillmarkDefault\\NTUSER.DAT";
+  DeleteFileW(hiveFile);
+  {
+    TKeyHandle empty;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\StillmarkEmptyHive", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, empty.Put(), nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSaveKeyW(empty.Get(), hiveFile, nullptr), ERROR_SUCCESS);
+  }
+  RegDeleteKeyW(HKEY_CURRENT_USER, L"SOFTWARE\\StillmarkEmptyHive");
+
+  const TRun all = Cli({L"fix", L"--all", L"--user", L"all", L"--json"});
+  RegDeleteValueW(profiles.Get(), L"ProfilesDirectory");
+  RegDeleteValueW(profiles.Get(), L"Default");
+  EXPECT_EQ(all.Exit, 0u) << all.Err;
+  std::string error;
+  const auto json = ParseJson(all.Out, &error);
+  ASSERT_TRUE(json) << error << all.Out;
+  ASSERT_EQ((*json)["users"].Array().size(), 2u) << all.Out;
+  const TJson& account = (*json)["users"].Array()[0];
+  EXPECT_EQ(account["sid"].String(), ToUtf8(sid));
+  EXPECT_EQ(account["hive"].String(), "signed-in");
+  const TJson& defaults = (*json)["users"].Array()[1];
+  EXPECT_TRUE(defaults["sid"].IsNull());
+  EXPECT_EQ(defaults["hive"].String(), "default-profile");
+  EXPECT_FALSE(defaults.Has("error")) << all.Out;
+  // Every per-user value was written into the loaded hive: the report counts them all as changed.
+  EXPECT_GT(defaults["report"]["summary"]["changed"].Number(), 10) << all.Out;
+  EXPECT_TRUE(UsersKeysBeginning(L"Stillmark-").empty());
+  DeleteFileW(hiveFile);
+  RemoveDirectoryW(L"C:\\users\\StillmarkDefault");
+}
+
 TEST_F(CliExeTest, AValueOfTheWrongTypeFailsItsProbeAloneAndIsNamed) {
   TKeyHandle key;
   ASSERT_EQ(

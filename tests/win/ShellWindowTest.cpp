@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "../common/JournaledMachine.h"
+#include "SavePng.h"
 #include "UiTestSupport.h"
 #include "platform/TextConvert.h"
+#include "platform/UserHive.h"
 #include "platform/memory/MemoryMachine.h"
 #include "probes/UntRules.h"
 #include "shell/UntColors.h"
+#include "shell/UntFrameProbes.h"
 #include "shell/UntLoading.h"
 #include "shell/UntMain.h"
 #include "threads/Thread.h"
@@ -113,6 +116,50 @@ TEST_F(ShellWindow, FirstViewFollowsTheSystemAndTheUsersChoice) {
     EXPECT_TRUE(FMain->btnMenu.Visible());
     Finish();
   }
+}
+
+// An administrator typed a password over Alice's shoulder: the program runs as the administrator,
+// and the per-user values it changes and shows are Alice's.
+TEST_F(ShellWindow, FixAllWritesTheInteractiveUsersHiveOnlyAndTheProbesViewSaysWhose) {
+  const std::wstring admin = L"S-1-5-21-1004336348-1177238915-682003330-500";
+  const std::wstring alice = L"S-1-5-21-1004336348-1177238915-682003330-1001";
+  FMachine.SetSessionUsers({admin, alice});
+  FMachine.Profiles().SetAccountName(alice, L"ALICE-PC\\alice");
+  AnswerBoxes();
+  Start();
+  FMain->Privacy1Click();
+  auto& view = dynamic_cast<TFrameProbes&>(FMain->FrameProbes());
+  ASSERT_TRUE(PumpUntil([&] { return !view.Running(); }));
+  EXPECT_TRUE(view.UserLine().Visible());
+  EXPECT_NE(view.UserLine().Caption().find(L"Per-user settings: ALICE-PC\\alice"),
+            std::wstring::npos);
+  // The line sits above the tree, which starts below it.
+  EXPECT_EQ(view.UserLine().Top(), 0);
+  EXPECT_GE(view.Tree().Top(), view.UserLine().Height());
+
+  view.btnFixClick();
+  ASSERT_TRUE(PumpUntil([&] { return !view.Running() && !FMain->Marquee(); }));
+  const auto hives = FMachine.Reg().Dump();
+  size_t alices = 0;
+  for (const auto& [key, values] : hives) {
+    if (values.empty()) continue;
+    if (key.rfind(UpperAscii(L"HKU\\" + alice + L"\\"), 0) == 0) alices += values.size();
+    // The administrator's hive keeps only the program's own settings.
+    if (key.rfind(UpperAscii(L"HKU\\" + admin + L"\\"), 0) == 0) {
+      EXPECT_NE(key.find(L"\\SOFTWARE\\CORVANE"), std::wstring::npos) << ToUtf8(key);
+    }
+  }
+  EXPECT_GT(alices, 10u);
+  SavePng(PaintToBitmap(view), L"probes-interactive-user.png");
+
+  // The user's own process: no line.
+  Finish();
+  FMachine.SetSessionUsers({alice, alice});
+  Start();
+  FMain->Privacy1Click();
+  auto& own = dynamic_cast<TFrameProbes&>(FMain->FrameProbes());
+  ASSERT_TRUE(PumpUntil([&] { return !own.Running(); }));
+  EXPECT_FALSE(own.UserLine().Visible());
 }
 
 TEST_F(ShellWindow, MenuCommandsSwitchViewsAndHiddenItemsStayHidden) {

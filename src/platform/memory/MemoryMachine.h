@@ -6,6 +6,7 @@
 #include "platform/memory/MemoryServices.h"
 #include "platform/memory/MemorySystemRestore.h"
 #include "platform/memory/MemoryTaskScheduler.h"
+#include "platform/memory/MemoryUserProfiles.h"
 
 class TMemoryMachine : public IPlatform {
  public:
@@ -36,11 +37,17 @@ class TMemoryMachine : public IPlatform {
   }
   TSessionUsers SessionUsers() override { return FUsers; }
   void SetUserHive(const std::wstring& sid) override { FUserHive.SetTarget(sid); }
+  IUserProfiles* UserProfiles() override { return &FProfiles; }
+  void SetHiveKey(const std::wstring& user, const std::wstring& keyName) override {
+    FUserHive.SetHiveKey(user, keyName);
+  }
+  TMemoryUserProfiles& Profiles() { return FProfiles; }
 
  private:
   TMemoryRegistry FRegistry;
   TUserHiveRegistry FUserHive{FRegistry};
   TSessionUsers FUsers;
+  TMemoryUserProfiles FProfiles{FRegistry};
   TMemoryServices FServices;
   TMemoryTaskScheduler FTasks;
   TMemorySystemRestore FRestore;

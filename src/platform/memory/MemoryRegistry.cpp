@@ -1,5 +1,7 @@
 #include "MemoryRegistry.h"
 
+#include <algorithm>
+
 #include "platform/TextConvert.h"
 #include "platform/UserHive.h"
 
@@ -306,4 +308,76 @@ size_t TMemoryRegistry::Writes() const {
 size_t TMemoryRegistry::Queries() const {
   std::lock_guard lock(FLock);
   return FQueries;
+}
+
+void TMemoryRegistry::PutHiveFile(std::wstring_view file) {
+  std::lock_guard lock(FLock);
+  THiveFile& hive = FHiveFiles[UpperAscii(file)];
+  if (hive.Keys.empty() && hive.LoadedAs.empty()) hive.Keys.try_emplace(L"SOFTWARE");
+}
+
+uint32_t TMemoryRegistry::LoadHive(std::wstring_view keyName, std::wstring_view file) {
+  std::lock_guard lock(FLock);
+  const auto found = FHiveFiles.find(UpperAscii(file));
+  if (found == FHiveFiles.end()) return WinError::FileNotFound;
+  if (!found->second.LoadedAs.empty()) return WinError::SharingViolation;
+  const std::wstring top = UpperAscii(L"HKU\\" + std::wstring(keyName));
+  if (keyName.empty() || keyName.find(L'\\') != std::wstring_view::npos) {
+    return WinError::InvalidParameter;
+  }
+  if (FKeys.count(top) != 0) return WinError::AlreadyExists;
+  FKeys.try_emplace(top);
+  for (auto& [relative, key] : found->second.Keys) {
+    CreatePathLocked(top + L"\\" + relative);
+    FKeys[top + L"\\" + relative] = std::move(key);
+  }
+  found->second.Keys.clear();
+  found->second.LoadedAs = top;
+  return WinError::Success;
+}
+
+uint32_t TMemoryRegistry::UnloadHive(std::wstring_view keyName) {
+  std::lock_guard lock(FLock);
+  const std::wstring top = UpperAscii(L"HKU\\" + std::wstring(keyName));
+  const auto file = std::find_if(FHiveFiles.begin(), FHiveFiles.end(),
+                                 [&](const auto& entry) { return entry.second.LoadedAs == top; });
+  if (file == FHiveFiles.end()) return WinError::InvalidParameter;
+  const auto inside = [&](const std::wstring& id) {
+    return id == top || id.compare(0, top.size() + 1, top + L"\\") == 0;
+  };
+  for (const auto& [handle, open] : FHandles) {
+    if (inside(open.Key)) return WinError::AccessDenied;
+  }
+  for (auto key = FKeys.begin(); key != FKeys.end();) {
+    if (!inside(key->first)) {
+      ++key;
+      continue;
+    }
+    if (key->first != top) file->second.Keys[key->first.substr(top.size() + 1)] = key->second;
+    key = FKeys.erase(key);
+  }
+  file->second.LoadedAs.clear();
+  return WinError::Success;
+}
+
+std::vector<std::wstring> TMemoryRegistry::LoadedHiveKeys() const {
+  std::lock_guard lock(FLock);
+  std::vector<std::wstring> keys;
+  for (const auto& [name, file] : FHiveFiles) {
+    if (!file.LoadedAs.empty()) keys.push_back(file.LoadedAs.substr(4));
+  }
+  return keys;
+}
+
+std::optional<TRegValue> TMemoryRegistry::GetInHiveFile(std::wstring_view file,
+                                                        std::wstring_view path,
+                                                        std::wstring_view name) const {
+  std::lock_guard lock(FLock);
+  const auto found = FHiveFiles.find(UpperAscii(file));
+  if (found == FHiveFiles.end()) return std::nullopt;
+  const auto key = found->second.Keys.find(UpperAscii(path));
+  if (key == found->second.Keys.end()) return std::nullopt;
+  const auto value = key->second.Values.find(UpperAscii(name));
+  if (value == key->second.Values.end()) return std::nullopt;
+  return value->second.Value;
 }

@@ -43,6 +43,20 @@ class TMemoryRegistry : public IRegistry {
   // only inside a loaded hive, as on Windows.
   bool HasHive(std::wstring_view sid) const;
 
+  // Hive files, as a user's NTUSER.DAT on disk: a file holds the keys of one hive while it is not
+  // loaded. PutHiveFile makes one (with the top key every hive has) or leaves it as it is.
+  void PutHiveFile(std::wstring_view file);
+  // Loads the file as HKU\keyName, as RegLoadKeyW: FileNotFound without the file, AlreadyExists
+  // when the key is there, SharingViolation while the file is loaded elsewhere.
+  uint32_t LoadHive(std::wstring_view keyName, std::wstring_view file);
+  // Puts HKU\keyName back into its file, as RegUnLoadKeyW: AccessDenied while a key of it is open.
+  uint32_t UnloadHive(std::wstring_view keyName);
+  // The hives loaded from files now, as key names.
+  std::vector<std::wstring> LoadedHiveKeys() const;
+  // A value in a hive file that is not loaded, the path relative to the hive.
+  std::optional<TRegValue> GetInHiveFile(std::wstring_view file, std::wstring_view path,
+                                         std::wstring_view name) const;
+
   // Where a key of a view really lives, as "HKLM\SOFTWARE\WOW6432Node\...".
   static std::wstring PhysicalPath(TRegistryRoot root, std::wstring_view path, TRegView view);
 
@@ -119,4 +133,11 @@ class TMemoryRegistry : public IRegistry {
   size_t FWrites = 0;
   size_t FQueries = 0;
   std::wstring FProcessSid;
+  // By upper-cased file: its keys relative to the hive while not loaded, and the key it is loaded
+  // as (empty while not loaded).
+  struct THiveFile {
+    std::map<std::wstring, TKey> Keys;
+    std::wstring LoadedAs;
+  };
+  std::map<std::wstring, THiveFile> FHiveFiles;
 };

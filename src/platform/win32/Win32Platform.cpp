@@ -69,14 +69,14 @@ TSessionUsers Win32SessionUsers() {
 
 std::wstring Win32AccountName(const std::wstring& sid) {
   TLocalMemory<void> binary;
-  if (!ConvertStringSidToSidW(sid.c_str(), binary.Put())) return sid;
+  if (!ConvertStringSidToSidW(sid.c_str(), binary.Put())) return {};
   wchar_t name[256];
   wchar_t domain[256];
   DWORD nameSize = 256;
   DWORD domainSize = 256;
   SID_NAME_USE use{};
   if (!LookupAccountSidW(nullptr, binary.Get(), name, &nameSize, domain, &domainSize, &use)) {
-    return sid;
+    return {};
   }
   return domainSize ? std::wstring(domain) + L"\\" + name : std::wstring(name);
 }

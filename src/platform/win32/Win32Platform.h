@@ -7,6 +7,7 @@
 #include "platform/win32/Win32Services.h"
 #include "platform/win32/Win32SystemRestore.h"
 #include "platform/win32/Win32TaskScheduler.h"
+#include "platform/win32/Win32UserProfiles.h"
 
 class TWin32Platform : public IPlatform {
  public:
@@ -19,6 +20,10 @@ class TWin32Platform : public IPlatform {
   IRegistry& SettingsRegistry() override { return FRegistry; }
   TSessionUsers SessionUsers() override { return FUsers; }
   void SetUserHive(const std::wstring& sid) override { FUserHive.SetTarget(sid); }
+  IUserProfiles* UserProfiles() override { return &FProfiles; }
+  void SetHiveKey(const std::wstring& user, const std::wstring& keyName) override {
+    FUserHive.SetHiveKey(user, keyName);
+  }
   IServiceControl& Services() override { return FServices; }
   ITaskScheduler& TaskScheduler() override { return FTaskScheduler; }
   ISystemRestore& SystemRestore() override { return FSystemRestore; }
@@ -29,6 +34,7 @@ class TWin32Platform : public IPlatform {
   TWin32Registry FRegistry;
   TUserHiveRegistry FUserHive{FRegistry};
   TSessionUsers FUsers;
+  TWin32UserProfiles FProfiles{FRegistry};
   TWin32Services FServices;
   TWin32TaskScheduler FTaskScheduler;
   TWin32SystemRestore FSystemRestore;
@@ -39,7 +45,7 @@ class TWin32Platform : public IPlatform {
 // shell's process in the same session or, where there is no shell and the process runs as SYSTEM,
 // the user signed in at the session (or at the console, from the services' session 0).
 TSessionUsers Win32SessionUsers();
-// "DOMAIN\name" of the account sid; the SID itself when it cannot be looked up.
+// "DOMAIN\name" of the account sid; empty when it cannot be looked up.
 std::wstring Win32AccountName(const std::wstring& sid);
 
 // The version test for Windows 10.0 service pack 0, through VerifyVersionInfoW and

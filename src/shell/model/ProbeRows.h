@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/UserHive.h"
 #include "probes/UntTypes.h"
 #include "shell/model/ProbeTree.h"
 #include "ui/model/UiTypes.h"
@@ -37,3 +38,8 @@ struct TProbeRowTexts {
   std::wstring Hint;
 };
 TProbeRowTexts ProbeRowTexts(const TTreeData& AData);
+
+// The probes view's line that says whose per-user settings the program changes, when that is not
+// the account the program runs as ("Per-user settings: ALICE-PC\\alice"; the SID when the
+// account has no name); empty otherwise.
+std::wstring PerUserSettingsLine(const TSessionUsers& AUsers, const std::wstring& AAccountName);
