@@ -59,6 +59,16 @@ constexpr THonourRule kRules[] = {
      L"Pro, Enterprise, Education and SE editions", 22000, L"Windows 11 version 21H2"},
     {"registry/search-highlights", efPro | efEnterprise | efEducation | efSE,
      L"Pro, Enterprise, Education and SE editions", 19042, L"Windows 10 version 20H2"},
+    {"registry/diagnostic-logs-and-dumps", efPro | efEnterprise | efEducation | efSE,
+     L"Pro, Enterprise, Education and SE editions", 22000, L"Windows 11 version 21H2"},
+    {"registry/onesettings-downloads", efPro | efEnterprise | efEducation | efSE,
+     L"Pro, Enterprise, Education and SE editions", 22000, L"Windows 11 version 21H2"},
+    {"registry/windows-error-reporting", efPro | efEnterprise | efEducation | efSE,
+     L"Pro, Enterprise, Education and SE editions", 15063, L"Windows 10 version 1703"},
+    {"registry/app-and-device-inventory", efPro | efEnterprise | efEducation | efSE,
+     L"Pro, Enterprise, Education and SE editions", 26100, L"Windows 11 version 24H2"},
+    {"registry/account-notifications", efPro | efEnterprise | efEducation | efSE,
+     L"Pro, Enterprise, Education and SE editions", 26100, L"Windows 11 version 24H2"},
 };
 
 const TFamilyName* FamilyOf(std::wstring_view editionId) {
