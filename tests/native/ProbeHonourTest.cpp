@@ -210,9 +210,10 @@ TEST_F(CliHonour, ExplainAndListSayWhichProbesThisEditionDoesNotHonour) {
         EXPECT_EQ(probe["honoured"].Bool(), c.TelemetryHonoured);
       }
     }
-    // Home: telemetry, the two Recall probes, Copilot, widgets and search highlights; Pro:
+    // Home: telemetry, the two Recall probes, Copilot, widgets, search highlights, diagnostic
+    // logs and dumps, OneSettings, error reporting, inventory and account notifications; Pro:
     // telemetry alone.
-    EXPECT_EQ(notHonoured, c.Edition == std::wstring(L"Core")           ? 6u
+    EXPECT_EQ(notHonoured, c.Edition == std::wstring(L"Core")           ? 11u
                            : c.Edition == std::wstring(L"Professional") ? 1u
                                                                         : 0u);
 

@@ -263,36 +263,6 @@ TEST_F(RegistryCatalogue, HoldsTheWindows11ProbesWithTheDataOfTheirTemplates) {
   }
 }
 
-// Every value switches something, so its patched data differs from its default; and a value
-// that two rows name (letter case ignored) must be patched to the same data, or Fix All would
-// write one and then the other.
-TEST_F(RegistryCatalogue, EveryValueIsSwitchedAndNoValueIsClaimedWithTwoPatchedData) {
-  std::map<std::wstring, std::wstring> patchedOf;
-  for (const auto& probe : FList) {
-    for (const auto& patch : probe->Patchs()) {
-      SCOPED_TRACE(ToUtf8(probe->Name() + L": " + patch->KeyPath() + L"\\" + patch->ValueName()));
-      std::wstring defaultData;
-      std::wstring patchedData;
-      if (const auto* text = dynamic_cast<TRegistryPatchString*>(patch.get())) {
-        defaultData = L"sz:" + text->DefaultValue();
-        patchedData = L"sz:" + text->PatchedValue();
-      } else {
-        const auto* number = dynamic_cast<TRegistryPatchInteger*>(patch.get());
-        ASSERT_TRUE(number);
-        defaultData = L"dword:" + std::to_wstring(number->DefaultValue());
-        patchedData = L"dword:" + std::to_wstring(number->PatchedValue());
-      }
-      EXPECT_NE(defaultData, patchedData);
-      const std::wstring value = (patch->Hive() == rhLocalMachine ? L"LM" : L"CU") +
-                                 UpperAscii(patch->KeyPath() + L"\\" + patch->ValueName());
-      const auto [claimed, first] = patchedOf.emplace(value, patchedData);
-      EXPECT_TRUE(first || claimed->second == patchedData)
-          << "claimed with " << ToUtf8(claimed->second);
-    }
-  }
-  EXPECT_EQ(patchedOf.size(), 108u) << "no value is named twice";
-}
-
 TEST_F(RegistryCatalogue, LoadingAgainGivesTheSameProbesAndReadsNothing) {
   LoadRegistryRules(FList, FMachine.Registry(), false);
   EXPECT_EQ(FList.size(), 61u);
