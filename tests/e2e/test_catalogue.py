@@ -2,6 +2,7 @@
 with the optional ones (Find My Device, error reporting, Edge's two policies) left yellow."""
 
 import json
+import os
 import re
 
 import stillmark_e2e as e2e
@@ -24,7 +25,8 @@ def new_probes():
     return {row: (registry[row - 1]["id"], registry[row - 1]["optional"]) for row in NEW_ROWS}
 
 
-def scroll_down(window, notches):
+def scroll_down(window, notches, name):
+    """Scrolls the tree down from its top and returns a screenshot taken once it has settled."""
     x, y, width, height = TREE
     left, top, _, _ = window.geometry()
     e2e.run(["xdotool", "mousemove", str(left + x + width // 2), str(top + y + height // 2)])
@@ -32,11 +34,16 @@ def scroll_down(window, notches):
     e2e.run(["xdotool", "click", "--repeat", "40", "--delay", "20", "4"])
     e2e.run(["xdotool", "click", "--repeat", str(notches), "--delay", "30", "5"])
     e2e.run(["xdotool", "mousemove", str(left + width // 2), str(top + 20)])
+    # Wine may still be handling the wheel when xdotool returns: wait for two shots that agree.
+    def shot():
+        with open(window.screenshot(name), "rb") as file:
+            return file.read()
+    e2e.wait_steady(shot, f"{name} settled")
+    return os.path.join(e2e.SHOTS, name + ".png")
 
 
-def row_colours(window, name, row, notches):
-    """The colours of one row's horizontal line through its centre."""
-    path = window.screenshot(name)
+def row_colours(path, row, notches):
+    """The colours of one row's horizontal line through its centre in a screenshot."""
     x, _, width, _ = TREE
     y = FIRST_ROW + (row - notches * LINES_PER_NOTCH) * ROW_HEIGHT
     text = e2e.run(["convert", path, "-crop", f"{width}x1+{x}+{y}", "+repage", "-format", "%c",
@@ -50,9 +57,8 @@ def wait_rows(window, name, wanted):
         if windows_sized(*BUSY_DIALOG):
             return None
         for notches, rows in VIEWS:
-            scroll_down(window, notches)
-            if any(wanted[row] not in row_colours(window, f"{name}-{notches}", row, notches)
-                   for row in rows):
+            path = scroll_down(window, notches, f"{name}-{notches}")
+            if any(wanted[row] not in row_colours(path, row, notches) for row in rows):
                 return None
         return True
     e2e.wait_until(shown, 180, f"the Windows 11 rows showing {wanted}")
