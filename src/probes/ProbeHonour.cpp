@@ -42,6 +42,10 @@ struct THonourRule {
   std::wstring_view Release;    // the first release that honours it
 };
 
+// The editions most policies' pages list: all but Home and Server.
+constexpr uint8_t kPolicyEditions = efPro | efEnterprise | efEducation | efSE;
+constexpr std::wstring_view kPolicyEditionsText = L"Pro, Enterprise, Education and SE editions";
+
 // From the applicability tables of the pages each probe's explanation names.
 constexpr THonourRule kRules[] = {
     {"registry/telemetry",
@@ -55,10 +59,20 @@ constexpr THonourRule kRules[] = {
      L"Pro, Enterprise and Education editions", 26100, L"Windows 11 version 24H2"},
     {"registry/windows-copilot", efPro | efEnterprise | efEducation,
      L"Pro, Enterprise and Education editions", 19044, L"Windows 10 version 21H2"},
-    {"registry/windows-widgets", efPro | efEnterprise | efEducation | efSE,
-     L"Pro, Enterprise, Education and SE editions", 22000, L"Windows 11 version 21H2"},
-    {"registry/search-highlights", efPro | efEnterprise | efEducation | efSE,
-     L"Pro, Enterprise, Education and SE editions", 19042, L"Windows 10 version 20H2"},
+    {"registry/windows-widgets", kPolicyEditions, kPolicyEditionsText, 22000,
+     L"Windows 11 version 21H2"},
+    {"registry/search-highlights", kPolicyEditions, kPolicyEditionsText, 19042,
+     L"Windows 10 version 20H2"},
+    {"registry/diagnostic-logs-and-dumps", kPolicyEditions, kPolicyEditionsText, 22000,
+     L"Windows 11 version 21H2"},
+    {"registry/onesettings-downloads", kPolicyEditions, kPolicyEditionsText, 22000,
+     L"Windows 11 version 21H2"},
+    {"registry/windows-error-reporting", kPolicyEditions, kPolicyEditionsText, 15063,
+     L"Windows 10 version 1703"},
+    {"registry/app-and-device-inventory", kPolicyEditions, kPolicyEditionsText, 26100,
+     L"Windows 11 version 24H2"},
+    {"registry/account-notifications", kPolicyEditions, kPolicyEditionsText, 26100,
+     L"Windows 11 version 24H2"},
 };
 
 const TFamilyName* FamilyOf(std::wstring_view editionId) {

@@ -225,6 +225,24 @@ constexpr TRuleRow kRegistryRules[] = {
     // 1 is "RequiredData": what Unfix writes, never more than Edge needs to work.
     PolicyProbe(L"Microsoft Edge Diagnostic Data", true),
       Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Edge", L"DiagnosticData", 1, 0),
+    PolicyProbe(L"Diagnostic Logs and Dumps"),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection", L"LimitDiagnosticLogCollection", 0, 1),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection", L"LimitDumpCollection", 0, 1),
+    PolicyProbe(L"OneSettings Downloads"),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection", L"DisableOneSettingsDownloads", 0, 1),
+    PolicyProbe(L"Windows Error Reporting", true),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\Windows Error Reporting", L"Disabled", 0, 1),
+    // Windows 11 24H2's inventory policies; its compatibility scan of backed-up apps is left out:
+    // the template says it also stops the backup of the apps themselves.
+    PolicyProbe(L"App and Device Inventory"),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\AppCompat", L"DisableInstallTracing", 0, 1),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\AppCompat", L"DisableAPISamping", 0, 1),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\AppCompat", L"DisableApplicationFootprint", 0, 1),
+    PolicyProbe(L"Account Notifications"),
+      Dword(CU, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\CurrentVersion\\AccountNotifications", L"DisableAccountNotifications", 0, 1),
+    // 1 leaves the choice to the user's own setting, as when the policy is not configured.
+    PolicyProbe(L"Microsoft Edge Personalization Reporting", true),
+      Dword(LM, L"\\SOFTWARE\\Policies\\Microsoft\\Edge", L"PersonalizationReportingEnabled", 1, 0),
 };
 // clang-format on
 

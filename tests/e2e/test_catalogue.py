@@ -1,7 +1,8 @@
 """The Windows 11 rows of the registry group in the program: listed red, and after Fix All green,
-with the two optional ones (Find My Device, Edge's diagnostic data) left yellow."""
+with the optional ones (Find My Device, error reporting, Edge's two policies) left yellow."""
 
 import json
+import os
 import re
 
 import stillmark_e2e as e2e
@@ -10,10 +11,11 @@ from stillmark_e2e import (BUSY_DIALOG, CLI, FIX, OPTIONAL, PATCHED, TREE, UNPAT
                            open_menu_and_choose, wait_listed, windows_sized)
 
 # The tree's rows: the registry root's centre, then one every 26 px; the wheel moves three rows a
-# notch (Wine's default), so 14 notches bring the registry group's last rows into view.
-FIRST_ROW, ROW_HEIGHT, NOTCHES, LINES_PER_NOTCH = 94, 26, 14, 3
-TOP_ROW = NOTCHES * LINES_PER_NOTCH
-NEW_ROWS = range(45, 56)  # under the registry root, which is row 0
+# notch (Wine's default). The tree shows 14 rows, fewer than the new ones: 14 notches bring the
+# first of them into view, 16 the registry group's last.
+FIRST_ROW, ROW_HEIGHT, LINES_PER_NOTCH = 94, 26, 3
+VIEWS = ((14, range(45, 56)), (16, range(56, 62)))  # (notches, rows shown); the root is row 0
+NEW_ROWS = range(45, 62)
 
 
 def new_probes():
@@ -23,21 +25,27 @@ def new_probes():
     return {row: (registry[row - 1]["id"], registry[row - 1]["optional"]) for row in NEW_ROWS}
 
 
-def scroll_to_the_end_of_the_registry_group(window):
+def scroll_down(window, notches, name):
+    """Scrolls the tree down from its top and returns a screenshot taken once it has settled."""
     x, y, width, height = TREE
     left, top, _, _ = window.geometry()
     e2e.run(["xdotool", "mousemove", str(left + x + width // 2), str(top + y + height // 2)])
     # From the top, whatever a scroll before left; then away, so that no row is hovered.
     e2e.run(["xdotool", "click", "--repeat", "40", "--delay", "20", "4"])
-    e2e.run(["xdotool", "click", "--repeat", str(NOTCHES), "--delay", "30", "5"])
+    e2e.run(["xdotool", "click", "--repeat", str(notches), "--delay", "30", "5"])
     e2e.run(["xdotool", "mousemove", str(left + width // 2), str(top + 20)])
+    # Wine may still be handling the wheel when xdotool returns: wait for two shots that agree.
+    def shot():
+        with open(window.screenshot(name), "rb") as file:
+            return file.read()
+    e2e.wait_steady(shot, f"{name} settled")
+    return os.path.join(e2e.SHOTS, name + ".png")
 
 
-def row_colours(window, name, row):
-    """The colours of one row's horizontal line through its centre."""
-    path = window.screenshot(name)
+def row_colours(path, row, notches):
+    """The colours of one row's horizontal line through its centre in a screenshot."""
     x, _, width, _ = TREE
-    y = FIRST_ROW + (row - TOP_ROW) * ROW_HEIGHT
+    y = FIRST_ROW + (row - notches * LINES_PER_NOTCH) * ROW_HEIGHT
     text = e2e.run(["convert", path, "-crop", f"{width}x1+{x}+{y}", "+repage", "-format", "%c",
                     "histogram:info:-"])
     return set(colour.upper() for colour in re.findall(r"#[0-9A-Fa-f]{6}", text))
@@ -48,10 +56,11 @@ def wait_rows(window, name, wanted):
     def shown():
         if windows_sized(*BUSY_DIALOG):
             return None
-        scroll_to_the_end_of_the_registry_group(window)
-        wrong = {row: colour for row, colour in wanted.items()
-                 if colour not in row_colours(window, name, row)}
-        return None if wrong else True
+        for notches, rows in VIEWS:
+            path = scroll_down(window, notches, f"{name}-{notches}")
+            if any(wanted[row] not in row_colours(path, row, notches) for row in rows):
+                return None
+        return True
     e2e.wait_until(shown, 180, f"the Windows 11 rows showing {wanted}")
 
 

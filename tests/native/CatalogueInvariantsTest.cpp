@@ -109,9 +109,9 @@ std::set<std::string> OptionalIdsInReadme() {
   return ids;
 }
 
-TEST_F(CatalogueInvariants, TheOptionalProbesAreTheEightOfTheReadme) {
+TEST_F(CatalogueInvariants, TheOptionalProbesAreTheTenOfTheReadme) {
   const std::set<std::string> promised = OptionalIdsInReadme();
-  ASSERT_EQ(promised.size(), 8u) << "the README's sentence on the optional probes changed";
+  ASSERT_EQ(promised.size(), 10u) << "the README's sentence on the optional probes changed";
   std::set<std::string> optional;
   for (const auto& probe : FList) {
     if (probe->IsOptional()) optional.insert(RegistryProbeId(probe->Name()));

@@ -28,14 +28,16 @@ TEST(CliCatalogue, GivesEveryProbeOneIdentifierOfItsKind) {
     EXPECT_EQ(catalogue.Find(probe.Id), &probe);
     if (probe.Optional) optional.push_back(probe.Id);
   }
-  EXPECT_EQ(perKind[TProbeKind::Registry], 55u);
+  EXPECT_EQ(perKind[TProbeKind::Registry], 61u);
   EXPECT_EQ(perKind[TProbeKind::Task], 40u);
   EXPECT_EQ(perKind[TProbeKind::Service], 8u);
   EXPECT_EQ(optional, (std::vector<std::string>{
                           "registry/reveal-password", "registry/lockscreen-camera",
                           "registry/defer-windows-upgrades", "registry/microsoft-onedrive",
                           "registry/desktop-notification", "registry/microsoft-smartscreen",
-                          "registry/find-my-device", "registry/microsoft-edge-diagnostic-data"}));
+                          "registry/find-my-device", "registry/microsoft-edge-diagnostic-data",
+                          "registry/windows-error-reporting",
+                          "registry/microsoft-edge-personalization-reporting"}));
 }
 
 TEST(CliCatalogue, IdentifiersReadAsDocumentedAndMatchInAnyLetterCase) {

@@ -78,10 +78,10 @@ class CliRun : public ::testing::Test {
 TEST_F(CliRun, ListReportsEveryProbeWithTheStateReadFromTheMachine) {
   const TJson json = RunJson({"list", "--json"});
   const auto& probes = json["probes"].Array();
-  ASSERT_EQ(probes.size(), 103u);
+  ASSERT_EQ(probes.size(), 109u);
   std::map<std::string, int> kinds;
   for (const auto& probe : probes) ++kinds[probe["kind"].String()];
-  EXPECT_EQ(kinds, (std::map<std::string, int>{{"registry", 55}, {"task", 40}, {"service", 8}}));
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"registry", 61}, {"task", 40}, {"service", 8}}));
 
   auto byId = ById(json["probes"]);
   // Nothing is set on this machine: every value is at the system's default, which is on.
@@ -154,8 +154,8 @@ TEST_F(CliRun, FixAllPatchesEveryProbeButTheOptionalOnesAndUnfixAllRestoresThemA
   EXPECT_EQ(results["service/WerSvc"]["outcome"].String(), "already");
   EXPECT_EQ(results["service/DcpSvc"]["outcome"].String(), "not-present");
   EXPECT_EQ(results["task/Microsoft/Windows/Autochk/Proxy"]["outcome"].String(), "changed");
-  EXPECT_EQ(fixed["summary"]["changed"].Number(), 47 + 1 + 1);
-  EXPECT_EQ(fixed["summary"]["left-alone"].Number(), 8);
+  EXPECT_EQ(fixed["summary"]["changed"].Number(), 51 + 1 + 1);
+  EXPECT_EQ(fixed["summary"]["left-alone"].Number(), 10);
   EXPECT_EQ(fixed["summary"]["failed"].Number(), 0);
 
   size_t values = 0;
@@ -167,7 +167,7 @@ TEST_F(CliRun, FixAllPatchesEveryProbeButTheOptionalOnesAndUnfixAllRestoresThemA
     }
     EXPECT_EQ(HoldsPatched(patch, value), !probe.Optional) << probe.Id;
   });
-  EXPECT_EQ(values, (99u - 10) * 2) << "every value of the 47 probes that are not optional";
+  EXPECT_EQ(values, (108u - 12) * 2) << "every value of the 51 probes that are not optional";
   EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Disabled);
   EXPECT_EQ(FMachine.Svc().StartTypeOf(L"Spooler"), SvcStart::Auto) << "not in the catalogue";
   EXPECT_EQ(FMachine.Tasks().EnabledOf(L"\\Microsoft\\Windows\\Autochk", L"Proxy"), false);
@@ -182,7 +182,7 @@ TEST_F(CliRun, FixAllPatchesEveryProbeButTheOptionalOnesAndUnfixAllRestoresThemA
 
   const TJson again = RunJson({"fix", "--all", "--json"});
   EXPECT_EQ(again["summary"]["changed"].Number(), 0);
-  EXPECT_EQ(again["summary"]["already"].Number(), 47 + 2 + 2);
+  EXPECT_EQ(again["summary"]["already"].Number(), 51 + 2 + 2);
 
   // Unfix All rolls back the optional probes as well.
   EXPECT_EQ(Run({"fix", "registry/reveal-password"}), CliExit::Done) << FHost.Err;
@@ -318,7 +318,7 @@ TEST_F(CliRun, DryRunChangesNothingAndTellsWhatWouldChange) {
     const TJson fixed = RunJson({"fix", "--all", "--dry-run", "--json"});
     FHost.Elevated = true;
     EXPECT_EQ(fixed["dryRun"].Bool(), true);
-    EXPECT_EQ(fixed["summary"]["would-change"].Number(), 47 + 1 + 1) << round;
+    EXPECT_EQ(fixed["summary"]["would-change"].Number(), 51 + 1 + 1) << round;
     EXPECT_EQ(fixed["summary"]["changed"].Number(), 0);
     EXPECT_EQ(FMachine.Reg().KeyCount(), keys);
     EXPECT_EQ(FMachine.Reg().Writes(), writes);
@@ -349,7 +349,7 @@ TEST_F(CliRun, AFailingProbeIsNamedWithItsReasonAndTheOthersAreStillChanged) {
   EXPECT_NE(results["service/DiagTrack"]["error"].String().find("ChangeServiceConfigW"),
             std::string::npos);
   EXPECT_EQ(fixed["summary"]["failed"].Number(), 2);
-  EXPECT_EQ(fixed["summary"]["changed"].Number(), 46 + 1);
+  EXPECT_EQ(fixed["summary"]["changed"].Number(), 50 + 1);
   EXPECT_EQ(results["registry/microsoft-cortana"]["outcome"].String(), "changed");
   EXPECT_NE(FHost.Err.find("registry/telemetry (Telemetry) failed"), std::string::npos);
   EXPECT_NE(FHost.Err.find("service/DiagTrack"), std::string::npos);

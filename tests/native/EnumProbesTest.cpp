@@ -56,7 +56,7 @@ TEST_F(Workers, EnumerationOfTheWholeCatalogue) {
   // On Windows 10 missing keys are made with the values that leave the features on, except the
   // Windows 11 policies, listed switched on and left absent; before it a probe without its keys
   // is not listed, and the childless root shows checked.
-  for (const TCase& c : {TCase{true, 55, csCheckedNormal}, TCase{false, 0, csCheckedNormal}}) {
+  for (const TCase& c : {TCase{true, 61, csCheckedNormal}, TCase{false, 0, csCheckedNormal}}) {
     SCOPED_TRACE(c.Windows10 ? "Windows 10" : "older Windows");
     TMemoryMachine machine;
     SetCurrentPlatform(&machine);

@@ -178,7 +178,7 @@ TEST_F(ProbeExplanations, EveryProbeHasOneRowAndEveryRowNamesAProbe) {
     }
   }
   EXPECT_EQ(rowIds, ids) << "one row a probe, in catalogue order";
-  EXPECT_EQ(FRows.size(), 55u + 40u + 8u);
+  EXPECT_EQ(FRows.size(), 61u + 40u + 8u);
 }
 
 TEST_F(ProbeExplanations, MarksTheRowsThatNeedTheReadersCare) {
@@ -194,6 +194,11 @@ TEST_F(ProbeExplanations, MarksTheRowsThatNeedTheReadersCare) {
       {"registry/windows-copilot", emEditionRule},
       {"registry/windows-widgets", emEditionRule},
       {"registry/search-highlights", emEditionRule},
+      {"registry/diagnostic-logs-and-dumps", emEditionRule},
+      {"registry/onesettings-downloads", emEditionRule},
+      {"registry/windows-error-reporting", emEditionRule},
+      {"registry/app-and-device-inventory", emEditionRule},
+      {"registry/account-notifications", emEditionRule},
       {"registry/windows-update-delivery-optimization", emUndocumented},
       {"registry/defer-windows-upgrades", emUndocumented},
   };
@@ -229,7 +234,7 @@ TEST_F(ProbeExplanations, TheReadmeShowsTheGeneratedTable) {
   }
   EXPECT_EQ(readme, wanted) << "run scripts/probe-docs";
   // One line a probe, and the values of a probe with a string and a DWORD value.
-  EXPECT_EQ(static_cast<size_t>(std::count(table.begin(), table.end(), '\n')), 103u + 2u);
+  EXPECT_EQ(static_cast<size_t>(std::count(table.begin(), table.end(), '\n')), 109u + 2u);
   EXPECT_NE(table.find("`HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"
                        "SmartScreenEnabled` \"RequireAdmin\" → \"Off\""),
             std::string::npos);

@@ -63,6 +63,18 @@ TEST(ProbeHonour, ReasonByProbeEditionAndBuild) {
       {"registry/windows-widgets", L"CloudEdition", 22000, nullptr},
       {"registry/windows-widgets", L"Professional", 19045,
        L"It needs Windows 11 version 21H2 (build 22000) or later; this PC runs build 19045"},
+      // Windows 11 24H2's inventory and account-notification policies; SE honours them.
+      {"registry/app-and-device-inventory", L"CloudEdition", 26100, nullptr},
+      {"registry/account-notifications", L"Professional", 22631,
+       L"It needs Windows 11 version 24H2 (build 26100) or later; this PC runs build 22631"},
+      {"registry/diagnostic-logs-and-dumps", L"Core", 19045,
+       L"Only Pro, Enterprise, Education and SE editions honour it; this PC runs Windows Home "
+       L"(EditionID Core); it needs Windows 11 version 21H2 (build 22000) or later; this PC runs "
+       L"build 19045"},
+      {"registry/windows-error-reporting", L"Core", 26100,
+       L"Only Pro, Enterprise, Education and SE editions honour it; this PC runs Windows Home "
+       L"(EditionID Core)"},
+      {"registry/windows-error-reporting", L"Enterprise", 19045, nullptr},
       // What the machine does not say, or an edition the table does not know, is no reason.
       {"registry/windows-recall", L"", std::nullopt, nullptr},
       {"registry/windows-recall", L"Core", std::nullopt,
@@ -198,9 +210,10 @@ TEST_F(CliHonour, ExplainAndListSayWhichProbesThisEditionDoesNotHonour) {
         EXPECT_EQ(probe["honoured"].Bool(), c.TelemetryHonoured);
       }
     }
-    // Home: telemetry, the two Recall probes, Copilot, widgets and search highlights; Pro:
+    // Home: telemetry, the two Recall probes, Copilot, widgets, search highlights, diagnostic
+    // logs and dumps, OneSettings, error reporting, inventory and account notifications; Pro:
     // telemetry alone.
-    EXPECT_EQ(notHonoured, c.Edition == std::wstring(L"Core")           ? 6u
+    EXPECT_EQ(notHonoured, c.Edition == std::wstring(L"Core")           ? 11u
                            : c.Edition == std::wstring(L"Professional") ? 1u
                                                                         : 0u);
 

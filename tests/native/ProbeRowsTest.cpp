@@ -147,7 +147,7 @@ TEST_F(ProbeRowsOnTheMachine, DescriptionAndHintComeFromTheExplanationsUnlessThe
     EXPECT_EQ(
         ProbeRowTexts(Node(probe.get(), RegistryProbeId(names[i]))).Hint.rfind(L"Optional", 0), 0u);
   }
-  EXPECT_EQ(optional, 8);
+  EXPECT_EQ(optional, 10);
   EXPECT_TRUE(ProbeRowTexts(Node(std::monostate{}, "")).Hint.empty());
 }
 

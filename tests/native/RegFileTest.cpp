@@ -109,7 +109,7 @@ TEST(RegFile, TheWholeCatalogueWritesEveryValueOnceOrTwice) {
     start = end + 2;
   }
   EXPECT_EQ(valueLines, expectedValueLines);
-  EXPECT_EQ(valueLines, 99 + wow);
+  EXPECT_EQ(valueLines, 108 + wow);
   EXPECT_GT(wow, 0u);
   EXPECT_NE(text.find(L"\"value\"=\"Deny\""), std::wstring::npos);
 }

@@ -22,7 +22,7 @@ class RegistryCatalogue : public ::testing::Test {
 };
 
 TEST_F(RegistryCatalogue, HoldsTheProbesAndPatchesOfTheTable) {
-  ASSERT_EQ(FList.size(), 55u);
+  ASSERT_EQ(FList.size(), 61u);
   std::map<std::string, int> counts;
   std::vector<size_t> patchesPerProbe;
   std::set<size_t> optional;
@@ -44,11 +44,11 @@ TEST_F(RegistryCatalogue, HoldsTheProbesAndPatchesOfTheTable) {
     }
   }
   EXPECT_EQ(counts, (std::map<std::string, int>{
-                        {"patches", 99}, {"LM", 44}, {"CU", 55}, {"dword", 71}, {"string", 28}}));
-  EXPECT_EQ(optional, (std::set<size_t>{2, 8, 14, 15, 33, 38, 54, 55}));
-  const std::vector<size_t> shape = {2, 1, 4, 1, 1, 4, 2, 1, 3, 3, 1, 3, 4, 2, 1, 2, 2, 2, 2,
-                                     1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 3, 1, 1, 1, 2,
-                                     2, 3, 3, 1, 1, 2, 2, 1, 1, 3, 1, 2, 1, 1, 1, 1, 1};
+                        {"patches", 108}, {"LM", 52}, {"CU", 56}, {"dword", 80}, {"string", 28}}));
+  EXPECT_EQ(optional, (std::set<size_t>{2, 8, 14, 15, 33, 38, 54, 55, 58, 61}));
+  const std::vector<size_t> shape = {2, 1, 4, 1, 1, 4, 2, 1, 3, 3, 1, 3, 4, 2, 1, 2, 2, 2, 2, 1, 2,
+                                     2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 3, 1, 1, 1, 2, 2, 3, 3, 1,
+                                     1, 2, 2, 1, 1, 3, 1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 3, 1, 1};
   EXPECT_EQ(patchesPerProbe, shape);
 }
 
@@ -218,6 +218,27 @@ TEST_F(RegistryCatalogue, HoldsTheWindows11ProbesWithTheDataOfTheirTemplates) {
        L"AllowFindMyDevice", 1, 0},
       {55, L"Microsoft Edge Diagnostic Data", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Edge",
        L"DiagnosticData", 1, 0},
+      {56, L"Diagnostic Logs and Dumps", LM,
+       L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection", L"LimitDiagnosticLogCollection",
+       0, 1},
+      {56, L"Diagnostic Logs and Dumps", LM,
+       L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection", L"LimitDumpCollection", 0, 1},
+      {57, L"OneSettings Downloads", LM,
+       L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection", L"DisableOneSettingsDownloads",
+       0, 1},
+      {58, L"Windows Error Reporting", LM,
+       L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\Windows Error Reporting", L"Disabled", 0, 1},
+      {59, L"App and Device Inventory", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\AppCompat",
+       L"DisableInstallTracing", 0, 1},
+      {59, L"App and Device Inventory", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\AppCompat",
+       L"DisableAPISamping", 0, 1},
+      {59, L"App and Device Inventory", LM, L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\AppCompat",
+       L"DisableApplicationFootprint", 0, 1},
+      {60, L"Account Notifications", CU,
+       L"\\SOFTWARE\\Policies\\Microsoft\\Windows\\CurrentVersion\\AccountNotifications",
+       L"DisableAccountNotifications", 0, 1},
+      {61, L"Microsoft Edge Personalization Reporting", LM,
+       L"\\SOFTWARE\\Policies\\Microsoft\\Edge", L"PersonalizationReportingEnabled", 1, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(ToUtf8(std::wstring(row.Name) + L": " + row.Value));
@@ -234,15 +255,17 @@ TEST_F(RegistryCatalogue, HoldsTheWindows11ProbesWithTheDataOfTheirTemplates) {
     EXPECT_EQ(found->DefaultValue(), row.Default);
     EXPECT_EQ(found->PatchedValue(), row.Patched);
   }
-  // Find My Device and Edge's diagnostic data cost what many rely on: Fix All leaves them alone.
-  EXPECT_TRUE(ProbeNo(54).IsOptional());
-  EXPECT_TRUE(ProbeNo(55).IsOptional());
-  for (size_t number = 45; number <= 53; ++number) EXPECT_FALSE(ProbeNo(number).IsOptional());
+  // Find My Device, Edge's policies (Edge then says it is managed) and error reporting (no crash
+  // reports, no solutions) cost what many rely on: Fix All leaves them alone.
+  const std::set<size_t> optional = {54, 55, 58, 61};
+  for (size_t number = 45; number <= FList.size(); ++number) {
+    EXPECT_EQ(ProbeNo(number).IsOptional(), optional.count(number) == 1) << number;
+  }
 }
 
 TEST_F(RegistryCatalogue, LoadingAgainGivesTheSameProbesAndReadsNothing) {
   LoadRegistryRules(FList, FMachine.Registry(), false);
-  EXPECT_EQ(FList.size(), 55u);
+  EXPECT_EQ(FList.size(), 61u);
   EXPECT_FALSE(FList.front()->CreateKey());
   EXPECT_TRUE(FMachine.Reg().Accesses().empty());
 }
@@ -252,7 +275,7 @@ TEST_F(RegistryCatalogue, NamesPassThroughTheTranslationLookup) {
   LoadRegistryRules(FList, FMachine.Registry(), true);
   Translation::Load({});
   EXPECT_EQ(FList.front()->Name(), L"T\u00e9l\u00e9m\u00e9trie");
-  EXPECT_EQ(FList.back()->Name(), L"Microsoft Edge Diagnostic Data");
+  EXPECT_EQ(FList.back()->Name(), L"Microsoft Edge Personalization Reporting");
 }
 
 TEST_F(RegistryCatalogue, OnWindows10AnEmptyMachineListsEveryProbeUnpatchedThenFixesAndRollsBack) {
@@ -384,7 +407,7 @@ TEST(RegistryCatalogueGlobal, LoadsOnTheInstalledPlatformWithItsVersionTest) {
   IPlatform* before = SetCurrentPlatform(&machine);
   LoadRegistryRules();
   ASSERT_TRUE(RegistryPatcherList);
-  EXPECT_EQ(RegistryPatcherList->size(), 55u);
+  EXPECT_EQ(RegistryPatcherList->size(), 61u);
   EXPECT_FALSE(RegistryPatcherList->front()->CreateKey());
   EXPECT_FALSE(UntRules::IsWindows10OrGreater());
   RegistryPatcherList.reset();

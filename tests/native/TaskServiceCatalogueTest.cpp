@@ -76,7 +76,7 @@ TEST_F(TaskServiceCatalogue, HoldsTheEightServicesInOrderAndNoItems) {
 }
 
 TEST_F(TaskServiceCatalogue, StartUpLoadsAllThreeAndExitEmptiesTheGlobals) {
-  EXPECT_EQ(RegistryPatcherList->size(), 55u);
+  EXPECT_EQ(RegistryPatcherList->size(), 61u);
   EXPECT_EQ(TaskSchedulerPatcherList->size(), 11u);
   FreeRules();
   EXPECT_FALSE(RegistryPatcherList);

@@ -276,7 +276,7 @@ TEST_F(CliExeTest, ListReportsEveryProbeWithTheStateOfThePrefix) {
   const TJson json = Json(run);
   std::map<std::string, int> kinds;
   for (const auto& probe : json["probes"].Array()) ++kinds[probe["kind"].String()];
-  EXPECT_EQ(kinds, (std::map<std::string, int>{{"registry", 55}, {"task", 40}, {"service", 8}}));
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"registry", 61}, {"task", 40}, {"service", 8}}));
 
   auto byId = ById(json["probes"]);
   for (const auto& [id, probe] : byId) {
@@ -299,8 +299,8 @@ TEST_F(CliExeTest, FixAllPatchesWhatIsNotOptionalAndUnfixAllRestoresIt) {
   const TRun fixed = Cli({L"fix", L"--all", L"--json"});
   ASSERT_EQ(fixed.Exit, 0u) << fixed.Err;
   const TJson summary = Json(fixed)["summary"];
-  EXPECT_EQ(summary["changed"].Number(), 47 + 1);
-  EXPECT_EQ(summary["left-alone"].Number(), 8);
+  EXPECT_EQ(summary["changed"].Number(), 51 + 1);
+  EXPECT_EQ(summary["left-alone"].Number(), 10);
   EXPECT_EQ(summary["failed"].Number(), 0);
 
   const TRun listed = Cli({L"list", L"--json"});
@@ -360,7 +360,7 @@ TEST_F(CliExeTest, DryRunChangesNothing) {
   const auto before = Snapshot();
   const TRun run = Cli({L"fix", L"--all", L"--dry-run", L"--json"});
   ASSERT_EQ(run.Exit, 0u) << run.Err;
-  EXPECT_EQ(Json(run)["summary"]["would-change"].Number(), 47 + 1);
+  EXPECT_EQ(Json(run)["summary"]["would-change"].Number(), 51 + 1);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_DEMAND_START));
 }
@@ -528,7 +528,7 @@ TEST_F(CliExeTest, AValueOfTheWrongTypeFailsItsProbeAloneAndIsNamed) {
   auto results = ById(json["results"]);
   EXPECT_EQ(results["registry/telemetry"]["outcome"].String(), "failed");
   EXPECT_EQ(json["summary"]["failed"].Number(), 1);
-  EXPECT_EQ(json["summary"]["changed"].Number(), 46 + 1) << "every other probe was still fixed";
+  EXPECT_EQ(json["summary"]["changed"].Number(), 50 + 1) << "every other probe was still fixed";
   EXPECT_EQ(GetDword(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\DataCollection",
                      KEY_WOW64_64KEY, L"AllowTelemetry"),
             0u)
@@ -917,8 +917,8 @@ TEST_F(CliExeTest, ToOriginalWithoutOriginalsLogRestoresEverythingFromTheRuns) {
   EXPECT_EQ(ExportWithParents(FCatalogue), before);
 }
 
-// The values of Windows 11's probes and the two policies added to older probes, each with its
-// catalogue entry.
+// The values of the probes added from Recall on and of the two policies added to older probes,
+// each with its catalogue entry.
 std::vector<std::pair<const TCliProbe*, const TRegistryPatch*>> Windows11Values(
     const TCliCatalogue& catalogue) {
   const std::set<std::wstring> added = {L"DisabledByGroupPolicy",
@@ -943,7 +943,7 @@ bool KeyExists(const TRegistryPatch& patch, const std::wstring& path, REGSAM vie
 
 TEST_F(CliExeTest, Windows11ValuesAreFixedInEveryViewAndUndoToOriginalLeavesNoTrace) {
   const auto values = Windows11Values(FCatalogue);
-  ASSERT_EQ(values.size(), 17u);
+  ASSERT_EQ(values.size(), 26u);
   // A machine that never had any of them.
   for (const auto& value : values) RemoveValueAndEmptyKey(*value.second);
   // Every key the values live in or below, as it stands before Stillmark comes.
