@@ -2,6 +2,7 @@
 // busy dialog, the message loop.
 #include <windows.h>
 
+#include "platform/TimingLog.h"
 #include "platform/win32/ComOwners.h"
 #include "platform/win32/Win32JournalStore.h"
 #include "probes/UntRules.h"
@@ -42,6 +43,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   TFrmLoading& loading = application.CreateForm<TFrmLoading>(main);
   main.SetBusyDialog(&loading);
   main.SetChangeJournal(recording, journal.Error(), journal.TakeNotices());
+  TimingLog::MarkWhenPainted("first-paint");
   application.Run();
 
   // The window has closed: a worker that could not stop then (its step had a box open) ends
