@@ -2,6 +2,7 @@
 
 #include "platform/ChangeJournal.h"
 #include "platform/Platform.h"
+#include "platform/TimingLog.h"
 #include "probes/ProbeIds.h"
 #include "probes/ProbeState.h"
 #include "probes/Translation.h"
@@ -29,9 +30,13 @@ void TEnumProbes::Execute() {
     });
     // Made on this thread and left here: a scheduler session holds this thread's apartment.
     TProbeConnections connections;
+    TimingLog::Mark("listing-busy");
     EnumRegistryProbes();
+    TimingLog::Mark("listing-registry");
     EnumTaskScheduler(connections);
+    TimingLog::Mark("listing-tasks");
     EnumServices(connections);
+    TimingLog::Mark("listing-services");
   } catch (const std::exception& error) {
     // The view refused a step: what was listed so far stays.
     Failed(L"", error.what());
@@ -40,6 +45,7 @@ void TEnumProbes::Execute() {
     if (FListing) FParent.EndListing();
     FParent.MainWindow().SetMarquee(false);
     FParent.RepaintTree();
+    TimingLog::MarkWhenPainted("tree-painted");
   });
   if (Terminated() && FListing) {
     Synchronize([this] { FParent.ClearProbes(); });
@@ -73,23 +79,11 @@ void TEnumProbes::EnumRegistryProbes() {
     if (Terminated()) return;
     TRegistryPatcher* probe = (*RegistryPatcherList)[i].get();
     if (!probe) continue;
-    // The program's read creates what is missing on Windows 10; what it shows is read back by the
-    // rule the command line uses, with read rights only, so a key that refuses writing is shown
-    // as it is rather than left out.
-    std::string createError;
-    if (probe->CreateKey()) {
-      try {
-        (void)probe->Status();
-      } catch (const std::exception& error) {
-        createError = error.what();
-      }
-    }
-    TProbeReading reading = ReadRegistryProbe(*probe);
+    // The program's read creates what is missing on Windows 10, in the one read that judges it
+    // by the rule the command line uses; a key that refuses writing is shown as it is.
+    TProbeReading reading = ReadRegistryProbe(*probe, probe->CreateKey());
     if (reading.State == TProbeState::NotPresent) {
-      if (!createError.empty()) {
-        reading.State = TProbeState::Error;
-        reading.Error = createError;
-      } else if (probe->ListedWhenAbsent()) {
+      if (probe->ListedWhenAbsent()) {
         // A policy not configured is at Windows' default: switched on.
         reading.State = TProbeState::Unpatched;
       } else {
@@ -150,7 +144,8 @@ void TEnumProbes::EnumServices(TProbeConnections& AConnections) {
     if (!item) continue;
     const TProbeRow row = AddProbe({TProbeGroup::Services, item->ServiceName(), item->Description(),
                                     item, ServiceProbeId(item->ServiceName()), false});
-    const TProbeReading reading = ReadProbe(TargetOf(item), AConnections);
+    // Its configuration was read with the list: not asked again.
+    const TProbeReading reading = ListedServiceReading(*item);
     if (reading.State == TProbeState::Error) Failed(item->ServiceName(), reading.Error);
     ShowState(row, reading);
   }

@@ -37,3 +37,7 @@ struct TProbeRowTexts {
   std::wstring Hint;
 };
 TProbeRowTexts ProbeRowTexts(const TTreeData& AData);
+
+// A service's own description is asked of the system when its row is first shown, not by the
+// listing: into the Description column, once.
+void ReadServiceDescription(TTreeData& AData);
