@@ -103,7 +103,11 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   void DesignMenu();
   void FormCreate();
   void LoadFonts();
-  void CreateFrames();
+  // The views, each made at its first showing: a start makes only the one it shows.
+  TFrameProbes& ProbesView();
+  TFrameAbout& AboutView();
+  TFrameHome& HomeView();
+  TFrameWin10& Windows10View();
   void FormShow();
   void FormHide();
   void FormClose(TCloseAction& AAction);
@@ -138,4 +142,6 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   bool FStopping = false;
   // Said once: the settings cannot be saved.
   bool FSettingsNotSavedTold = false;
+  // The settings cannot be saved: told to the Windows-version view also when it is made later.
+  bool FSettingsNotSaved = false;
 };
