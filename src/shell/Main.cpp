@@ -40,8 +40,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   TApplication& application = Application();
   application.Initialize();
   TFrmMain& main = application.CreateForm<TFrmMain>();
-  TFrmLoading& loading = application.CreateForm<TFrmLoading>(main);
-  main.SetBusyDialog(&loading);
+  main.SetBusyDialogMaker([&application, &main]() -> TFrmLoading& {
+    return application.CreateForm<TFrmLoading>(main);
+  });
   main.SetChangeJournal(recording, journal.Error(), journal.TakeNotices());
   TimingLog::MarkWhenPainted("first-paint");
   application.Run();
@@ -50,6 +51,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // now, before the windows and the catalogue it reaches go.
   main.StopWorkers();
   main.SetBusyDialog(nullptr);
+  main.SetBusyDialogMaker(nullptr);
   application.DestroyForms();
   FreeRules();
   SetCurrentPlatform(nullptr);

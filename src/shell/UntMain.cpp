@@ -442,8 +442,13 @@ void TFrmMain::StopRuns() {
 
 bool TFrmMain::Marquee() const { return FLoading && FLoading->Visible(); }
 
+TFrmLoading* TFrmMain::MadeBusyDialog() {
+  if (!FLoading && FMakeLoading) FLoading = &FMakeLoading();
+  return FLoading;
+}
+
 void TFrmMain::SetMarquee(bool AValue) {
-  if (!FLoading) return;
+  if (!(AValue ? MadeBusyDialog() : FLoading)) return;
   if (AValue) {
     if (Marquee()) return;
     Repaint();
@@ -469,7 +474,7 @@ void TFrmMain::SetMarquee(bool AValue) {
 
 IProbesView& TFrmMain::FrameProbes() { return ProbesView(); }
 
-IBusyDialog& TFrmMain::BusyDialog() { return *FLoading; }
+IBusyDialog& TFrmMain::BusyDialog() { return *MadeBusyDialog(); }
 
 void TFrmMain::ShowProbeFailures(const TProbeFailures& AFailures) {
   // Nobody is left to read it once the window is closing.
