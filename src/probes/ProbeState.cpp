@@ -19,6 +19,16 @@ TProbeReading ErrorReading(const std::exception& AError) {
   return reading;
 }
 
+template <typename TItem, typename TStatus>
+TProbeReading ListedItemReading(const TItem& AItem, TStatus AUnknown, TStatus AEnabled) {
+  try {
+    const TStatus status = AItem.ListedStatus();
+    return ItemReading(status != AUnknown, status == AEnabled);
+  } catch (const std::exception& error) {
+    return ErrorReading(error);
+  }
+}
+
 }  // namespace
 
 TProbeReading ReadRegistryProbe(const TRegistryPatcher& AProbe, bool ACreate) {
@@ -71,13 +81,12 @@ TProbeReading ReadRegistryProbe(const TRegistryPatcher& AProbe, bool ACreate) {
   return reading;
 }
 
-TProbeReading ListedServiceReading(const TServicesItem& AItem) {
-  try {
-    const TServiceStatus status = AItem.ListedStatus();
-    return ItemReading(status != ssUnknown, status == ssEnabled);
-  } catch (const std::exception& error) {
-    return ErrorReading(error);
-  }
+TProbeReading ListedReading(const TTaskSchedulerItem& AItem) {
+  return ListedItemReading(AItem, tssUnknown, tssEnabled);
+}
+
+TProbeReading ListedReading(const TServicesItem& AItem) {
+  return ListedItemReading(AItem, ssUnknown, ssEnabled);
 }
 
 TProbeReading ReadProbe(const TProbeTarget& AProbe, TProbeConnections& AConnections) {

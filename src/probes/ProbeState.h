@@ -44,5 +44,7 @@ struct TProbeReading {
 TProbeReading ReadRegistryProbe(const TRegistryPatcher& AProbe, bool ACreate = false);
 // Any kind, tasks and services through the run's connections. Never raises: a failure is Error.
 TProbeReading ReadProbe(const TProbeTarget& AProbe, TProbeConnections& AConnections);
-// A service as its list's RenderItems read it, without asking the manager again. Never raises.
-TProbeReading ListedServiceReading(const TServicesItem& AItem);
+// A task or a service as its folder's or list's RenderItems read it, without asking the system
+// again. Never raises.
+TProbeReading ListedReading(const TTaskSchedulerItem& AItem);
+TProbeReading ListedReading(const TServicesItem& AItem);

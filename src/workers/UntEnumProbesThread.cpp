@@ -59,22 +59,26 @@ void TEnumProbes::Failed(std::wstring AProbe, std::string AReason) {
   FFailures.push_back({std::move(AProbe), std::move(AReason)});
 }
 
-TProbeRow TEnumProbes::AddProbe(TListedProbe AProbe) {
-  TProbeRow row = nullptr;
-  Synchronize([&] { row = FParent.AddProbe(AProbe); });
-  return row;
-}
-
-void TEnumProbes::ShowState(TProbeRow ARow, const TProbeReading& AReading) {
-  // Not installed after all: the row keeps the mark it was made with.
-  if (AReading.State == TProbeState::NotPresent) return;
-  Synchronize([&] { FParent.ShowProbeState(ARow, AReading); });
+void TEnumProbes::AddProbes(std::vector<TListedRow>& ARows) {
+  if (ARows.empty()) return;
+  Synchronize([&] {
+    for (const TListedRow& listed : ARows) {
+      // A stop asked for by a step (the view closing) ends the group here.
+      if (Terminated()) return;
+      const TProbeRow row = FParent.AddProbe(listed.Probe);
+      if (listed.Reading.State != TProbeState::NotPresent) {
+        FParent.ShowProbeState(row, listed.Reading);
+      }
+    }
+  });
+  ARows.clear();
 }
 
 void TEnumProbes::EnumRegistryProbes() {
   if (!RegistryPatcherList) return;
   const auto names = RegistryRuleNames();
   const size_t count = RegistryPatcherList->size();
+  std::vector<TListedRow> rows;
   for (size_t i = 0; i < count; ++i) {
     if (Terminated()) return;
     TRegistryPatcher* probe = (*RegistryPatcherList)[i].get();
@@ -92,16 +96,18 @@ void TEnumProbes::EnumRegistryProbes() {
     }
     // The English name keeps the identifier whatever language the tree shows.
     const std::string id = i < names.size() ? RegistryProbeId(names[i]) : std::string();
-    const TProbeRow row = AddProbe({TProbeGroup::Registry, probe->Name(), probe->Description(),
-                                    probe, id, probe->IsOptional()});
-    ShowState(row, reading);
     if (reading.State == TProbeState::Error) Failed(probe->Name(), reading.Error);
+    rows.push_back({{TProbeGroup::Registry, probe->Name(), probe->Description(), probe, id,
+                     probe->IsOptional()},
+                    std::move(reading)});
   }
+  AddProbes(rows);
 }
 
 void TEnumProbes::EnumTaskScheduler(TProbeConnections& AConnections) {
   if (!TaskSchedulerPatcherList) return;
   const size_t count = TaskSchedulerPatcherList->size();
+  std::vector<TListedRow> rows;
   for (size_t i = 0; i < count; ++i) {
     if (Terminated()) return;
     TTaskSchedulerPatcher* folder = (*TaskSchedulerPatcherList)[i].get();
@@ -118,13 +124,15 @@ void TEnumProbes::EnumTaskScheduler(TProbeConnections& AConnections) {
       if (Terminated()) return;
       TTaskSchedulerItem* item = entry.get();
       if (!item) continue;
-      const TProbeRow row = AddProbe({TProbeGroup::TaskScheduler, item->Name(), item->Description(),
-                                      item, TaskProbeId(folder->Path(), item->Name()), false});
-      const TProbeReading reading = ReadProbe(TargetOf(item), AConnections);
+      // Its state was read with the folder: not asked again.
+      TProbeReading reading = ListedReading(*item);
       if (reading.State == TProbeState::Error) Failed(item->Name(), reading.Error);
-      ShowState(row, reading);
+      rows.push_back({{TProbeGroup::TaskScheduler, item->Name(), item->Description(), item,
+                       TaskProbeId(folder->Path(), item->Name()), false},
+                      std::move(reading)});
     }
   }
+  AddProbes(rows);
 }
 
 void TEnumProbes::EnumServices(TProbeConnections& AConnections) {
@@ -138,15 +146,17 @@ void TEnumProbes::EnumServices(TProbeConnections& AConnections) {
     Failed(Translation::_(L"Microsoft Services"), error.what());
     return;
   }
+  std::vector<TListedRow> rows;
   for (const auto& entry : ServicesPatcher->Items()) {
     if (Terminated()) return;
     TServicesItem* item = entry.get();
     if (!item) continue;
-    const TProbeRow row = AddProbe({TProbeGroup::Services, item->ServiceName(), item->Description(),
-                                    item, ServiceProbeId(item->ServiceName()), false});
     // Its configuration was read with the list: not asked again.
-    const TProbeReading reading = ListedServiceReading(*item);
+    TProbeReading reading = ListedReading(*item);
     if (reading.State == TProbeState::Error) Failed(item->ServiceName(), reading.Error);
-    ShowState(row, reading);
+    rows.push_back({{TProbeGroup::Services, item->ServiceName(), item->Description(), item,
+                     ServiceProbeId(item->ServiceName()), false},
+                    std::move(reading)});
   }
+  AddProbes(rows);
 }

@@ -140,10 +140,11 @@ TEST_F(Workers, StoppedEnumerationClearsTheTreeRootsIncluded) {
   struct TCase {
     const char* Name;
     int StopAtNode;  // terminated while the n-th probe node is added
+    // A group is read whole before its rows are added.
     size_t RegistryKeysRead;
   };
   for (const TCase& c :
-       {TCase{"during the registry probes", 2, 2}, TCase{"during the tasks", 4, 3}}) {
+       {TCase{"during the registry probes", 2, 3}, TCase{"during the tasks", 4, 3}}) {
     SCOPED_TRACE(c.Name);
     FShell.CreateRootNodes();
     EmptyCatalogue();
@@ -248,6 +249,14 @@ TEST_F(Workers, EachRunMakesOneSchedulerConnectionAndOneServiceManager) {
       Run(worker);
       EXPECT_EQ(FShell.ChildNames(FShell.TaskSchedulerNode()).size(), 3u);
       EXPECT_EQ(FShell.ChildNames(FShell.ServicesNode()).size(), 3u);
+      // Nothing is read twice: a listed task's state comes with the folder's walk, a listed
+      // service's with its one configuration read, and no description is read for the tree.
+      EXPECT_EQ(FMachine.Tasks().Calls("GetTask"), 0u);
+      EXPECT_EQ(FMachine.Tasks().Calls("get_Enabled"), 3u);
+      EXPECT_EQ(FMachine.Svc().Calls("EnumServicesStatusExW"), 1u);
+      EXPECT_EQ(FMachine.Svc().Calls("OpenServiceW"), 3u);
+      EXPECT_EQ(FMachine.Svc().Calls("QueryServiceConfigW"), 3u);
+      EXPECT_EQ(FMachine.Svc().Calls("QueryServiceConfig2W"), 0u);
     }
     EXPECT_EQ(counts(), (std::pair<size_t, size_t>(1u, 1u)));
     EXPECT_EQ(FMachine.Tasks().Calls("GetTasks"), run.Mode ? 0u : 2u)
