@@ -2,8 +2,9 @@
 // and make the same changes, and nothing else (no report, no checks beyond the comparison).
 // Argument: list, fix or unfix; start-up stops after the catalogue is built; connect-sta and
 // connect-mta only connect to the scheduler from that apartment; list-timed makes the calls of
-// list and prints how long they took, the floor of the program's listing. The catalogue
-// only says what to read. Prints nothing else.
+// list and prints how long they took, the floor of the program's listing, and writes the
+// moments it began and ended to the program's timing log (platform/TimingLog.h) when one is
+// named. The catalogue only says what to read. Prints nothing else.
 #include <taskschd.h>
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "cli/CliCatalogue.h"
+#include "platform/TimingLog.h"
 #include "platform/win32/ComOwners.h"
 #include "platform/win32/Win32Handles.h"
 #include "platform/win32/Win32Platform.h"
@@ -134,10 +136,14 @@ int main(int argc, char** argv) {
           command == "connect-sta" ? TComModel::SingleThreaded : TComModel::MultiThreaded);
     return 0;
   }
+  TimingLog::Mark("floor-begin");
   const auto start = std::chrono::steady_clock::now();
   Registry(catalogue, mode);
+  TimingLog::Mark("floor-registry");
   Tasks(catalogue, mode);
+  TimingLog::Mark("floor-tasks");
   Services(catalogue, mode);
+  TimingLog::Mark("floor-services");
   if (command == "list-timed") {
     const std::chrono::duration<double, std::milli> spent =
         std::chrono::steady_clock::now() - start;

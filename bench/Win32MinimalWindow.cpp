@@ -1,6 +1,11 @@
 // The floor for the program's start-up benchmark (bench/startup): the least a Win32 program
-// does to show a window of the main window's size, centred, with its caption bar's colour.
+// does to show a window of the main window's size, centred, with its caption bar's colour. It
+// keeps the same timing log as the program (its creation and its first complete paint) and
+// waits for messages the way the program's loop does.
 #include <windows.h>
+
+#include "platform/TimingLog.h"
+#include "platform/win32/Win32Platform.h"
 
 namespace {
 
@@ -26,6 +31,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int main() {
+  StartProcess();
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -37,10 +43,16 @@ int main() {
                                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
                                 nullptr, nullptr, windowClass.hInstance, nullptr);
   ShowWindow(window, SW_SHOW);
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+  TimingLog::MarkWhenPainted("first-paint");
+  for (;;) {
+    MSG message;
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return 0;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+      continue;
+    }
+    TimingLog::Idle();
+    WaitMessage();
   }
-  return 0;
 }

@@ -53,6 +53,9 @@ class TJournalingServiceManager : public IServiceManager {
   std::optional<TServiceConfig> QueryService(std::wstring_view name) override {
     return FInner->QueryService(name);
   }
+  std::wstring QueryDescription(std::wstring_view name) override {
+    return FInner->QueryDescription(name);
+  }
   void ChangeStartType(std::wstring_view name, uint32_t startType) override {
     const std::optional<TServiceConfig> config = FInner->QueryService(name);
     if (!config) {

@@ -18,7 +18,6 @@ struct TServiceConfig {
   std::optional<uint32_t> StartType;
   // The code of the failed configuration read when StartType is empty.
   uint32_t ConfigError = WinError::Success;
-  std::wstring Description;  // empty when there is none or it could not be read
 };
 
 // An open connection to the manager of the local machine's active database.
@@ -29,9 +28,12 @@ class IServiceManager {
   // Raises EOSError when the manager refuses.
   virtual std::vector<std::wstring> EnumerateServices() = 0;
   // Opens the one service by name (the manager ignores letter case) for reading its
-  // configuration; empty when no such service is installed. A configuration or description
-  // that cannot be read is left out; a service that cannot be opened raises EOSError.
+  // configuration; empty when no such service is installed. A configuration that cannot be read
+  // is left out; a service that cannot be opened raises EOSError. Its description is not read:
+  // a listing shows it only when its row is first shown (QueryDescription).
   virtual std::optional<TServiceConfig> QueryService(std::wstring_view name) = 0;
+  // The service's description; empty when it has none, is not installed or it cannot be read.
+  virtual std::wstring QueryDescription(std::wstring_view name) = 0;
   // Opens the service with ScmAccess::Change, reads its configuration and changes the start type
   // alone. Raises EOSError naming the failing call.
   virtual void ChangeStartType(std::wstring_view name, uint32_t startType) = 0;

@@ -1,5 +1,7 @@
 #include "ProbeState.h"
 
+#include <exception>
+
 #include "platform/TextConvert.h"
 
 namespace {
@@ -10,20 +12,39 @@ TProbeReading ItemReading(bool AInstalled, bool AEnabled) {
   return reading;
 }
 
+TProbeReading ErrorReading(const std::exception& AError) {
+  TProbeReading reading;
+  reading.State = TProbeState::Error;
+  reading.Error = AError.what();
+  return reading;
+}
+
+template <typename TItem, typename TStatus>
+TProbeReading ListedItemReading(const TItem& AItem, TStatus AUnknown, TStatus AEnabled) {
+  try {
+    const TStatus status = AItem.ListedStatus();
+    return ItemReading(status != AUnknown, status == AEnabled);
+  } catch (const std::exception& error) {
+    return ErrorReading(error);
+  }
+}
+
 }  // namespace
 
-TProbeReading ReadRegistryProbe(const TRegistryPatcher& AProbe) {
+TProbeReading ReadRegistryProbe(const TRegistryPatcher& AProbe, bool ACreate) {
   TProbeReading reading;
   bool allPatched = true;
   bool other = false;
   bool present = false;
   bool somePatched = false;
-  for (const auto& patch : AProbe.Patchs()) {
-    TRegistryValueReading value{patch.get(), {}};
+  std::string createError;
+  std::vector<TPatchViews> views = ReadPatchViews(AProbe.Patchs(), ACreate, createError);
+  for (size_t p = 0; p < views.size(); ++p) {
+    const auto& patch = AProbe.Patchs()[p];
+    TRegistryValueReading value{patch.get(), std::move(views[p])};
     std::vector<uint32_t> stillOn;
     for (size_t i = 0; i < kRegistryViews.size(); ++i) {
-      TValueView& view = value.Views[i];
-      view = ReadValueView(*patch, kRegistryViews[i]);
+      const TValueView& view = value.Views[i];
       if (!view.Error.empty()) {
         reading.Error += (reading.Error.empty() ? "" : "; ") + view.Error;
       }
@@ -47,6 +68,9 @@ TProbeReading ReadRegistryProbe(const TRegistryPatcher& AProbe) {
   if (!somePatched) reading.StillOn.clear();
   if (!reading.Error.empty()) {
     reading.State = TProbeState::Error;
+  } else if (!present && !createError.empty()) {
+    reading.State = TProbeState::Error;
+    reading.Error = createError;
   } else if (!present) {
     reading.State = TProbeState::NotPresent;
   } else {
@@ -55,6 +79,14 @@ TProbeReading ReadRegistryProbe(const TRegistryPatcher& AProbe) {
                                : TProbeState::Unpatched;
   }
   return reading;
+}
+
+TProbeReading ListedReading(const TTaskSchedulerItem& AItem) {
+  return ListedItemReading(AItem, tssUnknown, tssEnabled);
+}
+
+TProbeReading ListedReading(const TServicesItem& AItem) {
+  return ListedItemReading(AItem, ssUnknown, ssEnabled);
 }
 
 TProbeReading ReadProbe(const TProbeTarget& AProbe, TProbeConnections& AConnections) {
@@ -72,10 +104,7 @@ TProbeReading ReadProbe(const TProbeTarget& AProbe, TProbeConnections& AConnecti
       return ItemReading(status != ssUnknown, status == ssEnabled);
     }
   } catch (const std::exception& error) {
-    TProbeReading reading;
-    reading.State = TProbeState::Error;
-    reading.Error = error.what();
-    return reading;
+    return ErrorReading(error);
   }
   return {};
 }

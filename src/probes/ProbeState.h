@@ -37,7 +37,14 @@ struct TProbeReading {
   bool Patched() const { return State == TProbeState::Patched; }
 };
 
-// Reads every value of the probe in both views; creates nothing.
-TProbeReading ReadRegistryProbe(const TRegistryPatcher& AProbe);
+// Reads every value of the probe in both views, each key opened once per view and each value read
+// once. Creates nothing unless ACreate: then a missing key is made and an absent value given its
+// default as it is read (ReadPatchViews), and a probe that stays absent because that failed is
+// an error with the reason.
+TProbeReading ReadRegistryProbe(const TRegistryPatcher& AProbe, bool ACreate = false);
 // Any kind, tasks and services through the run's connections. Never raises: a failure is Error.
 TProbeReading ReadProbe(const TProbeTarget& AProbe, TProbeConnections& AConnections);
+// A task or a service as its folder's or list's RenderItems read it, without asking the system
+// again. Never raises.
+TProbeReading ListedReading(const TTaskSchedulerItem& AItem);
+TProbeReading ListedReading(const TServicesItem& AItem);

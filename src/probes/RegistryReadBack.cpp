@@ -31,7 +31,86 @@ TValueView ReadThrough(const TRegistryPatch& patch, const TRegKey& key, uint32_t
   return value;
 }
 
+// A key as a listing opened it in one view: writable when it may be given missing values.
+struct TListedKey {
+  TRegKey Key;
+  bool Writable = false;
+  uint32_t Code = WinError::Success;  // why it is not open
+};
+
+TListedKey OpenListedKey(const TRegistryPatch& patch, uint32_t view, bool create,
+                         std::string& createError) {
+  TListedKey listed;
+  IRegistry& registry = patch.Registry();
+  const std::wstring path = patch.RelativeKeyPath();
+  if (create) {
+    const uint32_t access = kReadRights | RegAccess::SetValue | view;
+    listed.Code = OpenRegKey(registry, patch.Root(), path, access, listed.Key);
+    if (listed.Code == WinError::FileNotFound) {
+      listed.Code = CreateRegKey(registry, patch.Root(), path, access, listed.Key);
+      if (listed.Code != WinError::Success) {
+        createError = EOSError(patch.Subject(view), "RegCreateKeyExW", listed.Code).what();
+        listed.Code = WinError::FileNotFound;  // still missing
+        return listed;
+      }
+    }
+    listed.Writable = listed.Code == WinError::Success;
+    // Readable but not writable: shown as it is.
+    if (listed.Writable || listed.Code == WinError::FileNotFound) return listed;
+  }
+  listed.Code = OpenRegKey(registry, patch.Root(), path, kReadRights | view, listed.Key);
+  return listed;
+}
+
+TValueView ReadListed(const TRegistryPatch& patch, const TListedKey& listed, uint32_t view,
+                      std::string& createError) {
+  if (!listed.Key) {
+    TValueView value;
+    value.Reading.View = view;
+    value.Reading.Code = listed.Code;
+    value.Reading.Key =
+        listed.Code == WinError::FileNotFound ? TPatchReading::Missing : TPatchReading::Refused;
+    Judge(patch, value);
+    return value;
+  }
+  TValueView value = ReadThrough(patch, listed.Key, view);
+  if (!listed.Writable || value.Reading.Value || !value.Error.empty()) return value;
+  const TRegValue fallback = patch.ValueFor(pmUnpatch);
+  const uint32_t rc = listed.Key.Set(patch.ValueName(), fallback.Type, fallback.Data);
+  if (rc != WinError::Success) {
+    createError = EOSError(patch.Subject(view), "RegSetValueExW", rc).what();
+    return value;
+  }
+  value.Reading.Value = fallback;
+  Judge(patch, value);
+  return value;
+}
+
 }  // namespace
+
+std::vector<TPatchViews> ReadPatchViews(std::span<const std::unique_ptr<TRegistryPatch>> patchs,
+                                        bool create, std::string& createError) {
+  std::vector<TPatchViews> views(patchs.size());
+  for (size_t v = 0; v < kRegistryViews.size(); ++v) {
+    const uint32_t view = kRegistryViews[v];
+    std::vector<bool> read(patchs.size(), false);
+    for (size_t i = 0; i < patchs.size(); ++i) {
+      if (read[i]) continue;
+      const TRegistryPatch& first = *patchs[i];
+      const TListedKey key = OpenListedKey(first, view, create, createError);
+      for (size_t j = i; j < patchs.size(); ++j) {
+        const TRegistryPatch& patch = *patchs[j];
+        if (read[j] || patch.Root() != first.Root() ||
+            !SameTextAscii(patch.RelativeKeyPath(), first.RelativeKeyPath())) {
+          continue;
+        }
+        read[j] = true;
+        views[j][v] = ReadListed(patch, key, view, createError);
+      }
+    }
+  }
+  return views;
+}
 
 TValueView ReadValueView(const TRegistryPatch& patch, uint32_t view) {
   TValueView value;

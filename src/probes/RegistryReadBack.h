@@ -4,6 +4,8 @@
 // patched value; one that holds neither the default nor the patched value is "other".
 #pragma once
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +24,15 @@ struct TValueView {
 
 // Reads one value in one view with read rights only.
 TValueView ReadValueView(const TRegistryPatch& patch, uint32_t view);
+
+// Every patch in every view (in the order of kRegistryViews), each key opened once per view
+// however many of the patches live in it, each value read once. With create (the program's
+// listing on Windows 10) a missing key is made and an absent value given its default, through the
+// key it is read by, and that default is what the view holds; a create or a write that fails is
+// told in createError and the view stays as it was read.
+using TPatchViews = std::array<TValueView, kRegistryViews.size()>;
+std::vector<TPatchViews> ReadPatchViews(std::span<const std::unique_ptr<TRegistryPatch>> patchs,
+                                        bool create, std::string& createError);
 
 // Whether the view must be written to reach the mode: fix writes every view that does not hold
 // exactly the patched value, a missing value included; unfix writes every present value that is

@@ -7,15 +7,15 @@
 
 namespace {
 
-// The start type of an installed service, read afresh; empty when it is not installed.
-std::optional<uint32_t> ReadStartType(IServiceManager& manager, const std::wstring& name) {
+// The status of a service read by name, afresh; unknown when it is not installed.
+TServiceStatus ReadStatus(IServiceManager& manager, const std::wstring& name) {
   const std::optional<TServiceConfig> config = manager.QueryService(name);
-  if (!config) return std::nullopt;
+  if (!config) return ssUnknown;
   // Guessing a start type would report a service as enabled that may well be disabled.
   if (!config->StartType) {
     throw EOSError(ServiceSubject(name), "QueryServiceConfigW", config->ConfigError);
   }
-  return config->StartType;
+  return *config->StartType == SvcStart::Disabled ? ssDisabled : ssEnabled;
 }
 
 }  // namespace
@@ -26,9 +26,20 @@ TServicesItem::TServicesItem(IServiceControl& services, std::wstring AServiceNam
 TServiceStatus TServicesItem::Status() const { return Status(*FServices.OpenManager()); }
 
 TServiceStatus TServicesItem::Status(IServiceManager& AManager) const {
-  const auto startType = ReadStartType(AManager, FServiceName);
-  if (!startType) return ssUnknown;
-  return *startType == SvcStart::Disabled ? ssDisabled : ssEnabled;
+  return ReadStatus(AManager, FServiceName);
+}
+
+std::wstring TServicesItem::ReadDescription() const {
+  try {
+    return FServices.OpenManager()->QueryDescription(FServiceName);
+  } catch (const EOSError&) {
+    return {};
+  }
+}
+
+TServiceStatus TServicesItem::ListedStatus() const {
+  if (FListedError) std::rethrow_exception(FListedError);
+  return FListedStatus;
 }
 
 bool TServicesItem::Apply(TPatchMode APatchMode) const {
@@ -77,13 +88,13 @@ void TServicesPatcher::RenderItems(IServiceManager& AManager) {
                                     [&](const std::wstring& s) { return SameTextAscii(s, name); });
     if (found == installed.end()) continue;
     auto item = std::make_unique<TServicesItem>(FServices, name);
-    // A service whose configuration cannot be read stays listed with what could be read; one
+    // A service whose configuration cannot be read stays listed, its status the error; one
     // that went away since the listing is left out.
     try {
-      const auto config = AManager.QueryService(*found);
-      if (!config) continue;
-      item->SetDescription(config->Description);
+      item->FListedStatus = ReadStatus(AManager, *found);
+      if (item->FListedStatus == ssUnknown) continue;
     } catch (const EOSError&) {
+      item->FListedError = std::current_exception();
     }
     items.push_back(std::move(item));
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +26,16 @@ class TServicesItem {
 
   // As the catalogue spells it.
   const std::wstring& ServiceName() const { return FServiceName; }
+  // Empty unless set: the listing does not read it.
   const std::wstring& Description() const { return FDescription; }
   void SetDescription(std::wstring value) { FDescription = std::move(value); }
   IServiceControl& Services() const { return FServices; }
+  // The system's description, asked of a manager of its own; empty when there is none or it
+  // cannot be read.
+  std::wstring ReadDescription() const;
+  // The status the service list's RenderItems read, not asked again; raises what that read
+  // raised (the configuration that could not be read).
+  TServiceStatus ListedStatus() const;
 
   // Read from the manager at every call, with a manager of its own or the run's. Raises
   // EOSError when the manager cannot be opened or the installed service's configuration cannot
@@ -44,9 +52,13 @@ class TServicesItem {
   bool ApplyTo(TServiceStatus AStatus, TPatchMode APatchMode, IServiceManager& AManager) const;
 
  private:
+  friend class TServicesPatcher;
+
   IServiceControl& FServices;
   std::wstring FServiceName;
   std::wstring FDescription;
+  TServiceStatus FListedStatus = ssUnknown;
+  std::exception_ptr FListedError;
 };
 
 class TServicesPatcher {
@@ -65,8 +77,9 @@ class TServicesPatcher {
   void Add(std::wstring AServiceName);
   void Clear();
   // Frees the items, lists the installed services once and makes an item for every catalogue
-  // name among them, with a manager of its own or the run's. Raises EOSError when the manager
-  // cannot be opened or listed; the item list is then empty.
+  // name among them, with a manager of its own or the run's; each item's configuration is read
+  // once, for its ListedStatus. Raises EOSError when the manager cannot be opened or listed; the
+  // item list is then empty.
   void RenderItems();
   void RenderItems(IServiceManager& AManager);
   IServiceControl& Services() const { return FServices; }

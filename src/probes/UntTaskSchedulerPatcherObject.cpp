@@ -31,6 +31,11 @@ bool TTaskSchedulerItem::ApplyTo(IScheduledTask& ATask, TTaskSchedulerStatus ASt
   return false;
 }
 
+TTaskSchedulerStatus TTaskSchedulerItem::ListedStatus() const {
+  if (FListedError) std::rethrow_exception(FListedError);
+  return FListedStatus;
+}
+
 TTaskSchedulerStatus TTaskSchedulerItem::Status() const {
   if (!FOwner) return tssUnknown;
   // The session owns the task found and releases it before COM is left.
@@ -80,6 +85,12 @@ void TTaskSchedulerPatcher::RenderItems(ITaskSchedulerSession& ASession) {
     if (!IsWanted(name)) continue;
     auto item = std::make_unique<TTaskSchedulerItem>(std::move(name), this);
     item->SetDescription(task.Description());
+    // Read with the walk, so that a listing need not find the task again.
+    try {
+      item->FListedStatus = TTaskSchedulerItem::StatusOf(&task);
+    } catch (const std::exception&) {
+      item->FListedError = std::current_exception();
+    }
     items.push_back(std::move(item));
   }
   FItems = std::move(items);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class TTaskSchedulerItem {
   TTaskSchedulerPatcher* Owner() const { return FOwner; }
   const std::wstring& Description() const { return FDescription; }
   void SetDescription(std::wstring value) { FDescription = std::move(value); }
+  // The status the folder's RenderItems read, not asked again; raises what that read raised.
+  TTaskSchedulerStatus ListedStatus() const;
   // As the scheduler spells it.
   const std::wstring& Name() const { return FName; }
 
@@ -51,9 +54,13 @@ class TTaskSchedulerItem {
   static bool ApplyTo(IScheduledTask& ATask, TTaskSchedulerStatus AStatus, TPatchMode APatchMode);
 
  private:
+  friend class TTaskSchedulerPatcher;
+
   TTaskSchedulerPatcher* FOwner;
   std::wstring FDescription;
   std::wstring FName;
+  TTaskSchedulerStatus FListedStatus = tssUnknown;
+  std::exception_ptr FListedError;
 };
 
 class TTaskSchedulerPatcher {

@@ -2,6 +2,7 @@
 // busy dialog, the message loop.
 #include <windows.h>
 
+#include "platform/TimingLog.h"
 #include "platform/win32/ComOwners.h"
 #include "platform/win32/Win32JournalStore.h"
 #include "probes/UntRules.h"
@@ -39,15 +40,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   TApplication& application = Application();
   application.Initialize();
   TFrmMain& main = application.CreateForm<TFrmMain>();
-  TFrmLoading& loading = application.CreateForm<TFrmLoading>(main);
-  main.SetBusyDialog(&loading);
+  main.SetBusyDialogMaker([&application, &main]() -> TFrmLoading& {
+    return application.CreateForm<TFrmLoading>(main);
+  });
   main.SetChangeJournal(recording, journal.Error(), journal.TakeNotices());
+  TimingLog::MarkWhenPainted("first-paint");
   application.Run();
 
   // The window has closed: a worker that could not stop then (its step had a box open) ends
   // now, before the windows and the catalogue it reaches go.
   main.StopWorkers();
   main.SetBusyDialog(nullptr);
+  main.SetBusyDialogMaker(nullptr);
   application.DestroyForms();
   FreeRules();
   SetCurrentPlatform(nullptr);

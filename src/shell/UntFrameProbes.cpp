@@ -4,6 +4,7 @@
 #include "kit/KyCommon.h"
 #include "kit/KyPanel2.h"
 #include "platform/Platform.h"
+#include "platform/TimingLog.h"
 #include "probes/ProbeHonour.h"
 #include "probes/Translation.h"
 #include "shell/Pictures.h"
@@ -325,6 +326,7 @@ void TFrameProbes::btnFixClick() { StartPatchUnpatch(pmPatch); }
 void TFrameProbes::btnRestoreClick() { StartPatchUnpatch(pmUnpatch); }
 
 void TFrameProbes::btnRefreshClick() {
+  TimingLog::Mark("refresh-click");
   if (Running()) return;
   RefreshProbes();
 }
@@ -350,12 +352,14 @@ void TFrameProbes::VSTGetText(PVirtualNode ANode, TColumnIndex AColumn, std::wst
   if (AColumn == 0) {
     AText = data->Column1;
   } else if (AColumn == 1) {
+    ReadServiceDescription(*data);
     AText = ProbeRowTexts(*data).Description;
   }
 }
 
 void TFrameProbes::VSTGetHint(PVirtualNode ANode, TColumnIndex, std::wstring& AText) {
   if (const PTreeData data = VST().GetNodeData<TTreeData>(ANode)) {
+    ReadServiceDescription(*data);
     AText = WithHonourTip(ProbeRowTexts(*data).Hint, data->Id);
   }
 }

@@ -1,6 +1,8 @@
 #include "shell/UntMain.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/KyResourceIds.h"
@@ -242,7 +244,6 @@ void TFrmMain::FormCreate() {
   LoadColors(FKySettings.Read(L"HIGH_CONTRAST", false));
   FFirstShow = true;
   SetMinSize(ClientWidth(), ClientHeight());
-  CreateFrames();
   FMainView = mvNone;
   Browse(FirstView(UntRules::IsWindows10OrGreater(), FKySettings.Read(L"Windows10Nag", false)));
   const std::wstring caption = L"Stillmark " + GetFileVersionString(ProgramFileName(), true);
@@ -259,44 +260,61 @@ void TFrmMain::LoadFonts() {
       FFontManager->loadNewFont(L"OPENSANS_SEMI_BOLD", Look::Semibold);
 }
 
-void TFrmMain::CreateFrames() {
-  FFrameProbes = std::make_unique<TFrameProbes>(&pCore, *this, Image16);
-  FFrameAbout = std::make_unique<TFrameAbout>(&pCore, *this);
-  FFrameHome = std::make_unique<TFrameHome>(&pCore, *this);
-  FFrameWindows10 = std::make_unique<TFrameWin10>(&pCore, *this);
-  for (TFrame* frame : std::initializer_list<TFrame*>{FFrameProbes.get(), FFrameAbout.get(),
-                                                      FFrameHome.get(), FFrameWindows10.get()}) {
-    frame->SetAlign(alClient);
+namespace {
+
+// A view made hidden, to fill the window's core; Browse shows it.
+template <typename T, typename... TArgs>
+T& MadeView(std::unique_ptr<T>& AView, TArgs&&... AArgs) {
+  if (!AView) {
+    AView = std::make_unique<T>(std::forward<TArgs>(AArgs)...);
+    AView->SetVisible(false);
+    AView->SetAlign(alClient);
   }
+  return *AView;
+}
+
+}  // namespace
+
+TFrameProbes& TFrmMain::ProbesView() { return MadeView(FFrameProbes, &pCore, *this, Image16); }
+
+TFrameAbout& TFrmMain::AboutView() { return MadeView(FFrameAbout, &pCore, *this); }
+
+TFrameHome& TFrmMain::HomeView() { return MadeView(FFrameHome, &pCore, *this); }
+
+TFrameWin10& TFrmMain::Windows10View() {
+  const bool made = FFrameWindows10 != nullptr;
+  TFrameWin10& view = MadeView(FFrameWindows10, &pCore, *this);
+  if (!made && FSettingsNotSaved) view.DisableSettingChange();
+  return view;
 }
 
 void TFrmMain::Browse(TMainView AView) {
   const TBrowseStep step = BrowseStep(FMainView, AView, btnMenu.Visible());
   if (!step.Changed) return;
   if (FMainView == mvWindows10) btnMenu.SetVisible(true);
-  if (step.LeaveProbes) FFrameProbes->OnHide();
+  if (step.LeaveProbes && FFrameProbes) FFrameProbes->OnHide();
   FMainView = AView;
-  FFrameProbes->SetVisible(false);
-  FFrameAbout->SetVisible(false);
-  FFrameHome->SetVisible(false);
-  FFrameWindows10->SetVisible(false);
+  for (TFrame* view : std::initializer_list<TFrame*>{FFrameProbes.get(), FFrameAbout.get(),
+                                                     FFrameHome.get(), FFrameWindows10.get()}) {
+    if (view) view->SetVisible(false);
+  }
   switch (ShownFrame(AView)) {
     case mvWindows10:
-      FFrameWindows10->SetVisible(true);
-      FFrameWindows10->OnShow();
+      Windows10View().SetVisible(true);
+      Windows10View().OnShow();
       btnMenu.SetVisible(false);
       break;
     case mvHome:
-      FFrameHome->SetVisible(true);
-      FFrameHome->OnShow();
+      HomeView().SetVisible(true);
+      HomeView().OnShow();
       break;
     case mvAbout:
-      FFrameAbout->SetVisible(true);
-      FFrameAbout->OnShow();
+      AboutView().SetVisible(true);
+      AboutView().OnShow();
       break;
     case mvProbes:
-      FFrameProbes->SetVisible(true);
-      FFrameProbes->OnShow();
+      ProbesView().SetVisible(true);
+      ProbesView().OnShow();
       break;
     default:
       break;
@@ -317,7 +335,7 @@ void TFrmMain::FormHide() { KyShadow.SetActive(false); }
 
 void TFrmMain::FormMouseWheel(int AWheelDelta) {
   if (FMainView != mvAbout) return;
-  FFrameAbout->sb.Perform(WM_VSCROLL, WheelScrollsDown(AWheelDelta) ? SB_LINEDOWN : SB_LINEUP, 0);
+  AboutView().sb.Perform(WM_VSCROLL, WheelScrollsDown(AWheelDelta) ? SB_LINEDOWN : SB_LINEUP, 0);
 }
 
 void TFrmMain::FormClose(TCloseAction&) { StopWorkers(); }
@@ -360,7 +378,8 @@ void TFrmMain::ShowStartNotices() {
 void TFrmMain::SettingsNotSaved(const EOSError& AError) {
   // What could be changed would not be kept: the items stay as the settings are.
   HighContrastColors1->Enabled = false;
-  FFrameWindows10->DisableSettingChange();
+  FSettingsNotSaved = true;
+  if (FFrameWindows10) FFrameWindows10->DisableSettingChange();
   if (FSettingsNotSavedTold || FStopping) return;
   FSettingsNotSavedTold = true;
   KyMessageBox.Warning(
@@ -423,8 +442,13 @@ void TFrmMain::StopRuns() {
 
 bool TFrmMain::Marquee() const { return FLoading && FLoading->Visible(); }
 
+TFrmLoading* TFrmMain::MadeBusyDialog() {
+  if (!FLoading && FMakeLoading) FLoading = &FMakeLoading();
+  return FLoading;
+}
+
 void TFrmMain::SetMarquee(bool AValue) {
-  if (!FLoading) return;
+  if (!(AValue ? MadeBusyDialog() : FLoading)) return;
   if (AValue) {
     if (Marquee()) return;
     Repaint();
@@ -448,9 +472,9 @@ void TFrmMain::SetMarquee(bool AValue) {
   }
 }
 
-IProbesView& TFrmMain::FrameProbes() { return *FFrameProbes; }
+IProbesView& TFrmMain::FrameProbes() { return ProbesView(); }
 
-IBusyDialog& TFrmMain::BusyDialog() { return *FLoading; }
+IBusyDialog& TFrmMain::BusyDialog() { return *MadeBusyDialog(); }
 
 void TFrmMain::ShowProbeFailures(const TProbeFailures& AFailures) {
   // Nobody is left to read it once the window is closing.
@@ -492,9 +516,9 @@ void TFrmMain::ShowUndoOutcome(const TUndoResult& AResult) {
   // The tree never shows a state the machine no longer has: empty while the outcome is read,
   // listed anew after it.
   const bool relist = FMainView == mvProbes;
-  if (relist) FFrameProbes->VST().Clear();
+  if (relist) ProbesView().VST().Clear();
   ShowUndoBox(UndoOutcome(AResult, FUndoRunWords));
-  if (relist) FFrameProbes->RefreshProbes();
+  if (relist) ProbesView().RefreshProbes();
 }
 
 bool TFrmMain::ShowUndoBox(const TUndoBox& ABox) {

@@ -44,6 +44,8 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   // The busy dialog is made after this window (no view may start a worker before); none at the
   // end, once the workers have stopped.
   void SetBusyDialog(TFrmLoading* ADialog) { FLoading = ADialog; }
+  // Or made by AMake when the first busy state needs it: a start makes no busy dialog.
+  void SetBusyDialogMaker(std::function<TFrmLoading&()> AMake) { FMakeLoading = std::move(AMake); }
   // Whether the program's changes are recorded in the change journal; when not, why (the item
   // "Undo Last Changes" is then disabled). Notices: what opening the journal found (a damaged
   // file kept aside). Both are told once, in a box, when the window first shows.
@@ -111,7 +113,11 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   void DesignMenu();
   void FormCreate();
   void LoadFonts();
-  void CreateFrames();
+  // The views, each made at its first showing: a start makes only the one it shows.
+  TFrameProbes& ProbesView();
+  TFrameAbout& AboutView();
+  TFrameHome& HomeView();
+  TFrameWin10& Windows10View();
   void FormShow();
   void FormHide();
   void FormClose(TCloseAction& AAction);
@@ -143,7 +149,12 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   std::string FJournalProblem;
   std::vector<std::string> FJournalNotices;
   TFrmLoading* FLoading = nullptr;
+  std::function<TFrmLoading&()> FMakeLoading;
+  // The busy dialog, made now when it is still to be made.
+  TFrmLoading* MadeBusyDialog();
   bool FStopping = false;
   // Said once: the settings cannot be saved.
   bool FSettingsNotSavedTold = false;
+  // The settings cannot be saved: told to the Windows-version view also when it is made later.
+  bool FSettingsNotSaved = false;
 };

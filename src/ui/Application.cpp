@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "platform/TimingLog.h"
 #include "threads/SyncQueue.h"
 #include "threads/Thread.h"
 #include "ui/GdiPlus.h"
@@ -152,7 +153,10 @@ void TApplication::ProcessMessages() {
 
 void TApplication::HandleMessage() {
   MSG message;
-  if (!ProcessMessage(message)) WaitMessage();
+  if (ProcessMessage(message)) return;
+  // Nothing left, paints included: what was asked for is on the screen.
+  TimingLog::Idle();
+  WaitMessage();
 }
 
 void TApplication::Run() {

@@ -2,6 +2,7 @@
 
 #include "platform/ChangeJournal.h"
 #include "platform/Platform.h"
+#include "platform/TimingLog.h"
 #include "probes/ProbeIds.h"
 #include "probes/ProbeState.h"
 #include "probes/Translation.h"
@@ -29,9 +30,13 @@ void TEnumProbes::Execute() {
     });
     // Made on this thread and left here: a scheduler session holds this thread's apartment.
     TProbeConnections connections;
+    TimingLog::Mark("listing-busy");
     EnumRegistryProbes();
+    TimingLog::Mark("listing-registry");
     EnumTaskScheduler(connections);
+    TimingLog::Mark("listing-tasks");
     EnumServices(connections);
+    TimingLog::Mark("listing-services");
   } catch (const std::exception& error) {
     // The view refused a step: what was listed so far stays.
     Failed(L"", error.what());
@@ -40,6 +45,7 @@ void TEnumProbes::Execute() {
     if (FListing) FParent.EndListing();
     FParent.MainWindow().SetMarquee(false);
     FParent.RepaintTree();
+    TimingLog::MarkWhenPainted("tree-painted");
   });
   if (Terminated() && FListing) {
     Synchronize([this] { FParent.ClearProbes(); });
@@ -53,43 +59,35 @@ void TEnumProbes::Failed(std::wstring AProbe, std::string AReason) {
   FFailures.push_back({std::move(AProbe), std::move(AReason)});
 }
 
-TProbeRow TEnumProbes::AddProbe(TListedProbe AProbe) {
-  TProbeRow row = nullptr;
-  Synchronize([&] { row = FParent.AddProbe(AProbe); });
-  return row;
-}
-
-void TEnumProbes::ShowState(TProbeRow ARow, const TProbeReading& AReading) {
-  // Not installed after all: the row keeps the mark it was made with.
-  if (AReading.State == TProbeState::NotPresent) return;
-  Synchronize([&] { FParent.ShowProbeState(ARow, AReading); });
+void TEnumProbes::AddProbes(std::vector<TListedRow>& ARows) {
+  if (ARows.empty()) return;
+  Synchronize([&] {
+    for (const TListedRow& listed : ARows) {
+      // A stop asked for by a step (the view closing) ends the group here.
+      if (Terminated()) return;
+      const TProbeRow row = FParent.AddProbe(listed.Probe);
+      if (listed.Reading.State != TProbeState::NotPresent) {
+        FParent.ShowProbeState(row, listed.Reading);
+      }
+    }
+  });
+  ARows.clear();
 }
 
 void TEnumProbes::EnumRegistryProbes() {
   if (!RegistryPatcherList) return;
   const auto names = RegistryRuleNames();
   const size_t count = RegistryPatcherList->size();
+  std::vector<TListedRow> rows;
   for (size_t i = 0; i < count; ++i) {
     if (Terminated()) return;
     TRegistryPatcher* probe = (*RegistryPatcherList)[i].get();
     if (!probe) continue;
-    // The program's read creates what is missing on Windows 10; what it shows is read back by the
-    // rule the command line uses, with read rights only, so a key that refuses writing is shown
-    // as it is rather than left out.
-    std::string createError;
-    if (probe->CreateKey()) {
-      try {
-        (void)probe->Status();
-      } catch (const std::exception& error) {
-        createError = error.what();
-      }
-    }
-    TProbeReading reading = ReadRegistryProbe(*probe);
+    // The program's read creates what is missing on Windows 10, in the one read that judges it
+    // by the rule the command line uses; a key that refuses writing is shown as it is.
+    TProbeReading reading = ReadRegistryProbe(*probe, probe->CreateKey());
     if (reading.State == TProbeState::NotPresent) {
-      if (!createError.empty()) {
-        reading.State = TProbeState::Error;
-        reading.Error = createError;
-      } else if (probe->ListedWhenAbsent()) {
+      if (probe->ListedWhenAbsent()) {
         // A policy not configured is at Windows' default: switched on.
         reading.State = TProbeState::Unpatched;
       } else {
@@ -98,16 +96,18 @@ void TEnumProbes::EnumRegistryProbes() {
     }
     // The English name keeps the identifier whatever language the tree shows.
     const std::string id = i < names.size() ? RegistryProbeId(names[i]) : std::string();
-    const TProbeRow row = AddProbe({TProbeGroup::Registry, probe->Name(), probe->Description(),
-                                    probe, id, probe->IsOptional()});
-    ShowState(row, reading);
     if (reading.State == TProbeState::Error) Failed(probe->Name(), reading.Error);
+    rows.push_back({{TProbeGroup::Registry, probe->Name(), probe->Description(), probe, id,
+                     probe->IsOptional()},
+                    std::move(reading)});
   }
+  AddProbes(rows);
 }
 
 void TEnumProbes::EnumTaskScheduler(TProbeConnections& AConnections) {
   if (!TaskSchedulerPatcherList) return;
   const size_t count = TaskSchedulerPatcherList->size();
+  std::vector<TListedRow> rows;
   for (size_t i = 0; i < count; ++i) {
     if (Terminated()) return;
     TTaskSchedulerPatcher* folder = (*TaskSchedulerPatcherList)[i].get();
@@ -124,13 +124,15 @@ void TEnumProbes::EnumTaskScheduler(TProbeConnections& AConnections) {
       if (Terminated()) return;
       TTaskSchedulerItem* item = entry.get();
       if (!item) continue;
-      const TProbeRow row = AddProbe({TProbeGroup::TaskScheduler, item->Name(), item->Description(),
-                                      item, TaskProbeId(folder->Path(), item->Name()), false});
-      const TProbeReading reading = ReadProbe(TargetOf(item), AConnections);
+      // Its state was read with the folder: not asked again.
+      TProbeReading reading = ListedReading(*item);
       if (reading.State == TProbeState::Error) Failed(item->Name(), reading.Error);
-      ShowState(row, reading);
+      rows.push_back({{TProbeGroup::TaskScheduler, item->Name(), item->Description(), item,
+                       TaskProbeId(folder->Path(), item->Name()), false},
+                      std::move(reading)});
     }
   }
+  AddProbes(rows);
 }
 
 void TEnumProbes::EnumServices(TProbeConnections& AConnections) {
@@ -144,14 +146,17 @@ void TEnumProbes::EnumServices(TProbeConnections& AConnections) {
     Failed(Translation::_(L"Microsoft Services"), error.what());
     return;
   }
+  std::vector<TListedRow> rows;
   for (const auto& entry : ServicesPatcher->Items()) {
     if (Terminated()) return;
     TServicesItem* item = entry.get();
     if (!item) continue;
-    const TProbeRow row = AddProbe({TProbeGroup::Services, item->ServiceName(), item->Description(),
-                                    item, ServiceProbeId(item->ServiceName()), false});
-    const TProbeReading reading = ReadProbe(TargetOf(item), AConnections);
+    // Its configuration was read with the list: not asked again.
+    TProbeReading reading = ListedReading(*item);
     if (reading.State == TProbeState::Error) Failed(item->ServiceName(), reading.Error);
-    ShowState(row, reading);
+    rows.push_back({{TProbeGroup::Services, item->ServiceName(), item->Description(), item,
+                     ServiceProbeId(item->ServiceName()), false},
+                    std::move(reading)});
   }
+  AddProbes(rows);
 }

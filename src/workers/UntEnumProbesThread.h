@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "probes/ProbeConnections.h"
 #include "probes/ProbeState.h"
@@ -26,10 +27,15 @@ class TEnumProbes final : public TThread {
   // the whole enumeration.
   void EnumTaskScheduler(TProbeConnections& AConnections);
   void EnumServices(TProbeConnections& AConnections);
-  // Synchronized: a row at the end of its group.
-  TProbeRow AddProbe(TListedProbe AProbe);
-  // Synchronized: the state read, unless the probe is not installed after all.
-  void ShowState(TProbeRow ARow, const TProbeReading& AReading);
+  // A probe read, to be listed at the end of its group with its state (unless it is not
+  // installed after all, when the row keeps the mark it was made with).
+  struct TListedRow {
+    TListedProbe Probe;
+    TProbeReading Reading;
+  };
+  // Synchronized, once for a whole group: the tree is not painted while it is being listed, so a
+  // step for each row would only make the worker wait on the GUI thread once more each time.
+  void AddProbes(std::vector<TListedRow>& ARows);
   void Failed(std::wstring AProbe, std::string AReason);
 
   IProbesView& FParent;

@@ -25,7 +25,7 @@ const std::vector<std::string> kSmallWorldRows = {
     "1 Proxy |  | 0 task checked",
     "0 Microsoft Services |  | 2 none mixed",
     "1 DiagTrack |  | 0 patched service unchecked",
-    "1 WerSvc | Error reporting | 0 service checked",
+    "1 WerSvc |  | 0 service checked",
 };
 
 TEST_F(Workers, EnumerationListsWhatIsInstalledInCatalogueOrderWithItsState) {
@@ -140,10 +140,11 @@ TEST_F(Workers, StoppedEnumerationClearsTheTreeRootsIncluded) {
   struct TCase {
     const char* Name;
     int StopAtNode;  // terminated while the n-th probe node is added
+    // A group is read whole before its rows are added.
     size_t RegistryKeysRead;
   };
   for (const TCase& c :
-       {TCase{"during the registry probes", 2, 2}, TCase{"during the tasks", 4, 3}}) {
+       {TCase{"during the registry probes", 2, 3}, TCase{"during the tasks", 4, 3}}) {
     SCOPED_TRACE(c.Name);
     FShell.CreateRootNodes();
     EmptyCatalogue();
@@ -248,6 +249,14 @@ TEST_F(Workers, EachRunMakesOneSchedulerConnectionAndOneServiceManager) {
       Run(worker);
       EXPECT_EQ(FShell.ChildNames(FShell.TaskSchedulerNode()).size(), 3u);
       EXPECT_EQ(FShell.ChildNames(FShell.ServicesNode()).size(), 3u);
+      // Nothing is read twice: a listed task's state comes with the folder's walk, a listed
+      // service's with its one configuration read, and no description is read for the tree.
+      EXPECT_EQ(FMachine.Tasks().Calls("GetTask"), 0u);
+      EXPECT_EQ(FMachine.Tasks().Calls("get_Enabled"), 3u);
+      EXPECT_EQ(FMachine.Svc().Calls("EnumServicesStatusExW"), 1u);
+      EXPECT_EQ(FMachine.Svc().Calls("OpenServiceW"), 3u);
+      EXPECT_EQ(FMachine.Svc().Calls("QueryServiceConfigW"), 3u);
+      EXPECT_EQ(FMachine.Svc().Calls("QueryServiceConfig2W"), 0u);
     }
     EXPECT_EQ(counts(), (std::pair<size_t, size_t>(1u, 1u)));
     EXPECT_EQ(FMachine.Tasks().Calls("GetTasks"), run.Mode ? 0u : 2u)
@@ -322,6 +331,71 @@ TEST_F(Workers, AProbeThatCannotBeReadIsListedMarkedAndTold) {
       EXPECT_TRUE(Contains(FShell.Failures[0].Reason, "Stillmark Test\\Telemetry"))
           << FShell.Failures[0].Reason;
     }
+    FMachine.Reg().ClearFaults();
+  }
+}
+
+// A listing that makes what is missing (Windows 10) reads each probe once: each of its keys is
+// opened once in each view, whatever the number of its values there, and each value is read once,
+// the first listing included, which gives the absent values their defaults as it reads them. A
+// key that refuses writing is read as it is.
+TEST_F(Workers, AListingOpensEachKeyOncePerViewAndReadsEachValueOnce) {
+  auto probe = std::make_unique<TRegistryPatcher>(L"Telemetry", true);
+  const struct {
+    const wchar_t* Key;
+    const wchar_t* Value;
+  } patches[] = {{L"Shared", L"First"}, {L"Own", L"Alone"}, {L"shared", L"Second"}};
+  for (const auto& p : patches) {
+    auto patch = std::make_unique<TRegistryPatchInteger>(FMachine.Registry(), rhLocalMachine);
+    patch->SetKeyPath(L"\\" + Key(p.Key));
+    patch->SetValueName(p.Value);
+    patch->SetDefaultValue(0);
+    patch->SetPatchedValue(1);
+    probe->Add(std::move(patch));
+  }
+  RegistryPatcherList->push_back(std::move(probe));
+  // Only the first value is there; "Own" is not even a key.
+  for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+    FMachine.Reg().PutDword(LM, Key(L"Shared"), view, L"First", 1);
+  }
+  struct TCase {
+    const char* Name;
+    bool RefuseWriting;  // the key of two values refuses writing
+    size_t Opens, Creates, Writes;
+  };
+  // Both keys are shared by the two views: the 64-bit pass finds what the 32-bit pass made. A
+  // refused key is opened again for reading alone.
+  const TCase cases[] = {
+      {"first listing", false, 4, 1, 2},
+      {"second listing", false, 4, 0, 0},
+      {"writing refused", true, 6, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.RefuseWriting) {
+      for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+        FMachine.Reg().FailOpen(LM, Key(L"Shared"), view, WinError::AccessDenied,
+                                RegAccess::SetValue);
+      }
+    }
+    FMachine.Reg().ClearAccesses();
+    const size_t queries = FMachine.Reg().Queries();
+    const size_t writes = FMachine.Reg().Writes();
+    FShell.CreateRootNodes();
+    FShell.Failures.clear();
+    Enumerate();
+    const auto calls = [&](const char* call) {
+      const auto accesses = FMachine.Reg().Accesses();
+      return static_cast<size_t>(std::count_if(accesses.begin(), accesses.end(),
+                                               [&](const auto& a) { return a.Call == call; }));
+    };
+    EXPECT_EQ(calls("RegOpenKeyExW"), c.Opens);
+    EXPECT_EQ(calls("RegCreateKeyExW"), c.Creates);
+    EXPECT_EQ(FMachine.Reg().Queries() - queries, 6u) << "three values, two views";
+    EXPECT_EQ(FMachine.Reg().Writes() - writes, c.Writes);
+    EXPECT_EQ(FShell.Rows().at(1), "1 Telemetry |  | 0 registry checked");
+    EXPECT_TRUE(FShell.Failures.empty());
+    EXPECT_EQ(FMachine.Reg().GetDword(LM, Key(L"Own"), TRegView::Reg64, L"Alone"), 0u);
     FMachine.Reg().ClearFaults();
   }
 }

@@ -42,7 +42,7 @@ TEST_F(Workers, FixAllPatchesEveryProbeButOptionalAndPatchedOnesWhateverTheCheck
       "1 Proxy |  | 0 patched task unchecked",
       "0 Microsoft Services |  | 2 none mixed",
       "1 DiagTrack |  | 0 patched service unchecked",
-      "1 WerSvc | Error reporting | 0 patched service unchecked",
+      "1 WerSvc |  | 0 patched service unchecked",
   };
   EXPECT_EQ(FShell.Rows(), rows) << "the marks last until the refresh rebuilds the tree";
   const std::vector<std::string> steps = {"Thread", "Marquee on", "RefreshProbes (busy)"};

@@ -116,6 +116,23 @@ class ProbeRowsOnTheMachine : public ::testing::Test {
   }
 };
 
+// A service's own text is asked of the system when its row is first shown, once; a row of
+// another kind asks nothing.
+TEST_F(ProbeRowsOnTheMachine, AServiceRowReadsItsDescriptionOnceWhenFirstShown) {
+  FMachine.Svc().Install(L"DiagTrack", SvcStart::Auto, L"Connected user experiences");
+  TTreeData service = Node(ServicesPatcher->Items().front().get(), "service/DiagTrack");
+  TTreeData task = Node(Task(L"Proxy"), "task/Microsoft/Windows/Autochk/Proxy", L"System text");
+  FMachine.Svc().ClearCalls();
+  for (int shown = 0; shown < 2; ++shown) {
+    ReadServiceDescription(service);
+    ReadServiceDescription(task);
+  }
+  EXPECT_EQ(FMachine.Svc().Calls("QueryServiceConfig2W"), 1u);
+  EXPECT_EQ(FMachine.Svc().TotalCalls(), 3u) << "one manager, one service, one description";
+  EXPECT_EQ(ProbeRowTexts(service).Description, L"Connected user experiences");
+  EXPECT_EQ(ProbeRowTexts(task).Description, L"System text");
+}
+
 TEST_F(ProbeRowsOnTheMachine, DescriptionAndHintComeFromTheExplanationsUnlessTheSystemHasText) {
   TRegistryPatcher* telemetry = (*RegistryPatcherList)[0].get();
   const auto names = RegistryRuleNames();

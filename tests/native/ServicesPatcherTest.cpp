@@ -85,16 +85,27 @@ TEST_F(ServicesPatcherTest, NotInstalledIsUnknownAndApplyDoesNothing) {
   EXPECT_EQ(Svc().Calls("ChangeServiceConfigW"), 0u);
 }
 
-TEST_F(ServicesPatcherTest, RenderItemsKeepsCatalogueOrderAndSpellingWithDescriptions) {
+// The list is read once and each catalogue service's configuration once, with its status;
+// descriptions are asked for only when wanted.
+TEST_F(ServicesPatcherTest, RenderItemsKeepsCatalogueOrderAndSpellingWithOneReadEach) {
   Svc().Install(L"Other", SvcStart::Auto);
   Svc().Install(L"DIAGTRACK", SvcStart::Auto, L"Connected user experiences");
-  Svc().Install(L"WerSvc", SvcStart::Demand, L"Error reporting");
+  Svc().Install(L"WerSvc", SvcStart::Disabled, L"Error reporting");
   for (const wchar_t* name : {L"WerSvc", L"DcpSvc", L"DiagTrack"}) FPatcher.Add(name);
+  Svc().ClearCalls();
   FPatcher.RenderItems();
   EXPECT_EQ(ItemNames(), (std::vector<std::wstring>{L"WerSvc", L"DiagTrack"}));
-  EXPECT_EQ(FPatcher.Items()[0]->Description(), L"Error reporting");
-  EXPECT_EQ(FPatcher.Items()[1]->Description(), L"Connected user experiences");
-  EXPECT_EQ(FPatcher.Items()[1]->Status(), ssEnabled) << "found under the catalogue's spelling";
+  EXPECT_EQ(FPatcher.Items()[0]->ListedStatus(), ssDisabled);
+  EXPECT_EQ(FPatcher.Items()[1]->ListedStatus(), ssEnabled)
+      << "found under the catalogue's spelling";
+  EXPECT_EQ(Svc().Calls("EnumServicesStatusExW"), 1u);
+  EXPECT_EQ(Svc().Calls("OpenServiceW"), 2u) << "only the catalogue's installed services";
+  EXPECT_EQ(Svc().Calls("QueryServiceConfigW"), 2u);
+  EXPECT_EQ(Svc().Calls("QueryServiceConfig2W"), 0u);
+  EXPECT_EQ(FPatcher.Items()[0]->Description(), L"");
+  EXPECT_EQ(FPatcher.Items()[0]->ReadDescription(), L"Error reporting");
+  EXPECT_EQ(FPatcher.Items()[1]->ReadDescription(), L"Connected user experiences");
+  EXPECT_EQ(Svc().Calls("QueryServiceConfig2W"), 2u);
 }
 
 TEST_F(ServicesPatcherTest, DuplicateNameGivesTwoItemsAndClearEmptiesBothLists) {
@@ -121,8 +132,11 @@ TEST_F(ServicesPatcherTest, UnreadableServiceStaysListedAndItsStatusIsAnError) {
   FPatcher.Add(L"SensorService");
   FPatcher.RenderItems();
   ASSERT_EQ(ItemNames(), (std::vector<std::wstring>{L"SensrSvc", L"SensorService"}));
-  EXPECT_EQ(FPatcher.Items()[0]->Description(), L"");
+  EXPECT_EQ(FPatcher.Items()[0]->ReadDescription(), L"");
+  EXPECT_EQ(FPatcher.Items()[1]->ReadDescription(), L"");
   // Reporting such a service as enabled would be a guess.
+  EXPECT_EQ(ErrorOf([&] { (void)FPatcher.Items()[0]->ListedStatus(); }), "QueryServiceConfigW 5");
+  EXPECT_EQ(ErrorOf([&] { (void)FPatcher.Items()[1]->ListedStatus(); }), "OpenServiceW 5");
   EXPECT_EQ(ErrorOf([&] { (void)FPatcher.Items()[0]->Status(); }), "QueryServiceConfigW 5");
   EXPECT_EQ(ErrorOf([&] { (void)FPatcher.Items()[0]->Apply(pmPatch); }), "QueryServiceConfigW 5");
   EXPECT_EQ(ErrorOf([&] { (void)FPatcher.Items()[1]->Status(); }), "OpenServiceW 5");

@@ -105,7 +105,8 @@ TEST_F(Win32ServicesTest, CatalogueNameInOtherLetterCaseIsListedUnderItsOwnSpell
   patcher.RenderItems();
   ASSERT_EQ(patcher.Items().size(), 1u);
   EXPECT_EQ(patcher.Items()[0]->ServiceName(), shouted);
-  EXPECT_EQ(patcher.Items()[0]->Description(), L"Collects nothing at all");
+  EXPECT_EQ(patcher.Items()[0]->ListedStatus(), ssEnabled);
+  EXPECT_EQ(patcher.Items()[0]->ReadDescription(), L"Collects nothing at all");
   EXPECT_EQ(patcher.Items()[0]->Status(), ssEnabled);
 }
 

@@ -35,9 +35,20 @@ class TMemoryServices::TManager : public IServiceManager {
       return config;
     }
     config.StartType = service->StartType;
-    FOwner.CountLocked("QueryServiceConfig2W");
-    config.Description = service->Description;
     return config;
+  }
+
+  std::wstring QueryDescription(std::wstring_view name) override {
+    std::lock_guard lock(FOwner.FLock);
+    const TService* service = nullptr;
+    try {
+      service = OpenLocked(name, ScmAccess::QueryConfig);
+    } catch (const EOSError&) {
+      return {};
+    }
+    if (!service) return {};
+    FOwner.CountLocked("QueryServiceConfig2W");
+    return service->ConfigFault == WinError::Success ? service->Description : std::wstring();
   }
 
   void ChangeStartType(std::wstring_view name, uint32_t startType) override {

@@ -5,6 +5,7 @@
 #include <sddl.h>
 #include <wtsapi32.h>
 
+#include "platform/TimingLog.h"
 #include "platform/win32/Win32Handles.h"
 
 namespace {
@@ -110,6 +111,19 @@ bool TWin32Platform::IsWindows10OrGreater() { return Win32IsWindows10OrGreater()
 void StartProcess() {
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   WindowsMajorVersion();
+  TimingLog::Start();
+  if (TimingLog::On()) TimingLog::MarkAt("process-start", ProcessStartMicros());
+}
+
+int64_t ProcessStartMicros() {
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  ULARGE_INTEGER ticks;
+  ticks.LowPart = created.dwLowDateTime;
+  ticks.HighPart = created.dwHighDateTime;
+  // 100 ns ticks since 1601; the timing log counts microseconds since 1970.
+  constexpr int64_t k1601To1970Micros = 11644473600LL * 1000000;
+  return static_cast<int64_t>(ticks.QuadPart / 10) - k1601To1970Micros;
 }
 
 unsigned long WindowsMajorVersion() {

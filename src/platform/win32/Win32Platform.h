@@ -1,6 +1,8 @@
 // The real operating system.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Platform.h"
 #include "platform/win32/Win32RegionalClock.h"
 #include "platform/win32/Win32Registry.h"
@@ -54,8 +56,11 @@ std::wstring Win32AccountName(const std::wstring& sid);
 bool Win32IsWindows10OrGreater();
 
 // What every entry point calls first: no critical-error or open-file dialogs for this process
-// (neither a user nor a script must wait on one), and the Windows version read once.
+// (neither a user nor a script must wait on one), the Windows version read once, and the timing
+// log (platform/TimingLog.h) started, with the process's creation as its first moment.
 void StartProcess();
+// When the process was created, in microseconds since 1970-01-01 UTC; 0 when it cannot be told.
+int64_t ProcessStartMicros();
 // The running Windows' major version as GetVersionExW tells it, read once (at StartProcess, or
 // at the first question); 0 when it cannot be read.
 unsigned long WindowsMajorVersion();

@@ -102,14 +102,21 @@ class TWin32ServiceManager : public IServiceManager {
       return result;
     }
     result.StartType = config.As<QUERY_SERVICE_CONFIGW>()->dwStartType;
+    return result;
+  }
+
+  std::wstring QueryDescription(std::wstring_view name) override {
+    const std::wstring serviceName(name);
+    TScHandle service(OpenServiceW(FManager.Get(), serviceName.c_str(), SERVICE_QUERY_CONFIG));
+    if (!service) return {};
     TScBuffer description;
     if (QueryGrowing(description, [&](BYTE* data, DWORD size, DWORD* needed) {
           return QueryServiceConfig2W(service.Get(), SERVICE_CONFIG_DESCRIPTION, data, size,
                                       needed);
-        }) == ERROR_SUCCESS) {
-      result.Description = Text(description.As<SERVICE_DESCRIPTIONW>()->lpDescription);
+        }) != ERROR_SUCCESS) {
+      return {};
     }
-    return result;
+    return Text(description.As<SERVICE_DESCRIPTIONW>()->lpDescription);
   }
 
   void ChangeStartType(std::wstring_view name, uint32_t startType) override {

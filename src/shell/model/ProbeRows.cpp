@@ -21,6 +21,13 @@ TProbeCellLook ProbeCellLook(const TTreeData& AData, bool ARoot, const TProbePal
   return {clNone, 0, APalette.Unpatched};
 }
 
+void ReadServiceDescription(TTreeData& AData) {
+  const auto* service = std::get_if<TServicesItem*>(&AData.Data);
+  if (!service || !*service || AData.DescriptionRead) return;
+  AData.DescriptionRead = true;
+  if (AData.Column2.empty()) AData.Column2 = (*service)->ReadDescription();
+}
+
 TProbeRowTexts ProbeRowTexts(const TTreeData& AData) {
   TProbeRowTexts texts;
   texts.Description = AData.Column2;

@@ -43,3 +43,7 @@ TProbeRowTexts ProbeRowTexts(const TTreeData& AData);
 // the account the program runs as ("Per-user settings: ALICE-PC\\alice"; the SID when the
 // account has no name); empty otherwise.
 std::wstring PerUserSettingsLine(const TSessionUsers& AUsers, const std::wstring& AAccountName);
+
+// A service's own description is asked of the system when its row is first shown, not by the
+// listing: into the Description column, once.
+void ReadServiceDescription(TTreeData& AData);

@@ -24,6 +24,7 @@ struct TTreeData {
   std::string Id;          // the probe's identifier (probes/ProbeIds.h), from the listing
   std::string Error;       // why the probe could not be read; the row is marked so
   std::vector<std::wstring> StillOn;  // a registry probe's values not switched off yet
+  bool DescriptionRead = false;       // a service's own description was asked for
 };
 using PTreeData = TTreeData*;
 
