@@ -42,6 +42,7 @@ struct TCliOptions {
   std::optional<uint64_t> RunId;
   bool ToOriginal = false;
   bool Force = false;
+  std::string Language;  // explain: the translation to show, empty for English
   TCliUser User = TCliUser::Default;
   std::wstring UserSid;  // with TCliUser::Sid, checked for its form
 };

@@ -3,8 +3,8 @@
 #include "kit/KyButton2.h"
 #include "kit/KyCommon.h"
 #include "kit/KyPanel2.h"
+#include "platform/Translation.h"
 #include "probes/ProbeHonour.h"
-#include "probes/Translation.h"
 #include "shell/Pictures.h"
 #include "shell/ProgramLook.h"
 #include "shell/UntColors.h"
@@ -17,6 +17,7 @@
 #include "workers/UntPatchUnpatchThread.h"
 
 using Translation::_;
+using Translation::N_;
 
 namespace {
 
@@ -45,9 +46,9 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
   FPBottom.SetAlign(alBottom);
   FPBottom.SetHeight(49);
   FPBottom.LookAndFeel().SetBackgroundColor(clWhite);
-  StyleButton(FBtnRefresh, L"Refresh", picButtonRefresh.Name, Look::FacePressed, 4);
-  StyleButton(FBtnRestore, L"Unfix All", picButtonUnfix.Name, Look::FacePressed, 4);
-  StyleButton(FBtnFix, L"Fix All", picButtonFix.Name, Look::FaceHover, 2);
+  StyleButton(FBtnRefresh, N_(L"Refresh").data(), picButtonRefresh.Name, Look::FacePressed, 4);
+  StyleButton(FBtnRestore, N_(L"Unfix All").data(), picButtonUnfix.Name, Look::FacePressed, 4);
+  StyleButton(FBtnFix, N_(L"Fix All").data(), picButtonFix.Name, Look::FaceHover, 2);
   FBtnRefresh.OnClick = [this] { btnRefreshClick(); };
   FBtnRestore.OnClick = [this] { btnRestoreClick(); };
   FBtnFix.OnClick = [this] { btnFixClick(); };
@@ -176,9 +177,9 @@ void TFrameProbes::CreateRootNodes() {
     }
     return node;
   };
-  FRegistryNode = addRoot(L"Microsoft Windows Registry", 0);
-  FTaskSchedulerNode = addRoot(L"Microsoft Task Scheduler", 1);
-  FServiceNode = addRoot(L"Microsoft Services", 2);
+  FRegistryNode = addRoot(N_(L"Microsoft Windows Registry").data(), 0);
+  FTaskSchedulerNode = addRoot(N_(L"Microsoft Task Scheduler").data(), 1);
+  FServiceNode = addRoot(N_(L"Microsoft Services").data(), 2);
   FTree.Invalidate();
 }
 

@@ -4,7 +4,7 @@
 #include "platform/Platform.h"
 #include "probes/ProbeIds.h"
 #include "probes/ProbeState.h"
-#include "probes/Translation.h"
+#include "platform/Translation.h"
 #include "probes/UntRules.h"
 
 TEnumProbes::TEnumProbes(bool ASuspended, IProbesView& AParent, TSyncQueue& AQueue)
