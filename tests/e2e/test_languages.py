@@ -5,8 +5,8 @@ import contextlib
 import os
 
 import stillmark_e2e as e2e
-from stillmark_e2e import (BUSY_DIALOG, MESSAGE_BOX_WIDTH, SETTINGS, open_menu_and_choose,
-                           start_restore_point_until_busy, wait_menu_open, windows_sized)
+from stillmark_e2e import (BUSY_DIALOG, MENU_BUTTON, MENU_ROWS, MENU_WIDTH, MESSAGE_BOX_WIDTH,
+                           SETTINGS, windows_sized)
 
 # What each language calls the windows the test can read by name: the busy dialog and the
 # message box that a failed restore point shows under Wine.
@@ -33,6 +33,65 @@ def unix_locale(name):
             os.environ["LC_ALL"] = before
 
 
+def new_menu(before):
+    """The action menu among the windows not in before: it grows past its least width to fit
+    its longest row, so it is found as the narrowest new window at least that wide."""
+    shown = [(g[2] * g[3], w, g) for w, _, g in e2e.visible_windows()
+             if w.xid not in before and g[2] >= MENU_WIDTH]
+    return min(shown, key=lambda s: s[0])[1:] if shown else None
+
+
+def open_menu(window):
+    """Opens the action menu (trying again while the window ignores clicks); its geometry."""
+    before = {w.xid for w, _, _ in e2e.visible_windows()}
+
+    def click_and_look():
+        menu = new_menu(before)
+        if menu:
+            return menu
+        window.click(*MENU_BUTTON)
+        try:
+            return e2e.wait_until(lambda: new_menu(before), 5, "the action menu")
+        except e2e.CheckFailed:
+            return None
+
+    return e2e.wait_until(click_and_look, 120, "the action menu to open"), before
+
+
+def choose(window, item):
+    (menu, geometry), before = open_menu(window)
+    window.click(*MENU_ROWS[item])
+    e2e.wait_until(lambda: new_menu(before) is None, 30, f"the menu to close after {item}")
+    return geometry
+
+
+def busy_dialog_name(program, window, attempts=3):
+    """Chooses 'Create Restore Point' with the program throttled, so that its busy dialog stays
+    up long enough to be read, and returns the dialog's name. Under Wine the call fails within
+    a fraction of a second: a busy state missed is tried again after its outcome box."""
+    with e2e.Throttle(program.process, slow=False) as throttle:
+        for attempt in range(attempts):
+            (_, _), before = open_menu(window)
+            throttle.slow(True)
+            window.click(*MENU_ROWS["Create Restore Point"])
+            try:
+                e2e.wait_until(lambda: windows_sized(*BUSY_DIALOG), 60, "the busy dialog")
+                throttle.hold(True)
+                name = named_window(BUSY_DIALOG)
+                throttle.hold(False)
+                if name:
+                    return name
+            except e2e.CheckFailed:
+                if attempt == attempts - 1:
+                    raise
+            throttle.slow(False)
+            if attempt < attempts - 1 and not windows_sized(*BUSY_DIALOG):
+                e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 60, "the outcome box")
+                e2e.run(["xdotool", "key", "Return"])
+                e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 30, "the box to go")
+    return None
+
+
 def named_window(size, width_only=False):
     boxes = windows_sized(size) if width_only else windows_sized(*size)
     return boxes[0][0].title() if boxes else None
@@ -46,17 +105,17 @@ def walk(language, tag):
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted(f"lang-{tag}-home")
-        wait_menu_open(window)
+        (_, geometry), before = open_menu(window)
         e2e.screen_shot(f"lang-{tag}-menu")
-        e2e.close_menu()
-        open_menu_and_choose(window, "Privacy")
+        e2e.run(["xdotool", "key", "Escape"])
+        e2e.wait_until(lambda: new_menu(before) is None, 30, "the menu to close")
+        if language != "en" and geometry[2] <= MENU_WIDTH:
+            raise e2e.CheckFailed(f"the {language} menu is {geometry[2]} px wide: its longest row "
+                                  "should have widened it")
+        choose(window, "Privacy")
         e2e.wait_listed(window, f"lang-{tag}-probes", {e2e.UNPATCHED, e2e.ROOT_ROW})
         window.screenshot(f"lang-{tag}-probes")
-        with e2e.Throttle(program.process, slow=False) as throttle:
-            start_restore_point_until_busy(window, throttle)
-            throttle.hold(True)
-            busy = named_window(BUSY_DIALOG)
-            throttle.hold(False)
+        busy = busy_dialog_name(program, window)
         if busy != words["busy"]:
             raise e2e.CheckFailed(f"the busy dialog is named {busy!r}, not {words['busy']!r}")
         e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 120, "the error box")
