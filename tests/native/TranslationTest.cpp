@@ -123,7 +123,9 @@ TEST(TranslationFiles, CompiledCataloguesReadBackWithEveryPluralForm) {
     ASSERT_TRUE(catalogue);
     EXPECT_EQ(catalogue->Language, language);
     for (const auto& [english, forms] : catalogue->Texts) {
-      if (forms.size() > 1) EXPECT_EQ(forms.size(), PluralFormCount(language)) << ToUtf8(english);
+      if (forms.size() > 1) {
+        EXPECT_EQ(forms.size(), PluralFormCount(language)) << ToUtf8(english);
+      }
       for (const auto& form : forms) EXPECT_FALSE(form.empty()) << ToUtf8(english);
     }
   }
