@@ -131,9 +131,9 @@ TEST(TranslationFiles, CompiledCataloguesReadBackWithEveryPluralForm) {
   }
 }
 
-// German, French and Russian are complete: every text of their file has its translation.
+// German, French, Spanish and Russian are complete: every text of their file has its translation.
 TEST(TranslationFiles, CompleteLanguagesTranslateEveryText) {
-  for (const std::string_view language : {"de", "fr", "ru"}) {
+  for (const std::string_view language : {"de", "fr", "es", "ru"}) {
     SCOPED_TRACE(std::string(language));
     const std::string po = ReadText(PoPath(language));
     size_t texts = 0;
