@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/LanguageChoice.h"
 #include "platform/TextConvert.h"
 #include "platform/UserHive.h"
 
@@ -27,7 +28,7 @@ const std::vector<TCommandRule>& CommandRules() {
        true,
        {L"--all", L"--include-optional", L"--dry-run", L"--json", L"--user"}},
       {L"restore-point", TCliCommand::RestorePoint, false, {L"--description", L"--json"}},
-      {L"explain", TCliCommand::Explain, true, {L"--all", L"--json", L"--user"}},
+      {L"explain", TCliCommand::Explain, true, {L"--all", L"--json", L"--user", L"--lang"}},
       {L"export",
        TCliCommand::Export,
        true,
@@ -115,6 +116,16 @@ TParsedArguments ParseArguments(const std::vector<std::wstring>& args) {
           return Fail(std::move(error));
         }
       }
+      if (arg == L"--lang") {
+        if (i + 1 >= args.size()) return Fail("option '--lang' needs a language");
+        const std::wstring& value = args[++i];
+        if (!SameTextAscii(value, L"en") && ShippedLanguageFor(ToUtf8(value)).empty()) {
+          std::string known = "en";
+          for (const auto language : ShippedLanguages()) known += ", " + std::string(language);
+          return Fail("unknown language " + Quoted(value) + " (one of " + known + ")");
+        }
+        options.Language = ShippedLanguageFor(ToUtf8(value));
+      }
       if (arg == L"--description" || arg == L"--format" || arg == L"--output") {
         if (i + 1 >= args.size()) return Fail("option " + Quoted(arg) + " needs a value");
         const std::wstring& value = args[++i];
@@ -175,10 +186,12 @@ Commands:
       Writes a .reg file that applies the patched values of registry probes (both views
       where Windows redirects the key), to FILE (replaced only once written whole) or to
       standard output.
-  explain (--all | ID...) [--json]
+  explain (--all | ID...) [--json] [--lang LANGUAGE]
       What each probe is, what switching it off costs, the values it changes (default
       and patched) and what the registry holds in each view now. Changes nothing.
-      --json gives the same facts as an array with one object per probe.
+      --json gives the same facts as an array with one object per probe. --lang gives the
+      names and explanations in a language the program ships (de, fr, es, it, pt_BR, pl,
+      nl, tr, ru, uk; en is the default); the labels stay English.
   history [--json]
       The runs in the change journal, newest last: number, time (UTC), program, account,
       command and how many changes each made. Every change Stillmark makes (fix, unfix,

@@ -47,6 +47,7 @@ struct TCliOptions {
   std::optional<uint64_t> RunId;
   bool ToOriginal = false;
   bool Force = false;
+  std::string Language;  // explain: the translation to show, empty for English
   TCliUser User = TCliUser::Default;
   std::wstring UserSid;                         // with TCliUser::Sid, checked for its form
   TProbeScope Scope = TProbeScope::Everything;  // set by the run, not by an argument

@@ -25,4 +25,7 @@ class ICliHost {
   // plain words when that fails.
   virtual bool SaveFile(const std::wstring& path, const std::vector<uint8_t>& bytes,
                         std::string& error) = 0;
+  // Loads the translation of a shipped language for the texts shown from then on; false (and
+  // English stays) when the program carries none.
+  virtual bool LoadTranslation(std::string_view language) = 0;
 };

@@ -347,6 +347,12 @@ int RunCli(const std::vector<std::wstring>& args, IPlatform& platform, ICliHost&
   // The hives a run for every user loads are unloaded when the run ends, also when it throws;
   // declared first, so that they go last.
   TLoadedHives hives(platform);
+  // Before the catalogue, whose names are translated as it is made.
+  if (!options.Language.empty() && !host.LoadTranslation(options.Language)) {
+    host.WriteErr("stillmark-cli: no " + options.Language +
+                  " translation in this program; English "
+                  "is shown\n");
+  }
   // The command line reads without creating, always: its probes never create keys, and --no-create
   // is accepted for the scripts that still pass it.
   TCliCatalogue catalogue(platform, false);

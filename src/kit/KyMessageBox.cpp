@@ -3,6 +3,7 @@
 #include "kit/KyButton2.h"
 #include "kit/KyCommon.h"
 #include "kit/KyResourceIds.h"
+#include "platform/Translation.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ std::wstring Upper(std::wstring text) {
 std::wstring ResourceString(unsigned id) {
   const wchar_t* text = nullptr;
   const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-  return length > 0 && text ? std::wstring(text, size_t(length)) : std::wstring();
+  return length > 0 && text ? Translation::_(std::wstring_view(text, size_t(length)))
+                            : std::wstring();
 }
 
 TKyCustomMessageBox::TKyCustomMessageBox()
@@ -59,6 +61,8 @@ std::unique_ptr<TFrmKyMessageBox> TKyCustomMessageBox::build(
   if (!item) return nullptr;
   auto box = std::make_unique<TFrmKyMessageBox>(popupParent);
   box->NCA.SetCaption(Upper(item->Caption()));
+  // The box's own window text names it to the system and to assistive tools.
+  box->SetCaption(item->Caption());
   box->lTitle.SetCaption(Upper(item->Title()));
   box->SetContent(item->Body());
   box->NCA.SetColor(FCaptionColor);
@@ -124,7 +128,7 @@ bool TKyCustomMessageBox::display(TKyMessageBoxKind kind, const std::wstring& ti
       item->AddButton(ResourceString(IDS_KY_NO));
       break;
     case mbkSuccess:
-      item->Caption() = L"Success";
+      item->Caption() = Translation::_(L"Success");
       item->SetIcon(mbiSuccess);
       item->AddButton(ok);
       break;

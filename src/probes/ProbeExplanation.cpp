@@ -1,6 +1,6 @@
 #include "ProbeExplanation.h"
 
-#include "probes/Translation.h"
+#include "platform/Translation.h"
 
 using Translation::_;
 

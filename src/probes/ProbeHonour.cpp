@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/TextConvert.h"
-#include "probes/Translation.h"
+#include "platform/Translation.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "probes/Translation.h"
+#include "platform/Translation.h"
 
 using Translation::_;
 

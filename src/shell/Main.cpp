@@ -6,6 +6,7 @@
 #include "platform/win32/ComOwners.h"
 #include "platform/win32/Win32JournalStore.h"
 #include "probes/UntRules.h"
+#include "shell/ProgramLanguage.h"
 #include "shell/SingleInstance.h"
 #include "shell/UntLoading.h"
 #include "shell/UntMain.h"
@@ -35,6 +36,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   TChangeJournal& journal = system.Journal();
   const bool recording = journal.Open();
   SetCurrentPlatform(recording ? &system.Platform() : &system.Unjournaled());
+  // Before the first window: every caption is translated as it is made.
+  LoadProgramLanguage();
   CreateRules();
 
   TApplication& application = Application();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/TextConvert.h"
+#include "platform/Translation.h"
 #include "shell/MainViews.h"
 #include "ui/model/UiTypes.h"
 #include "workers/WorkerHost.h"
@@ -68,7 +69,7 @@ inline std::vector<std::wstring> ProbeFailureLines(const TProbeFailures& AFailur
   lines.reserve(AFailures.size());
   for (const TProbeFailure& failure : AFailures) {
     const std::wstring reason = FromUtf8(failure.Reason);
-    lines.push_back(failure.Probe.empty() ? L"The run stopped early: " + reason
+    lines.push_back(failure.Probe.empty() ? Translation::_(L"The run stopped early: ") + reason
                                           : failure.Probe + L": " + reason);
   }
   return lines;

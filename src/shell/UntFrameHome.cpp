@@ -1,18 +1,22 @@
 #include "shell/UntFrameHome.h"
 
+#include "platform/Translation.h"
 #include "shell/ProgramLook.h"
 #include "shell/model/Links.h"
 #include "shell/model/ViewLayout.h"
 
+using Translation::_;
+using Translation::N_;
+
 namespace {
 
-const wchar_t* const HomeText =
+constexpr std::wstring_view HomeText = N_(
     L"Windows 10 by far the most functional, ergonomic, and secure Windows version ever released "
     L"and we seriously advise our users to upgrade to the OS. Unfortunately, Win 10 still "
     L"includes the probes built into Windows operating systems since Win 7 that collect data to "
     L"improve user experience and ease of use. We consider these probes not just annoying, but "
     L"intrusive, so we designed this utility to safely disable them. It also includes rollback "
-    L"capability in case you change your mind.";
+    L"capability in case you change your mind.");
 
 }  // namespace
 
@@ -24,9 +28,9 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
       btnTweak(pCore.Own<TKyButton2>()),
       pForm(pCore.Own<TKyRoundedPanel>()),
       p1(pForm.Own<TKyJustifyLabel>()),
-      Legend(pForm, {L"Unpatched items who represent a privacy risk.",
-                     L"Optional items, recommended to patch only if you need to.",
-                     L"Patched items, doesn't represent a risk anymore for your privacy."}),
+      Legend(pForm, {_(L"Unpatched items who represent a privacy risk."),
+                     _(L"Optional items, recommended to patch only if you need to."),
+                     _(L"Patched items, doesn't represent a risk anymore for your privacy.")}),
       ImgStars(pBottom.Own<TImage>()),
       labelRate(pBottom.Own<TKyLabel>()),
       FHost(AHost) {
@@ -60,14 +64,14 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
 
   p1.SetTransparent(true);
   Look::SetFontLook(p1.Font(), Look::BodyText);
-  p1.SetCaption(HomeText);
+  p1.SetCaption(_(HomeText));
   p1.SetBounds(16, 16, ViewLayout::HomeFormWidth - 32, 20);
 
   ImgStars.SetPicture(ResourcePicture(picRatingStars));
   ImgStars.SetBounds(8, 5, picRatingStars.Width, picRatingStars.Height);
   BindLink(ImgStars, Links::lnkRating, OpenLink);
 
-  labelRate.SetCaption(L"You like our tools? give us 5 stars on facebook to support us.");
+  labelRate.SetCaption(_(L"You like our tools? give us 5 stars on facebook to support us."));
   KyLabelClasses::TKyLookAndFeel rate = labelRate.LookAndFeel();
   rate.UpperCase = true;
   for (TFont* font : {&rate.FontNormal, &rate.FontHover})

@@ -5,20 +5,23 @@
 #include "kit/KyPanel2.h"
 #include "platform/Platform.h"
 #include "platform/TimingLog.h"
+#include "platform/Translation.h"
 #include "probes/ProbeHonour.h"
-#include "probes/Translation.h"
 #include "shell/Pictures.h"
 #include "shell/ProgramLook.h"
 #include "shell/UntColors.h"
 #include "shell/UntCorvaneLib.h"
 #include "shell/UntVSTUtils.h"
+#include "shell/model/BarButtons.h"
 #include "shell/model/ProbeRows.h"
+#include "ui/GdiHandles.h"
 #include "ui/ImageList.h"
 #include "ui/StdControls.h"
 #include "workers/UntEnumProbesThread.h"
 #include "workers/UntPatchUnpatchThread.h"
 
 using Translation::_;
+using Translation::N_;
 
 namespace {
 
@@ -48,9 +51,9 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
   FPBottom.SetAlign(alBottom);
   FPBottom.SetHeight(49);
   FPBottom.LookAndFeel().SetBackgroundColor(clWhite);
-  StyleButton(FBtnRefresh, L"Refresh", picButtonRefresh.Name, Look::FacePressed, 4);
-  StyleButton(FBtnRestore, L"Unfix All", picButtonUnfix.Name, Look::FacePressed, 4);
-  StyleButton(FBtnFix, L"Fix All", picButtonFix.Name, Look::FaceHover, 2);
+  StyleButton(FBtnRefresh, N_(L"Refresh").data(), picButtonRefresh.Name, Look::FacePressed, 4);
+  StyleButton(FBtnRestore, N_(L"Unfix All").data(), picButtonUnfix.Name, Look::FacePressed, 4);
+  StyleButton(FBtnFix, N_(L"Fix All").data(), picButtonFix.Name, Look::FaceHover, 2);
   FBtnRefresh.OnClick = [this] { btnRefreshClick(); };
   FBtnRestore.OnClick = [this] { btnRestoreClick(); };
   FBtnFix.OnClick = [this] { btnFixClick(); };
@@ -163,6 +166,14 @@ void TFrameProbes::StyleButton(TKyButton2& AButton, const wchar_t* ACaption, con
   AButton.SetColor(clWhite);
   AButton.SetTransparent(false);
   Look::SetBarButtonLook(AButton, APressed);
+  {
+    const TWindowDc screen(nullptr);
+    const TSelectObject font(screen.Get(), AButton.Font().Handle());
+    SIZE size{};
+    const std::wstring& caption = AButton.Caption();
+    GetTextExtentPoint32W(screen.Get(), caption.c_str(), int(caption.size()), &size);
+    AButton.SetWidth(BarButtons::Width(int(size.cx)));
+  }
   TKyLookAndFeel& look = AButton.LookAndFeel();
   if (auto png = LoadResourcePng(AGlyph)) {
     TPicture picture;
@@ -189,9 +200,9 @@ void TFrameProbes::CreateRootNodes() {
     }
     return node;
   };
-  FRegistryNode = addRoot(L"Microsoft Windows Registry", 0);
-  FTaskSchedulerNode = addRoot(L"Microsoft Task Scheduler", 1);
-  FServiceNode = addRoot(L"Microsoft Services", 2);
+  FRegistryNode = addRoot(N_(L"Microsoft Windows Registry").data(), 0);
+  FTaskSchedulerNode = addRoot(N_(L"Microsoft Task Scheduler").data(), 1);
+  FServiceNode = addRoot(N_(L"Microsoft Services").data(), 2);
   FTree.Invalidate();
 }
 

@@ -5,17 +5,21 @@
 #include "kit/KyCommon.h"
 #include "kit/KySettings.h"
 #include "platform/OsError.h"
+#include "platform/Translation.h"
 #include "shell/ProgramLook.h"
 #include "shell/UntCorvaneLib.h"
 #include "shell/model/Links.h"
 #include "shell/model/ViewLayout.h"
 
+using Translation::_;
+using Translation::N_;
+
 namespace {
 
-const wchar_t* const WarningText =
+constexpr std::wstring_view WarningText = N_(
     L"Stillmark was specially designed for Microsoft Windows 10. Using older versions of Windows "
     L"may affect the safety of your system. It is highly recommended to upgrade your system to "
-    L"the latest version of Windows for your safety and for your best user experience.";
+    L"the latest version of Windows for your safety and for your best user experience.");
 
 struct TTokenLook {
   const wchar_t* Caption;
@@ -74,9 +78,9 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
       tokenWin7(Token(*this, Token7)),
       tokenWin8(Token(*this, Token8)),
       Legend(*this,
-             {L"Version of Windows is critical, you should consider upgrading immediately.",
-              L"Version of Windows is at this time acceptable but should be upgraded anyway.",
-              L"Version of Windows is safe to use at the moment."}),
+             {_(L"Version of Windows is critical, you should consider upgrading immediately."),
+              _(L"Version of Windows is at this time acceptable but should be upgraded anyway."),
+              _(L"Version of Windows is safe to use at the moment.")}),
       cWin10(pBottom.Own<TKyCheckBox>()),
       btnContinue(pBottom.Own<TKyButton2>()),
       FHost(AHost) {
@@ -103,10 +107,10 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   p1.SetTransparent(false);
   p1.SetColor(Look::Critical.Face);
   Look::SetFontLook(p1.Font(), {Look::Regular, 13, Look::Critical.Text});
-  p1.SetCaption(WarningText);
+  p1.SetCaption(_(WarningText));
   p1.SetBounds(16, 16, ViewLayout::Win10FormWidth - 32, 20);
 
-  lHowToUpgrade.SetCaption(L"How to upgrade");
+  lHowToUpgrade.SetCaption(_(L"How to upgrade"));
   KyLabelClasses::TKyLookAndFeel how = lHowToUpgrade.LookAndFeel();
   for (TFont* font : {&how.FontNormal, &how.FontHover})
     Look::SetFontLook(*font, {Look::Regular, 13, Look::Critical.Text});
@@ -117,7 +121,7 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   lHowToUpgrade.SetTransparent(true);
   BindLink(lHowToUpgrade, Links::lnkUpgradeHelp, OpenLink);
 
-  cWin10.SetCaption(L"Do not display this page again.");
+  cWin10.SetCaption(_(L"Do not display this page again."));
   cWin10.SetChecked(false);
   cWin10.SetColor(clWhite);
   Look::SetFontLook(cWin10.Font(), {Look::Regular, 15, Look::TextTree});
@@ -132,7 +136,7 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   cWin10.OnChange = [this] { cWin10Change(); };
 
   btnContinue.SetBounds(0, 7, 148, 35);
-  btnContinue.SetCaption(L"Continue Anyway");
+  btnContinue.SetCaption(_(L"Continue Anyway"));
   btnContinue.SetCursor(crHandPoint);
   Look::SetBarButtonLook(btnContinue, Look::FacePressed);
   btnContinue.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picButtonContinue));

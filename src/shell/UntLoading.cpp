@@ -1,9 +1,12 @@
 #include "shell/UntLoading.h"
 
+#include "platform/Translation.h"
 #include "shell/MainWindowRules.h"
 #include "shell/ProgramLook.h"
 #include "shell/ProgramPictures.h"
 #include "shell/UntCorvaneLib.h"
+
+using Translation::_;
 
 TFrmLoading::TFrmLoading(TForm& AMainWindow)
     : pBottom(Own<TKyPanel>()),
@@ -14,7 +17,7 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
       FMainWindow(AMainWindow) {
   SetBorderStyle(bsNone);
   // Not drawn (the window has no frame); it names the window to the system and to assistive tools.
-  SetCaption(L"Please wait");
+  SetCaption(_(L"Please wait"));
   SetClientSize(325, 164);
   SetDoubleBuffered(true);
   SetPopupParent(&AMainWindow);
@@ -33,7 +36,7 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
   }
   bottom.SetBackgroundColor(Look::BrandBlue);
   bottom.SetUpperCase(true);
-  pBottom.SetCaption(L"Please wait, work in progress...");
+  pBottom.SetCaption(_(L"Please wait, work in progress..."));
   Look::SetFontLook(pBottom.Font(), {Look::Regular, 17, clWhite});
 
   pCore.SetAlign(alClient);

@@ -8,7 +8,7 @@
 #include "kit/KyResourceIds.h"
 #include "kit/model/MessageBoxLayout.h"
 #include "platform/TextConvert.h"
-#include "probes/Translation.h"
+#include "platform/Translation.h"
 #include "probes/UntRules.h"
 #include "shell/MainWindowRules.h"
 #include "shell/ProgramLook.h"
@@ -177,27 +177,30 @@ void TFrmMain::DesignControls() {
 
 void TFrmMain::DesignMenu() {
   popActions.SetImages(&Image16);
-  auto add = [this](const wchar_t* caption, int image, bool visible, void (TFrmMain::*click)()) {
+  auto add = [this](const std::wstring& caption, int image, bool visible,
+                    void (TFrmMain::*click)()) {
     TMenuItem& item = popActions.Add(caption);
     item.ImageIndex = image;
     item.Visible = visible;
     if (click) item.OnClick = [this, click] { (this->*click)(); };
     return &item;
   };
-  Home1 = add(L"Home", 8, true, &TFrmMain::Home1Click);
-  Privacy1 = add(L"Privacy", 6, true, &TFrmMain::Privacy1Click);
+  Home1 = add(_(L"Home"), 8, true, &TFrmMain::Home1Click);
+  Privacy1 = add(_(L"Privacy"), 6, true, &TFrmMain::Privacy1Click);
   ExtraTools1 = add(L"*Extra Tools", -1, false, nullptr);
-  Features1 = add(L"Features", 3, false, nullptr);
+  Features1 = add(_(L"Features"), 3, false, nullptr);
   add(L"-", -1, true, nullptr);
-  CreateRestorePoint1 = add(L"Create Restore Point", 9, true, &TFrmMain::CreateRestorePoint1Click);
-  UndoLastChanges1 = add(L"Undo Last Changes", 7, true, &TFrmMain::UndoLastChanges1Click);
+  CreateRestorePoint1 =
+      add(_(L"Create Restore Point"), 9, true, &TFrmMain::CreateRestorePoint1Click);
+  UndoLastChanges1 = add(_(L"Undo Last Changes"), 7, true, &TFrmMain::UndoLastChanges1Click);
   // Until the program says the journal is kept.
   UndoLastChanges1->Enabled = false;
   add(L"-", -1, true, nullptr);
-  HighContrastColors1 = add(L"High Contrast Colors", -1, true, &TFrmMain::HighContrastColors1Click);
+  HighContrastColors1 =
+      add(_(L"High Contrast Colors"), -1, true, &TFrmMain::HighContrastColors1Click);
   HighContrastColors1->AutoCheck = true;
   add(L"-", -1, true, nullptr);
-  About1 = add(L"About", 4, true, &TFrmMain::About1Click);
+  About1 = add(_(L"About"), 4, true, &TFrmMain::About1Click);
 
   auto& look = popActions.LookAndFeel();
   look.Colors.Background = clWhite;

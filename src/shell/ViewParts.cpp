@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/KyCommon.h"
+#include "platform/Translation.h"
 #include "shell/ProgramLook.h"
 #include "shell/UntColors.h"
 #include "shell/UntCorvaneLib.h"
@@ -11,6 +12,8 @@
 TLinkOpener ShellLinkOpener() {
   return [](const std::wstring& address) { ShellOpen(address); };
 }
+
+using Translation::_;
 
 void BindLink(TControl& control, Links::TLink link, const TLinkOpener& opener) {
   const std::wstring address(Links::LinkAddress(link));
@@ -46,7 +49,7 @@ TKyHeader& LegendHeader(TWinControl& parent) {
   TKyHeader& header = parent.Own<TKyHeader>();
   header.SetAlign(alTop);
   header.SetHeight(32);
-  header.SetCaption(L"Legend");
+  header.SetCaption(_(L"Legend"));
   auto& look = header.LookAndFeel();
   look.SetUpperCase(true);
   look.Background().SetNormal(Look::BrandBlue);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/ModuleResource.h"
 #include "ui/Graphic.h"
 
 class TPicture {
@@ -37,6 +38,3 @@ class TPicture {
  private:
   std::unique_ptr<TGraphic> FGraphic;
 };
-
-// The bytes of a resource of the program's own module; empty when it does not exist.
-std::vector<uint8_t> ReadResourceBytes(const std::wstring& name, const std::wstring& type);

@@ -1,14 +1,16 @@
 #include "UndoMessages.h"
 
 #include "platform/TextConvert.h"
-#include "probes/Translation.h"
+#include "platform/Translation.h"
 
 using Translation::_;
+using Translation::_n;
 
 namespace {
 
-std::wstring Count(size_t ANumber, const wchar_t* AOne, const wchar_t* AMany) {
-  return std::to_wstring(ANumber) + L" " + _(ANumber == 1 ? AOne : AMany);
+// The number and the words that go with it, chosen by _n for the number.
+std::wstring Count(size_t ANumber, const std::wstring& AWords) {
+  return std::to_wstring(ANumber) + L" " + AWords;
 }
 
 // The last part of a registry path: the full path does not fit a box's line.
@@ -149,11 +151,13 @@ TUndoBox UndoQuestion(const TUndoResult& ADryRun, const std::wstring& ARunWords)
   }
   box.Kind = TUndoBoxKind::Question;
   box.Lead = _(L"Undo puts back what was there before ") + ARunWords + L" (" +
-             Count(tally.Restored.size(), L"setting", L"settings") + L"):";
+             Count(tally.Restored.size(), _n(L"setting", L"settings", tally.Restored.size())) +
+             L"):";
   box.List = CutUndoList(std::move(tally.Restored), kUndoListLines);
   if (!tally.LeftAlone.empty()) {
-    box.Tail = Count(tally.LeftAlone.size(), L"other is", L"others are") +
-               _(L" left alone: changed by someone else since, or not Stillmark's.") + L" ";
+    box.Tail =
+        Count(tally.LeftAlone.size(), _n(L"other is", L"others are", tally.LeftAlone.size())) +
+        _(L" left alone: changed by someone else since, or not Stillmark's.") + L" ";
   }
   box.Tail += _(L"Put them back now?");
   return box;
@@ -170,15 +174,16 @@ TUndoBox UndoOutcome(const TUndoResult& AResult, const std::wstring& ARunWords) 
   const std::wstring restored =
       tally.Restored.empty()
           ? _(L"Nothing needed putting back")
-          : Count(tally.Restored.size(), L"setting was put back as it was before",
-                  L"settings were put back as they were before") +
+          : Count(tally.Restored.size(),
+                  _n(L"setting was put back as it was before",
+                     L"settings were put back as they were before", tally.Restored.size())) +
                 L" " + ARunWords;
   if (tally.LeftAlone.empty()) {
     box.Kind = tally.Restored.empty() ? TUndoBoxKind::Information : TUndoBoxKind::Success;
     box.Lead = restored + L".";
     if (tally.Already > 0) {
-      box.Lead +=
-          L" " + Count(tally.Already, L"other was", L"others were") + _(L" already as before.");
+      box.Lead += L" " + Count(tally.Already, _n(L"other was", L"others were", tally.Already)) +
+                  _(L" already as before.");
     }
     return box;
   }

@@ -5,7 +5,7 @@
 #include "platform/TimingLog.h"
 #include "probes/ProbeIds.h"
 #include "probes/ProbeState.h"
-#include "probes/Translation.h"
+#include "platform/Translation.h"
 #include "probes/UntRules.h"
 
 TEnumProbes::TEnumProbes(bool ASuspended, IProbesView& AParent, TSyncQueue& AQueue)

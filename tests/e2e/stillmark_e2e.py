@@ -190,6 +190,12 @@ class Program:
         self.args = list(args)
 
     def __enter__(self):
+        # scripts/view-pictures shoots the views in each shipped language through the program's
+        # Language setting.
+        language = os.environ.get("STILLMARK_E2E_LANGUAGE")
+        if language:
+            run(["wine", "reg", "add", SETTINGS, "/v", "Language", "/t", "REG_SZ", "/d", language,
+                 "/f"])
         log = open(os.path.join(os.environ["STILLMARK_WINE_ROOT"], "stillmark.log"), "ab")
         self.process = subprocess.Popen(["wine", EXE, *self.args], stdout=log,
                                         stderr=subprocess.STDOUT)

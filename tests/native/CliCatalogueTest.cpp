@@ -6,7 +6,7 @@
 
 #include "cli/CliCatalogue.h"
 #include "platform/memory/MemoryMachine.h"
-#include "probes/Translation.h"
+#include "platform/Translation.h"
 
 namespace {
 

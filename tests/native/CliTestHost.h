@@ -9,6 +9,7 @@
 #include "cli/CliHost.h"
 #include "cli/CliRun.h"
 #include "platform/TextConvert.h"
+#include "platform/Translation.h"
 #include "platform/memory/MemoryMachine.h"
 
 class TTestCliHost : public ICliHost {
@@ -20,6 +21,8 @@ class TTestCliHost : public ICliHost {
   std::map<std::wstring, std::vector<uint8_t>> Files;
   std::string SaveError;  // when set, every file fails with it
   std::string OutError;   // when set, standard output fails with it
+  // The translations the host carries, by language; a load replaces the loaded one.
+  std::map<std::string, Translation::TCatalogue> Catalogues;
 
   bool IsElevated() override { return Elevated; }
   bool WriteOut(std::string_view utf8, std::string& error) override {
@@ -47,6 +50,12 @@ class TTestCliHost : public ICliHost {
       return false;
     }
     Files[path] = bytes;
+    return true;
+  }
+  bool LoadTranslation(std::string_view language) override {
+    const auto found = Catalogues.find(std::string(language));
+    if (found == Catalogues.end()) return false;
+    Translation::LoadCatalogue(found->second);
     return true;
   }
 };

@@ -15,7 +15,7 @@
 #include "platform/TextConvert.h"
 #include "platform/memory/MemoryMachine.h"
 #include "probes/ProbeExplanation.h"
-#include "probes/Translation.h"
+#include "platform/Translation.h"
 
 namespace {
 

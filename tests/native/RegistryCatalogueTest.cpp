@@ -6,7 +6,7 @@
 
 #include "platform/TextConvert.h"
 #include "platform/memory/MemoryMachine.h"
-#include "probes/Translation.h"
+#include "platform/Translation.h"
 #include "probes/UntRules.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "WorkersTestSupport.h"
 
 #include "platform/TextConvert.h"
-#include "probes/Translation.h"
+#include "platform/Translation.h"
 #include "workers/UndoChangesThread.h"
 #include "workers/UntEnumProbesThread.h"
 

@@ -3,6 +3,7 @@
 #include "platform/OsError.h"
 #include "platform/TextConvert.h"
 #include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32Language.h"
 
 namespace {
 
@@ -140,4 +141,8 @@ bool TWin32CliHost::SaveFile(const std::wstring& path, const std::vector<uint8_t
     return fail("MoveFileExW");
   }
   return true;
+}
+
+bool TWin32CliHost::LoadTranslation(std::string_view language) {
+  return ::LoadTranslation(language);
 }

@@ -20,4 +20,5 @@ class TWin32CliHost : public ICliHost {
                         std::string& error) override;
   bool SaveFile(const std::wstring& path, const std::vector<uint8_t>& bytes,
                 std::string& error) override;
+  bool LoadTranslation(std::string_view language) override;
 };

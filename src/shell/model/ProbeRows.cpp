@@ -2,7 +2,7 @@
 
 #include "platform/TextConvert.h"
 #include "probes/ProbeExplanation.h"
-#include "probes/Translation.h"
+#include "platform/Translation.h"
 
 using Translation::_;
 

@@ -1,0 +1,18 @@
+// The width of the probes view's bar buttons (Refresh, Unfix All, Fix All).
+#pragma once
+
+namespace BarButtons {
+
+inline constexpr int DesignedWidth = 100;
+inline constexpr int GlyphWidth = 16;
+// Left of the glyph, between glyph and caption, right of the caption (the bar button look).
+inline constexpr int Margins = 8 + 8 + 8;
+
+// The designed width, or more when the caption (a translation longer than the English) needs
+// it: a caption is never cut.
+constexpr int Width(int captionWidth) {
+  const int needed = Margins + GlyphWidth + captionWidth;
+  return needed > DesignedWidth ? needed : DesignedWidth;
+}
+
+}  // namespace BarButtons
