@@ -117,10 +117,12 @@ void AddChecksAndHeader(TForm& form, int top) {
     box.Font().SetName(L"Open Sans");
     box.Font().SetHeight(15);
     box.Font().SetColor(RgbHex(0x3C3C3C));
-    box.LookAndFeel().SetImgUnchecked(ResourcePicture(L"CHECKBOX_UNCHECKED"));
-    box.LookAndFeel().SetImgChecked(ResourcePicture(L"CHECKBOX_CHECKED"));
-    box.LookAndFeel().SetCaptionMarginLeft(4);
-    box.LookAndFeel().SetDisabledCaptionColor(RgbHex(0xA0A0A0));
+    KyCheckBox::TLookAndFeel look = box.LookAndFeel();
+    look.ImgUnchecked = ResourcePicture(L"CHECKBOX_UNCHECKED");
+    look.ImgChecked = ResourcePicture(L"CHECKBOX_CHECKED");
+    look.CaptionMarginLeft = 4;
+    look.DisabledCaptionColor = RgbHex(0xA0A0A0);
+    box.SetLookAndFeel(look);
     box.SetChecked(i > 0);
     if (i == 2) box.SetCheckEnabled(false);
   }
