@@ -28,27 +28,23 @@ TKyHeader& Token(TWinControl& parent, const TTokenLook& look) {
   token.SetBounds(0, 0, 174, 25);
   token.SetCaption(look.Caption);
   token.SetDoubleBuffered(true);
-  auto& lf = token.LookAndFeel();
-  lf.SetUpperCase(true);
-  lf.Background().SetNormal(look.Colors.Face);
-  lf.Background().SetHover(look.Colors.Hover);
-  lf.Background().SetActive(look.Colors.Pressed);
-  lf.FontColor().SetNormal(look.Colors.Text);
-  lf.FontColor().SetHover(look.Colors.Text);
-  lf.FontColor().SetActive(look.Colors.Text);
+  KyHeader::TKyLookAndFeel lf = token.LookAndFeel();
+  lf.UpperCase = true;
+  lf.Background = {look.Colors.Face, look.Colors.Hover, look.Colors.Pressed};
+  lf.FontColor = {look.Colors.Text, look.Colors.Text, look.Colors.Text};
   if (std::unique_ptr<TPngImage> glyph = LoadResourcePng(look.Glyph.Name))
-    lf.Glyph().SetGlyph(*glyph);
-  lf.Glyph().SetVisible(true);
+    lf.Glyph.Glyph.SetGraphic(std::move(glyph));
+  lf.Glyph.Visible = true;
   // The glyph wears the token's text colour, and the kit's blue under the mouse.
-  lf.Glyph().SetColor(look.Colors.Text);
-  lf.Glyph().SetHover(GlyphHoverColor);
-  lf.Glyph().SetActive(GlyphActiveColor);
-  lf.SetGlyphLeftMargin(8);
-  lf.SetGlyphRightMargin(8);
+  lf.Glyph.Color = look.Colors.Text;
+  lf.Glyph.Hover = GlyphHoverColor;
+  lf.Glyph.Active = GlyphActiveColor;
+  lf.GlyphLeftMargin = 8;
+  lf.GlyphRightMargin = 8;
+  token.SetLookAndFeel(lf);
   token.Font().SetName(Look::Semibold);
   token.Font().SetHeight(13);
-  token.Behavior().SetExpandable(false);
-  token.Behavior().SetAnimate(true);
+  token.SetBehavior({.Expandable = false, .Animate = true});
   return token;
 }
 

@@ -130,13 +130,11 @@ void AddChecksAndHeader(TForm& form, int top) {
   auto& header = form.Own<TKyHeader>();
   header.SetBounds(420, top, 250, 32);
   header.SetCaption(L"Legend");
-  header.LookAndFeel().SetUpperCase(true);
-  header.LookAndFeel().Background().SetNormal(RgbHex(0x055D8D));
-  header.LookAndFeel().Background().SetHover(RgbHex(0x04527B));
-  header.LookAndFeel().Background().SetActive(RgbHex(0x033F5F));
-  header.LookAndFeel().FontColor().SetNormal(clWhite);
-  header.LookAndFeel().FontColor().SetHover(clWhite);
-  header.LookAndFeel().FontColor().SetActive(clWhite);
+  KyHeader::TKyLookAndFeel look = header.LookAndFeel();
+  look.UpperCase = true;
+  look.Background = {RgbHex(0x055D8D), RgbHex(0x04527B), RgbHex(0x033F5F)};
+  look.FontColor = {clWhite, clWhite, clWhite};
+  header.SetLookAndFeel(look);
   header.Font().SetName(L"Open Sans Semibold");
   header.Font().SetHeight(14);
 }
