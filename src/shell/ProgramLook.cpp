@@ -64,11 +64,11 @@ void SetBadgeLook(TKyButton2& AButton) {
 }
 
 void SetViewBackdropLook(TKyPanel2& APanel) {
-  auto& look = APanel.LookAndFeel();
-  look.SetBackgroundColor(clWhite);
-  look.Texture().SetPicture(ResourcePicture(picViewTexture));
-  look.Texture().RepeatRect().SetLeft(0);
-  look.Texture().RepeatRect().SetTop(41);
+  KyPanel2Classes::TKyLookAndFeel look = APanel.LookAndFeel();
+  look.BackgroundColor = clWhite;
+  look.Texture.Picture = ResourcePicture(picViewTexture);
+  look.Texture.RepeatRect = {.Left = 0, .Top = 41};
+  APanel.SetLookAndFeel(look);
 }
 
 void SetCardLook(TKyRoundedPanel& ACard, TColor AFace, TColor ABorder) {

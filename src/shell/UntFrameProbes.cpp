@@ -47,7 +47,9 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
 
   FPBottom.SetAlign(alBottom);
   FPBottom.SetHeight(49);
-  FPBottom.LookAndFeel().SetBackgroundColor(clWhite);
+  KyPanel2Classes::TKyLookAndFeel bottom = FPBottom.LookAndFeel();
+  bottom.BackgroundColor = clWhite;
+  FPBottom.SetLookAndFeel(bottom);
   StyleButton(FBtnRefresh, L"Refresh", picButtonRefresh.Name, Look::FacePressed, 4);
   StyleButton(FBtnRestore, L"Unfix All", picButtonUnfix.Name, Look::FacePressed, 4);
   StyleButton(FBtnFix, L"Fix All", picButtonFix.Name, Look::FaceHover, 2);

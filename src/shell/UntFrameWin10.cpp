@@ -82,7 +82,9 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
 
   pBottom.SetAlign(alBottom);
   pBottom.SetHeight(49);
-  pBottom.LookAndFeel().SetBackgroundColor(clWhite);
+  KyPanel2Classes::TKyLookAndFeel bottom = pBottom.LookAndFeel();
+  bottom.BackgroundColor = clWhite;
+  pBottom.SetLookAndFeel(bottom);
 
   shapeBottom.SetShape(stLine);
   shapeBottom.SetAlign(alBottom);

@@ -75,8 +75,10 @@ int AddChromeControls(TKitDemo& demo) {
 
   auto& panel = form.Own<TKyPanel2>();
   panel.SetBounds(0, 41, form.ClientWidth(), 150);
-  panel.LookAndFeel().Texture().SetPicture(Texture());
-  panel.LookAndFeel().Texture().RepeatRect().SetTop(41);
+  KyPanel2Classes::TKyLookAndFeel look = panel.LookAndFeel();
+  look.Texture.Picture = Texture();
+  look.Texture.RepeatRect.Top = 41;
+  panel.SetLookAndFeel(look);
 
   auto& fix = panel.Own<TKyButton2>();
   fix.SetBounds(20, 20, 148, 35);

@@ -256,8 +256,10 @@ TEST(KyPanel2, TilesWithTheCaptionBarsOffset) {
   }
   TPicture picture;
   picture.SetGraphic(std::move(tile));
-  panel.LookAndFeel().Texture().SetPicture(picture);
-  panel.LookAndFeel().Texture().RepeatRect().SetTop(41);
+  KyPanel2Classes::TKyLookAndFeel look = panel.LookAndFeel();
+  look.Texture.Picture = picture;
+  look.Texture.RepeatRect.Top = 41;
+  panel.SetLookAndFeel(look);
   TBitmap painted = PaintToBitmap(panel);
   // Rows start at y = -41: tiles at -41, -21, -1, 19...: red rows -1..3, 19..23.
   EXPECT_EQ(PixelColor(painted, 10, 0), clRed);
@@ -286,7 +288,9 @@ TEST(KyChrome, NoPaintLeaksAGdiObject) {
   badge.LookAndFeel().BorderBadge().Colors().SetNormal(clRed);
   auto& panel = form->Own<TKyPanel2>();
   panel.SetBounds(300, 60, 100, 100);
-  panel.LookAndFeel().Texture().SetPicture(SolidPicture(7, 7, clSilver));
+  KyPanel2Classes::TKyLookAndFeel textured = panel.LookAndFeel();
+  textured.Texture.Picture = SolidPicture(7, 7, clSilver);
+  panel.SetLookAndFeel(textured);
   form->Show();
   auto paintAll = [&] {
     bar.Repaint();
