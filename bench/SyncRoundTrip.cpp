@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "ui/model/SyncQueue.h"
-#include "ui/model/Thread.h"
+#include "threads/SyncQueue.h"
+#include "threads/Thread.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "platform/memory/MemoryMachine.h"
 #include "probes/UntRules.h"
+#include "shell/model/ProbeTree.h"
 #include "workers/UntEnumProbesThread.h"
 #include "workers/UntPatchUnpatchThread.h"
 
@@ -32,17 +33,30 @@ class TBenchShell : public IMainWindow, public IBusyDialog, public IProbesView {
   IBusyDialog& BusyDialog() override { return *this; }
   void ShowProbeFailures(const TProbeFailures& AFailures) override { Failures += AFailures.size(); }
   void ShowRestorePointOutcome(const TRestorePointOutcome&) override {}
+  bool ConfirmUndo(const TUndoPreview&) override { return false; }
   void ShowUndoOutcome(const TUndoResult&) override {}
   TThread* Thread() const override { return FThread; }
   void SetThread(TThread* AThread) override { FThread = AThread; }
   IMainWindow& MainWindow() override { return *this; }
-  TVirtualTreeModel& VST() override { return Tree; }
-  PVirtualNode RegistryNode() const override { return FRoots[0]; }
-  PVirtualNode TaskSchedulerNode() const override { return FRoots[1]; }
-  PVirtualNode ServicesNode() const override { return FRoots[2]; }
-  void FixCheckBoxes() override { ::FixCheckBoxes(Tree, {FRoots[0], FRoots[1], FRoots[2]}); }
+  void BeginListing() override { Tree.BeginUpdate(); }
+  TProbeRow AddProbe(const TListedProbe& AProbe) override {
+    return AddListedProbe(Tree, FRoots[static_cast<size_t>(AProbe.Group)], AProbe);
+  }
+  void EndListing() override {
+    ::FixCheckBoxes(Tree, {FRoots[0], FRoots[1], FRoots[2]});
+    Tree.FullExpand();
+    Tree.EndUpdate();
+  }
+  void ClearProbes() override { CreateRootNodes(); }
   void RefreshProbes() override { ++Refreshes; }
   void RepaintTree() override {}
+  void ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) override {
+    SetRecordedState(Tree, NodeOfRow(ARow), AReading);
+  }
+  void ApplyEnded() override {}
+  TApplyOrder AllProbes(TPatchMode AMode) const {
+    return AllProbesOrder(Tree, {FRoots[0], FRoots[1], FRoots[2]}, AMode);
+  }
 
   void CreateRootNodes() {
     Tree.Clear();
@@ -111,12 +125,11 @@ int main() {
     record(enumerationConnects, enumerationManagers);
     nodes = shell.Tree.TotalCount();
     clear();
-    TPatchUnpatch fix(true, shell, queue);
+    TPatchUnpatch fix(true, shell, shell.AllProbes(pmPatch), queue);
     fixes.push_back(Timed(fix));
     record(fixConnects, fixManagers);
     // Back to where the round started, outside the figures.
-    TPatchUnpatch unfix(true, shell, queue);
-    unfix.SetMode(pmUnpatch);
+    TPatchUnpatch unfix(true, shell, shell.AllProbes(pmUnpatch), queue);
     unfix.Start();
     unfix.WaitFor();
   }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/TextConvert.h"
+#include "platform/UserHive.h"
 
 namespace {
 
@@ -16,23 +17,26 @@ struct TCommandRule {
 
 const std::vector<TCommandRule>& CommandRules() {
   static const std::vector<TCommandRule> rules = {
-      {L"list", TCliCommand::List, false, {L"--json", L"--no-create"}},
-      {L"fix", TCliCommand::Fix, true, {L"--all", L"--include-optional", L"--dry-run", L"--json"}},
+      {L"list", TCliCommand::List, false, {L"--json", L"--no-create", L"--user"}},
+      {L"fix",
+       TCliCommand::Fix,
+       true,
+       {L"--all", L"--include-optional", L"--dry-run", L"--json", L"--user"}},
       {L"unfix",
        TCliCommand::Unfix,
        true,
-       {L"--all", L"--include-optional", L"--dry-run", L"--json"}},
+       {L"--all", L"--include-optional", L"--dry-run", L"--json", L"--user"}},
       {L"restore-point", TCliCommand::RestorePoint, false, {L"--description", L"--json"}},
-      {L"explain", TCliCommand::Explain, true, {L"--all", L"--json"}},
+      {L"explain", TCliCommand::Explain, true, {L"--all", L"--json", L"--user"}},
       {L"export",
        TCliCommand::Export,
        true,
-       {L"--format", L"--all", L"--include-optional", L"--output"}},
+       {L"--format", L"--all", L"--include-optional", L"--output", L"--user"}},
       {L"history", TCliCommand::History, false, {L"--json"}},
       {L"undo",
        TCliCommand::Undo,
        false,
-       {L"--last", L"--run", L"--to-original", L"--dry-run", L"--force", L"--json"}},
+       {L"--last", L"--run", L"--to-original", L"--dry-run", L"--force", L"--json", L"--user"}},
   };
   return rules;
 }
@@ -42,6 +46,21 @@ bool IsHelp(std::wstring_view arg) { return arg == L"--help" || arg == L"-h" || 
 std::string Quoted(std::wstring_view arg) { return "'" + ToUtf8(arg) + "'"; }
 
 TParsedArguments Fail(std::string error) { return {std::nullopt, std::move(error)}; }
+
+// The value of --user; empty, or why it is refused.
+std::string ParseUser(const std::wstring& value, TCliOptions& options) {
+  if (value == L"current") {
+    options.User = TCliUser::Current;
+  } else if (value == L"interactive") {
+    options.User = TCliUser::Interactive;
+  } else if (const std::string problem = SidFormProblem(value); problem.empty()) {
+    options.User = TCliUser::Sid;
+    options.UserSid = value;
+  } else {
+    return "option '--user' takes 'current', 'interactive' or an account's SID: " + problem;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -87,6 +106,12 @@ TParsedArguments ParseArguments(const std::vector<std::wstring>& args) {
         if (!digits || id == 0)
           return Fail("option '--run' needs a run number, not " + Quoted(value));
         options.RunId = id;
+      }
+      if (arg == L"--user") {
+        if (i + 1 >= args.size()) return Fail("option '--user' needs a value");
+        if (std::string error = ParseUser(args[++i], options); !error.empty()) {
+          return Fail(std::move(error));
+        }
       }
       if (arg == L"--description" || arg == L"--format" || arg == L"--output") {
         if (i + 1 >= args.size()) return Fail("option " + Quoted(arg) + " needs a value");
@@ -163,6 +188,15 @@ Commands:
       type back, a task its enabled state. A value, service or task changed by someone
       else since is reported and left alone unless --force. Only the catalogue's values,
       keys, services and tasks are ever touched. --dry-run says what would be put back.
+  --user current|interactive|SID   (list, fix, unfix, undo, export, explain)
+      Whose per-user (HKEY_CURRENT_USER) values the command reads and writes: the account
+      the process runs as, the user signed in at this session (the owner of the desktop
+      shell, or as SYSTEM the session's user), or the account whose SID is given (its hive
+      must be loaded). Without it: the signed-in user, or the process's own account when no
+      one is signed in. undo puts each value back in the account it was changed in; --user
+      names the account of changes journalled before accounts were recorded. export writes
+      per-user values under HKEY_USERS\SID with interactive or a SID, else under
+      HKEY_CURRENT_USER.
   --help
       This text.
 

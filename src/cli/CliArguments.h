@@ -19,6 +19,14 @@ enum class TCliCommand : uint8_t {
   Undo
 };
 
+// Whose per-user values a command reads and writes (--user).
+enum class TCliUser : uint8_t {
+  Default,      // the interactive user, or the process's own when no one is signed in
+  Current,      // the process's own account
+  Interactive,  // the user signed in at the process's session
+  Sid           // the account UserSid
+};
+
 struct TCliOptions {
   TCliCommand Command = TCliCommand::Help;
   bool Json = false;
@@ -34,6 +42,8 @@ struct TCliOptions {
   std::optional<uint64_t> RunId;
   bool ToOriginal = false;
   bool Force = false;
+  TCliUser User = TCliUser::Default;
+  std::wstring UserSid;  // with TCliUser::Sid, checked for its form
 };
 
 struct TParsedArguments {

@@ -5,7 +5,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
-#include "cli/RegistryReadBack.h"
+#include "cli/ValueJson.h"
 #include "platform/TextConvert.h"
 #include "probes/ProbeExplanation.h"
 #include "probes/ProbeHonour.h"
@@ -37,7 +37,7 @@ std::string TaskPath(const TCliProbe& probe) {
 }
 
 std::string ViewText(const TRegistryPatch& patch, uint32_t view) {
-  const TCliValueView value = ReadCliValue(patch, view);
+  const TValueView value = ReadValueView(patch, view);
   std::string text = std::string(RegistryViewName(view)) + ": ";
   if (!value.Error.empty()) return text + "unreadable (" + value.Error + ")";
   if (!value.Reading.Value) return text + "absent";
@@ -89,8 +89,8 @@ void Explain(const TCliProbe& probe, const TSystemEdition& edition, std::string&
 }
 
 void ExplainValueJson(TJsonWriter& json, const TRegistryPatch& patch) {
-  std::vector<TCliValueView> views;
-  for (const uint32_t view : kRegistryViews) views.push_back(ReadCliValue(patch, view));
+  std::vector<TValueView> views;
+  for (const uint32_t view : kRegistryViews) views.push_back(ReadValueView(patch, view));
   json.BeginObject();
   json.Key("path").String(patch.DisplayPath());
   WriteValueMembers(json, patch, views);

@@ -3,52 +3,46 @@
 
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
-#include "cli/RegistryReadBack.h"
+#include "cli/ValueJson.h"
 #include "platform/TextConvert.h"
 #include "probes/ProbeExplanation.h"
 #include "probes/ProbeHonour.h"
+#include "probes/ProbeState.h"
 
 namespace {
-
-struct TListedValue {
-  const TRegistryPatch* Patch = nullptr;
-  std::array<TCliValueView, 2> Views;  // in the order of kRegistryViews
-};
 
 struct TListedProbe {
   const TCliProbe* Probe = nullptr;
   // "unpatched", "patched", "other", "unknown", "not-installed" or "error"
   std::string State;
   std::string Error;
-  std::vector<TListedValue> Values;  // registry probes
+  std::vector<TRegistryValueReading> Values;  // registry probes
   // Tasks and services.
   bool Installed = false;
   bool Enabled = false;
 };
 
-// Every value in both views is read with read rights only; nothing is created. The probe is
-// patched only when every value in every view holds exactly its patched value; "other" when some
-// value holds neither its default nor its patched value; an absent value is at the system's
-// default, so it counts as unpatched.
+// The probe's state by the rule the program's tree shows too (probes/ProbeState.h); an absent
+// value is at the system's default, so it counts as unpatched.
 void ListRegistry(TListedProbe& listed) {
-  bool allPatched = true;
-  bool other = false;
-  for (const auto& patch : listed.Probe->Registry->Patchs()) {
-    TListedValue value{patch.get(), {}};
-    for (size_t i = 0; i < kRegistryViews.size(); ++i) {
-      TCliValueView& view = value.Views[i];
-      view = ReadCliValue(*patch, kRegistryViews[i]);
-      if (!view.Error.empty()) {
-        listed.State = "error";
-        listed.Error += (listed.Error.empty() ? "" : "; ") + view.Error;
-      }
-      allPatched = allPatched && view.State == TValueState::Patched;
-      other = other || view.State == TValueState::Other;
-    }
-    listed.Values.push_back(std::move(value));
+  TProbeReading reading = ReadRegistryProbe(*listed.Probe->Registry);
+  listed.Values = std::move(reading.Values);
+  listed.Error = std::move(reading.Error);
+  switch (reading.State) {
+    case TProbeState::Error:
+      listed.State = "error";
+      break;
+    case TProbeState::Patched:
+      listed.State = "patched";
+      break;
+    case TProbeState::Other:
+      listed.State = "other";
+      break;
+    case TProbeState::Unpatched:
+    case TProbeState::NotPresent:
+      listed.State = "unpatched";
+      break;
   }
-  if (listed.State == "error") return;
-  listed.State = allPatched ? "patched" : other ? "other" : "unpatched";
 }
 
 void SetInstalled(TListedProbe& listed, bool enabled) {
@@ -93,7 +87,7 @@ void ListServices(std::vector<TListedProbe>& listed, TCliCatalogue& catalogue) {
   }
 }
 
-void WriteValueJson(TJsonWriter& json, const TListedValue& value) {
+void WriteValueJson(TJsonWriter& json, const TRegistryValueReading& value) {
   json.BeginObject();
   WriteValueMembers(json, *value.Patch, value.Views);
   json.EndObject();
@@ -148,9 +142,9 @@ int WriteText(const std::vector<TListedProbe>& listed, ICliHost& host, int exitC
     if (!entry.Error.empty()) text += "              " + EscapeControls(entry.Error) + "\n";
     for (const auto& value : entry.Values) {
       text += "              " + EscapeControls(ToUtf8(value.Patch->DisplayPath())) + ":";
-      for (const TCliValueView& view : value.Views) {
+      for (const TValueView& view : value.Views) {
         text += view.Reading.View == RegAccess::Wow64_32Key ? " 32-bit " : ", 64-bit ";
-        const std::string word = CliViewWord(view);
+        const std::string word = ViewWord(view);
         if (view.Reading.Value) {
           text += EscapeControls(ToUtf8(ValueText(*view.Reading.Value)));
           if (word == "other") text += " (other)";

@@ -9,6 +9,7 @@
 #include "cli/JsonWriter.h"
 #include "cli/RegFile.h"
 #include "platform/ChangeJournal.h"
+#include "platform/OsError.h"
 #include "platform/TextConvert.h"
 #include "probes/ProbeHonour.h"
 
@@ -72,7 +73,60 @@ bool NeedsElevation(const TCliOptions& options) {
   return false;
 }
 
-int RunExport(const TCliOptions& options, const TCliCatalogue& catalogue, ICliHost& host) {
+// Points the run's per-user values at the account --user names, before anything is read. An
+// account given by its SID must have its hive loaded: nothing is written into a hive that is not
+// there.
+int ChooseUserHive(const TCliOptions& options, IPlatform& platform, ICliHost& host) {
+  const TSessionUsers users = platform.SessionUsers();
+  switch (options.User) {
+    case TCliUser::Default:
+      platform.SetUserHive(InteractiveUserHive(users));
+      break;
+    case TCliUser::Current:
+      platform.SetUserHive({});
+      break;
+    case TCliUser::Interactive:
+      if (users.Interactive.empty()) {
+        host.WriteErr(
+            "stillmark-cli: --user interactive: no one is signed in at this session (there is no "
+            "desktop shell, and no session user can be asked); nothing was read or changed\n");
+        return CliExit::SomeFailed;
+      }
+      platform.SetUserHive(users.Interactive);
+      break;
+    case TCliUser::Sid: {
+      TRegKey hive;
+      const uint32_t rc = OpenRegKey(platform.Registry(), TRegistryRoot::Users, options.UserSid,
+                                     RegAccess::ExistenceTest | RegAccess::Wow64_64Key, hive);
+      if (rc != WinError::Success) {
+        const std::string why = rc == WinError::FileNotFound
+                                    ? "is not loaded (the account is not signed in, or there is "
+                                      "no such account)"
+                                    : "cannot be opened: " + WinErrorText(rc);
+        host.WriteErr("stillmark-cli: the hive of the account " + ToUtf8(options.UserSid) +
+                      " (HKEY_USERS\\" + ToUtf8(options.UserSid) + ") " + why +
+                      "; nothing was read or changed\n");
+        return CliExit::SomeFailed;
+      }
+      platform.SetUserHive(options.UserSid);
+      break;
+    }
+  }
+  return CliExit::Done;
+}
+
+// Where an exported file puts the per-user values: HKEY_CURRENT_USER of whoever imports it, unless
+// an account is named.
+std::wstring ExportUserRoot(const TCliOptions& options, IPlatform& platform) {
+  if (options.User == TCliUser::Sid) return L"HKEY_USERS\\" + options.UserSid;
+  if (options.User == TCliUser::Interactive) {
+    return L"HKEY_USERS\\" + platform.SessionUsers().Interactive;
+  }
+  return L"HKEY_CURRENT_USER";
+}
+
+int RunExport(const TCliOptions& options, const TCliCatalogue& catalogue, IPlatform& platform,
+              ICliHost& host) {
   std::vector<const TCliProbe*> probes;
   if (options.All) {
     for (const auto& probe : catalogue.Probes()) {
@@ -83,7 +137,7 @@ int RunExport(const TCliOptions& options, const TCliCatalogue& catalogue, ICliHo
   } else {
     for (const auto& id : options.Ids) probes.push_back(catalogue.Find(id));
   }
-  const std::wstring text = RegFileText(probes);
+  const std::wstring text = RegFileText(probes, ExportUserRoot(options, platform));
   const std::vector<uint8_t> bytes = RegFileBytes(text);
   std::string error;
   if (!options.Output) {
@@ -221,6 +275,9 @@ int RunCli(const std::vector<std::wstring>& args, IPlatform& platform, ICliHost&
   // is accepted for the scripts that still pass it.
   TCliCatalogue catalogue(platform, false);
   if (!CheckIds(options, catalogue, host)) return CliExit::BadUsage;
+  if (const int chosen = ChooseUserHive(options, platform, host); chosen != CliExit::Done) {
+    return chosen;
+  }
   if (NeedsElevation(options) && !host.IsElevated()) {
     host.WriteErr(
         "stillmark-cli: this command changes the system and needs administrator rights; run it "
@@ -261,7 +318,7 @@ int RunCli(const std::vector<std::wstring>& args, IPlatform& platform, ICliHost&
     case TCliCommand::RestorePoint:
       return RunRestorePoint(options, platform, host);
     case TCliCommand::Export:
-      return RunExport(options, catalogue, host);
+      return RunExport(options, catalogue, platform, host);
     case TCliCommand::Explain:
       return RunExplain(options, catalogue, platform, host);
     case TCliCommand::Help:

@@ -124,6 +124,9 @@ void WriteUndoWarnings(const TUndoResult& result, ICliHost& host) {
 int RunUndoCommand(const TCliOptions& options, IPlatform& platform, ICliHost& host) {
   TChangeJournal* journal = nullptr;
   if (!OpenCliJournal(platform, host, journal)) return CliExit::SomeFailed;
+  // A per-user change journalled before accounts were recorded goes to the account --user names.
+  if (options.User != TCliUser::Default)
+    journal->SetUnnamedUser(platform.Registry().CurrentUserSid());
   TUndoRequest request;
   request.Scope = options.ToOriginal ? TUndoScope::ToOriginal
                   : options.RunId    ? TUndoScope::Run

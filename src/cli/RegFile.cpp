@@ -8,10 +8,6 @@ namespace {
 
 constexpr std::wstring_view kNewLine = L"\r\n";
 
-std::wstring RootKeyName(TRegistryHive hive) {
-  return hive == rhLocalMachine ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER";
-}
-
 std::wstring Hex(uint32_t value, int width) {
   wchar_t buffer[16];
   std::swprintf(buffer, 16, L"%0*x", width, static_cast<unsigned>(value));
@@ -59,7 +55,7 @@ std::wstring RegQuoted(std::wstring_view text) {
   return out + L'"';
 }
 
-std::wstring RegFileText(const std::vector<const TCliProbe*>& probes) {
+std::wstring RegFileText(const std::vector<const TCliProbe*>& probes, std::wstring_view userRoot) {
   std::wstring text = L"Windows Registry Editor Version 5.00";
   text += kNewLine;
   for (const TCliProbe* probe : probes) {
@@ -72,7 +68,9 @@ std::wstring RegFileText(const std::vector<const TCliProbe*>& probes) {
       std::vector<std::wstring> keys = {path};
       if (auto redirected = Wow64RedirectedPath(patch->Root(), path)) keys.push_back(*redirected);
       for (const auto& key : keys) {
-        text += L"[" + RootKeyName(patch->Hive()) + L"\\" + key + L"]";
+        const std::wstring root =
+            patch->Hive() == rhLocalMachine ? L"HKEY_LOCAL_MACHINE" : std::wstring(userRoot);
+        text += L"[" + root + L"\\" + key + L"]";
         text += kNewLine;
         text += ValueLine(*patch);
         text += kNewLine;

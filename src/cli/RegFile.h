@@ -10,8 +10,10 @@
 
 #include "cli/CliCatalogue.h"
 
-// The text of the file for the given registry probes, in their order.
-std::wstring RegFileText(const std::vector<const TCliProbe*>& probes);
+// The text of the file for the given registry probes, in their order; per-user values under
+// userRoot ("HKEY_CURRENT_USER", or "HKEY_USERS\\SID" for one account's hive).
+std::wstring RegFileText(const std::vector<const TCliProbe*>& probes,
+                         std::wstring_view userRoot = L"HKEY_CURRENT_USER");
 // The file's bytes: the byte order mark, then the text in UTF-16LE.
 std::vector<uint8_t> RegFileBytes(std::wstring_view text);
 // A string as a quoted .reg string, with backslashes and quotes escaped.

@@ -108,20 +108,23 @@ void TKyCustomMenu2::Popup(TPoint AMenuPos) {
 void TKyCustomMenu2::CloseWrapper() {
   if (!FMenuWrapper) return;
   Application().OnMessage = nullptr;
-  // The hook and the window may be on the call stack (the window's own message closed the
-  // menu): they are hidden now and freed at the next opening or with the menu.
-  FReleasedHook = std::move(FMenuWndHook);
   Application().OnDeactivate = nullptr;
-  FMenuWrapper->Hide();
+  // The hook and the window may be on the call stack (the window's own message closed the
+  // menu): they are hidden now and freed at the next opening or with the menu. Both leave the
+  // menu before the window hides, since hiding deactivates it and that closes the menu again
+  // from inside: the chosen command must run only after, once the window and its shadow are
+  // gone, or a box it opens leaves the menu's place blank while it is up.
+  FReleasedHook = std::move(FMenuWndHook);
   FReleasedWrapper = std::move(FMenuWrapper);
   TKyMenuItem* chosen = FClickedMenuItem;
   FClickedMenuItem = nullptr;
+  FReleasedWrapper->Hide();
+  for (auto& item : FItems) FReleasedItems.push_back(std::move(item));
+  FItems.clear();
   if (chosen && chosen->OnClick && chosen->Enabled()) {
     const auto handler = chosen->OnClick;
     handler();
   }
-  for (auto& item : FItems) FReleasedItems.push_back(std::move(item));
-  FItems.clear();
 }
 
 void TKyCustomMenu2::Close() { CloseWrapper(); }

@@ -3,6 +3,29 @@
 #include "kit/KyButton2.h"
 #include "kit/KyCommon.h"
 #include "kit/model/MessageBoxLayout.h"
+#include "ui/GdiHandles.h"
+
+namespace {
+
+// Widths in the font of the list, measured on the screen.
+class TListMeasurer : public TTextMeasurer {
+ public:
+  explicit TListMeasurer(TFont& font) : FScreen(nullptr), FFont(FScreen.Get(), font.Handle()) {}
+  int TextWidth(const std::wstring& text) override {
+    SIZE size{};
+    GetTextExtentPoint32W(FScreen.Get(), text.c_str(), int(text.size()), &size);
+    return size.cx;
+  }
+
+ private:
+  TWindowDc FScreen;
+  TSelectObject FFont;
+};
+
+// The gap between a row's left edge (its bar) and its text, and kept free at its right.
+constexpr int kListTextMargin = 8;
+
+}  // namespace
 
 TFrmKyMessageBox::TFrmKyMessageBox(TForm* owner)
     : NCA(Own<TKyCaptionBar2>()),
@@ -130,8 +153,7 @@ void TFrmKyMessageBox::buildContent() {
     FBodyList->OnDrawItem = [this](int index, const TRect& rect, TOwnerDrawState state) {
       BodyListDrawItem(index, rect, state);
     };
-    FBodyList->Items() = *FList;
-    FBodyList->ItemsChanged();
+    WrapList();
     FBodyFooter->SetCaption(text.Footer);
   }
   FBody->SetCaption(text.Body);
@@ -143,7 +165,26 @@ void TFrmKyMessageBox::buildContent() {
   processResize();
 }
 
-void TFrmKyMessageBox::processResize() {
+std::vector<std::wstring> TFrmKyMessageBox::ListEntries() const {
+  return FBodyList && FList ? *FList : std::vector<std::wstring>{};
+}
+
+void TFrmKyMessageBox::WrapList() {
+  TListMeasurer measurer(FBodyList->Font());
+  const int room = MessageBoxLayout(LayoutInput()).List.Width() - 2 * kListTextMargin;
+  FListRows = WrapMessageBoxList(*FList, room, measurer);
+  TMessageBoxLayoutInput in = LayoutInput();
+  in.ListCount = int(FListRows.size());
+  // Rows that do not all fit share the width with the scroll bar.
+  if (MessageBoxLayout(in).List.Height() < in.ListCount * in.ListItemHeight) {
+    FListRows = WrapMessageBoxList(*FList, room - GetSystemMetrics(SM_CXVSCROLL), measurer);
+  }
+  FBodyList->Items().clear();
+  for (const TMessageBoxListRow& row : FListRows) FBodyList->Items().push_back(row.Text);
+  FBodyList->ItemsChanged();
+}
+
+TMessageBoxLayoutInput TFrmKyMessageBox::LayoutInput() const {
   TMessageBoxLayoutInput in;
   in.ClientWidth = ClientWidth();
   if (ImgIcon.Picture().Assigned()) {
@@ -163,7 +204,11 @@ void TFrmKyMessageBox::processResize() {
   const TMessageBoxLayout first = MessageBoxLayout(in);
   if (FBody) in.BodyHeight = FBody->HeightFor(first.Body.Width());
   if (FBodyFooter) in.FooterHeight = FBodyFooter->HeightFor(first.Footer.Width());
-  const TMessageBoxLayout layout = MessageBoxLayout(in);
+  return in;
+}
+
+void TFrmKyMessageBox::processResize() {
+  const TMessageBoxLayout layout = MessageBoxLayout(LayoutInput());
   ImgIcon.SetBounds(layout.Icon.Left, layout.Icon.Top, ImgIcon.Picture().Width(),
                     ImgIcon.Picture().Height());
   lTitle.SetBounds(layout.Title.Left, layout.Title.Top, layout.Title.Width(),
@@ -194,12 +239,18 @@ void TFrmKyMessageBox::TimerSizeTimer() {
 void TFrmKyMessageBox::BodyListDrawItem(int index, const TRect& rect, TOwnerDrawState state) {
   TCanvas& canvas = FBodyList->Canvas();
   canvas.Font = FBodyList->Font();
-  const bool selected = (state & odSelected) != 0;
+  // The rows of one entry are chosen and drawn together.
+  const TMessageBoxListRow& row = FListRows[size_t(index)];
+  const int chosen = FBodyList->ItemIndex();
+  const bool selected =
+      (state & odSelected) != 0 || (chosen >= 0 && size_t(chosen) < FListRows.size() &&
+                                    FListRows[size_t(chosen)].Entry == row.Entry);
   FillRectColor(canvas, rect, selected ? RgbHex(0xFAFAFA) : pCore.Color());
-  const std::wstring& text = FBodyList->Items()[size_t(index)];
+  const std::wstring& text = row.Text;
   const int tw = canvas.TextWidth(text);
   const int th = canvas.TextHeight(text);
-  TRect r = TRect::Bounds(rect.Left + 8, rect.Top + rect.Height() / 2 - th / 2, tw + 8, th);
+  const int left = rect.Left + kListTextMargin + (row.Continued ? kMessageBoxListIndent : 0);
+  TRect r = TRect::Bounds(left, rect.Top + rect.Height() / 2 - th / 2, tw + 8, th);
   canvas.Brush.Style = bsClear;
   canvas.DrawText(text, r, DT_VCENTER | DT_SINGLELINE | DT_LEFT);
   FillRectColor(canvas, TRect{rect.Left, rect.Top, rect.Left + 2, rect.Bottom},

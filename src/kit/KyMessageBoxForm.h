@@ -12,6 +12,7 @@
 #include "kit/KyMessageBoxClasses.h"
 #include "kit/KyPanel.h"
 #include "kit/KyShadow.h"
+#include "kit/model/MessageBoxLayout.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
 #include "ui/StdControls.h"
@@ -54,7 +55,10 @@ class TFrmKyMessageBox : public TForm {
 
   TKyJustifyLabel* Body() const { return FBody; }
   TKyJustifyLabel* BodyFooter() const { return FBodyFooter; }
+  // One row a line: an entry too long for the list's width takes several.
   TNoFocusListBox* BodyList() const { return FBodyList; }
+  // The entries the list shows, as they were given; none when no list shows.
+  std::vector<std::wstring> ListEntries() const;
 
  protected:
   void KeyDown(WORD& key, TShiftState shift) override;
@@ -64,6 +68,9 @@ class TFrmKyMessageBox : public TForm {
   void FormHide();
   void buildContent();
   void styleBodyControl(TControl& control);
+  TMessageBoxLayoutInput LayoutInput() const;
+  // The list's entries wrapped to the width the layout gives the list.
+  void WrapList();
   void BodyListDrawItem(int index, const TRect& rect, TOwnerDrawState state);
 
   TForm* FOwner;
@@ -75,5 +82,6 @@ class TFrmKyMessageBox : public TForm {
   TKyJustifyLabel* FBody = nullptr;
   TKyJustifyLabel* FBodyFooter = nullptr;
   TNoFocusListBox* FBodyList = nullptr;
+  std::vector<TMessageBoxListRow> FListRows;
   std::wstring FContent;
 };

@@ -9,6 +9,8 @@ namespace {
 constexpr std::wstring_view kKeyPrefix = L"SOFTWARE\\Corvane\\";
 // KEY_ALL_ACCESS in the 64-bit view.
 constexpr uint32_t kAccess = RegAccess::AllAccess | RegAccess::Wow64_64Key;
+// Reading only, in the same view: for a key whose access list refuses changes.
+constexpr uint32_t kReadAccess = RegAccess::ExistenceTest | RegAccess::Wow64_64Key;
 
 }  // namespace
 
@@ -29,12 +31,22 @@ class TKyCustomSettings::TRegistryAccessor {
   }
 
   // Opens the key, creating it when allowed; the current path is the key's from then on.
-  bool OpenKey(const std::wstring& path, bool canCreate) {
+  // The system's code.
+  uint32_t OpenKey(const std::wstring& path, bool canCreate) {
     const uint32_t rc = canCreate ? CreateRegKey(FRegistry, FRoot, path, FAccess, FKey)
                                   : OpenRegKey(FRegistry, FRoot, path, FAccess, FKey);
-    if (rc != WinError::Success) return false;
+    if (rc == WinError::Success) FCurrentPath = path;
+    return rc;
+  }
+
+  bool OpenKeyForReading(const std::wstring& path) {
+    if (OpenRegKey(FRegistry, FRoot, path, kReadAccess, FKey) != WinError::Success) return false;
     FCurrentPath = path;
     return true;
+  }
+
+  std::string Subject(std::wstring_view path) const {
+    return ToUtf8(RegRootName(FRoot) + L"\\" + std::wstring(path));
   }
 
   const std::wstring& CurrentPath() const { return FCurrentPath; }
@@ -46,8 +58,7 @@ class TKyCustomSettings::TRegistryAccessor {
   void Set(std::wstring_view name, uint32_t type, const std::vector<uint8_t>& data) const {
     const uint32_t rc = FKey.Set(name, type, data);
     if (rc != WinError::Success) {
-      throw EOSError(ToUtf8(RegRootName(FRoot) + L"\\" + FCurrentPath + L"\\" + std::wstring(name)),
-                     "RegSetValueExW", rc);
+      throw EOSError(Subject(FCurrentPath + L"\\" + std::wstring(name)), "RegSetValueExW", rc);
     }
   }
 
@@ -72,9 +83,14 @@ bool TKyCustomSettings::OpenKey() {
   FRegistry.reset();  // the accessor of a failed attempt
   FRegistry = std::make_unique<TRegistryAccessor>(registry, kAccess);
   FRegistry->SetRootKey(TRegistryRoot::CurrentUser);
+  FRefusal.reset();
   const std::wstring path = KeyPath();
   if (!FRegistry->KeyExists(path)) (void)FRegistry->CreateKey(path);
-  return FRegistry->OpenKey(path, true);
+  const uint32_t rc = FRegistry->OpenKey(path, true);
+  if (rc == WinError::Success) return true;
+  FRefusal = EOSError(FRegistry->Subject(path), "RegCreateKeyExW", rc);
+  // The settings stored before the key was closed to changes are still the user's.
+  return FRegistry->OpenKeyForReading(path);
 }
 
 bool TKyCustomSettings::KeyCheck() {
@@ -116,13 +132,24 @@ bool TKyCustomSettings::Read(std::wstring_view name, bool defaultValue) {
   return number == 1;
 }
 
+bool TKyCustomSettings::WriteCheck() {
+  const bool usable = KeyCheck();
+  if (FRefusal) throw *FRefusal;
+  return usable;
+}
+
+std::optional<EOSError> TKyCustomSettings::SaveRefusal() {
+  (void)KeyCheck();
+  return FRefusal;
+}
+
 void TKyCustomSettings::Write(std::wstring_view name, std::wstring_view value) {
-  if (!KeyCheck()) return;
+  if (!WriteCheck()) return;
   FRegistry->Set(name, RegType::Sz, EncodeRegString(value));
 }
 
 void TKyCustomSettings::Write(std::wstring_view name, int32_t value) {
-  if (!KeyCheck()) return;
+  if (!WriteCheck()) return;
   FRegistry->Set(name, RegType::Dword, EncodeRegDword(static_cast<uint32_t>(value)));
 }
 

@@ -1,14 +1,17 @@
 // The kit's settings store: a program's small user settings as named values under
 // HKCU\SOFTWARE\Corvane\<BundleName>, in the 64-bit view. The key is opened (and created) at the
 // first read or write and stays open; every read answers the caller's default whenever the key
-// or the value cannot be used.
+// or the value cannot be used. A key that refuses changes is opened for reading: what it holds is
+// still read, and every write raises the refusal.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/OsError.h"
 #include "platform/Registry.h"
 
 // The owner component of the class library; kept, not used.
@@ -40,8 +43,9 @@ class TKyCustomSettings {
   // True for a stored DWORD of exactly 1, false for any other DWORD, else the default.
   bool Read(std::wstring_view name, bool defaultValue);
 
-  // Each replaces a value of another type. A write the registry refuses raises EOSError; when
-  // the key cannot be used the write is dropped.
+  // Each replaces a value of another type. A write the registry refuses, or one to a key that
+  // could not be opened for writing, raises EOSError; after a change of BundleName (above) the
+  // write is dropped.
   void Write(std::wstring_view name, std::wstring_view value);
   void Write(std::wstring_view name, const wchar_t* value) {
     Write(name, std::wstring_view(value));
@@ -50,12 +54,18 @@ class TKyCustomSettings {
   // REG_DWORD 1 or 0.
   void Write(std::wstring_view name, bool value);
 
+  // Why writes cannot be made: the key could be opened only for reading, or not at all. Opens
+  // the key when no read or write has yet; nothing while writes can be made.
+  std::optional<EOSError> SaveRefusal();
+
  private:
   class TRegistryAccessor;
 
   std::wstring KeyPath() const;
   bool OpenKey();
   bool KeyCheck();
+  // The key check for a write: raises the refusal of a key that cannot be written.
+  bool WriteCheck();
   // The value when the key check passes and its type is the wanted one.
   bool ValueCheck(std::wstring_view name, uint32_t wantedType, TRegValue& value);
 
@@ -63,6 +73,8 @@ class TKyCustomSettings {
   std::wstring FBundleName = L"Unclassed";
   std::unique_ptr<TRegistryAccessor> FRegistry;
   bool FSuccess = false;
+  // Why the key could not be opened for writing, at the last attempt.
+  std::optional<EOSError> FRefusal;
   IRegistry* FRegistryBackend;
 };
 

@@ -98,7 +98,9 @@ void TChangeJournal::LoadLocked() {
       if (line.Change) FNextSeq = std::max(FNextSeq, line.Change->Seq + 1);
       if (line.Run && name == kRunsFile) ++FRunsInFile;
       if (originals && line.Change && line.Change->Kind != TJournalKind::Failed) {
-        FOriginalSubjects.insert(JournalSubject(*line.Change));
+        TJournalChange change = *line.Change;
+        NameAccount(change);
+        FOriginalSubjects.insert(JournalSubject(change));
       }
     }
   }
@@ -382,6 +384,15 @@ void TChangeJournal::RecordFailed(uint64_t seq) {
   }
 }
 
+void TChangeJournal::SetUnnamedUser(std::wstring sid) {
+  std::lock_guard lock(FLock);
+  FUnnamedUser = std::move(sid);
+}
+
+void TChangeJournal::NameAccount(TJournalChange& change) const {
+  if (change.Root == TRegistryRoot::CurrentUser && change.User.empty()) change.User = FUnnamedUser;
+}
+
 TJournalContents TChangeJournal::ReadAll() {
   std::lock_guard lock(FLock);
   return ReadAllLocked(FCurrentRun);
@@ -411,6 +422,7 @@ TJournalContents TChangeJournal::ReadAllLocked(uint64_t leaveOut) {
     for (auto& entry : file.Lines) {
       auto& change = entry.Line.Change;
       if (!change || change->Kind == TJournalKind::Failed) continue;
+      NameAccount(*change);
       if (seen.insert(JournalSubject(*change)).second) {
         contents.Originals.push_back(std::move(*change));
       }
@@ -440,6 +452,7 @@ TJournalContents TChangeJournal::ReadAllLocked(uint64_t leaveOut) {
       } else {
         records[*run].Changes = true;
         if (entry.Version == 1) version1Changes.emplace_back(*run, line.Change->Seq);
+        NameAccount(*line.Change);
         contents.Changes.push_back(std::move(*line.Change));
       }
     }

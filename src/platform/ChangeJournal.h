@@ -130,8 +130,11 @@ class TChangeJournal {
   // undo cut short is finished by the next. Raises as Record does.
   void RecordUndoes(uint64_t target);
 
-  // Every record of every file, damaged ones included, but those of the run in progress.
+  // Every record of every file, damaged ones included, but those of the run in progress. A
+  // per-user record that names no account (written before accounts were) is read as one of the
+  // account set here (its SID; empty: not known): the process's own unless told otherwise.
   TJournalContents ReadAll();
+  void SetUnnamedUser(std::wstring sid);
 
   // Tests: the clock (seconds since 1970, UTC), the number of runs kept (at most; trimming
   // goes down to half of it) and how long a run waits for another to end.
@@ -154,12 +157,14 @@ class TChangeJournal {
   std::string FailedLineLocked(uint64_t seq) const;
   void TrimLocked();
   TJournalContents ReadAllLocked(uint64_t leaveOut);
+  void NameAccount(TJournalChange& change) const;
   void UnlockLocked();
 
   mutable std::mutex FLock;
   IJournalStore& FStore;
   std::string FProgram;
   std::string FAccount;
+  std::wstring FUnnamedUser;
   bool FOpen = false;
   std::string FError;
   std::vector<std::string> FNotices;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "TextConvert.h"
+#include "UserHive.h"
 
 namespace {
 
@@ -136,15 +137,23 @@ bool ParseWide(std::string_view text, std::wstring& value) {
   return true;
 }
 
-const char* RootField(TRegistryRoot root) {
-  return root == TRegistryRoot::LocalMachine ? "HKLM" : "HKCU";
+constexpr std::string_view kUserRoot = "HKU:";
+
+std::string RootField(const TJournalChange& change) {
+  if (change.Root == TRegistryRoot::LocalMachine) return "HKLM";
+  return change.User.empty() ? "HKCU" : std::string(kUserRoot) + ToUtf8(change.User);
 }
 
-bool ParseRoot(std::string_view text, TRegistryRoot& root) {
+// A tampered SID is refused with its line: undo must never write a hive a record merely names.
+bool ParseRoot(std::string_view text, TJournalChange& change) {
   if (text == "HKLM") {
-    root = TRegistryRoot::LocalMachine;
+    change.Root = TRegistryRoot::LocalMachine;
   } else if (text == "HKCU") {
-    root = TRegistryRoot::CurrentUser;
+    change.Root = TRegistryRoot::CurrentUser;
+  } else if (text.substr(0, kUserRoot.size()) == kUserRoot) {
+    change.Root = TRegistryRoot::CurrentUser;
+    change.User = FromUtf8(text.substr(kUserRoot.size()));
+    return IsSidText(change.User);
   } else {
     return false;
   }
@@ -209,12 +218,12 @@ std::string FormatJournalChange(const TJournalChange& change) {
   const std::string head = "\t" + std::to_string(change.Run) + "\t" + std::to_string(change.Seq);
   switch (change.Kind) {
     case TJournalKind::Value:
-      return Sealed("value" + head + "\t" + RootField(change.Root) + "\t" + ViewField(change.View) +
+      return Sealed("value" + head + "\t" + RootField(change) + "\t" + ViewField(change.View) +
                     "\t" + WideField(change.Path) + "\t" + WideField(change.Name) + "\t" +
                     ValueField(change.Before) + "\t" + ValueField(change.After));
     case TJournalKind::Key:
-      return Sealed("key" + head + "\t" + RootField(change.Root) + "\t" + ViewField(change.View) +
-                    "\t" + WideField(change.Path));
+      return Sealed("key" + head + "\t" + RootField(change) + "\t" + ViewField(change.View) + "\t" +
+                    WideField(change.Path));
     case TJournalKind::Service:
       return Sealed("service" + head + "\t" + WideField(change.Name) + "\t" +
                     std::to_string(change.StateBefore) + "\t" + std::to_string(change.StateAfter));
@@ -293,13 +302,12 @@ bool ParseJournalLine(std::string_view line, TJournalLine& parsed) {
   bool good = false;
   if (kind == "value" && f.size() == 9) {
     change.Kind = TJournalKind::Value;
-    good = ParseRoot(f[3], change.Root) && ParseView(f[4], change.View) &&
+    good = ParseRoot(f[3], change) && ParseView(f[4], change.View) &&
            ParseWide(f[5], change.Path) && ParseWide(f[6], change.Name) &&
            ParseValue(f[7], change.Before) && ParseValue(f[8], change.After);
   } else if (kind == "key" && f.size() == 6) {
     change.Kind = TJournalKind::Key;
-    good = ParseRoot(f[3], change.Root) && ParseView(f[4], change.View) &&
-           ParseWide(f[5], change.Path);
+    good = ParseRoot(f[3], change) && ParseView(f[4], change.View) && ParseWide(f[5], change.Path);
   } else if (kind == "service" && f.size() == 6) {
     change.Kind = TJournalKind::Service;
     good = ParseWide(f[3], change.Name) && ParseSmall(f[4], change.StateBefore) &&
@@ -371,8 +379,10 @@ std::wstring JournalSubject(const TJournalChange& change) {
       if (change.View == RegAccess::Wow64_32Key) {
         if (auto redirected = Wow64RedirectedPath(change.Root, change.Path)) path = *redirected;
       }
-      std::wstring subject = (change.Kind == TJournalKind::Value ? L"value|" : L"key|") +
-                             RegRootName(change.Root) + L"\\" + UpperAscii(path);
+      const std::wstring root =
+          change.User.empty() ? RegRootName(change.Root) : L"HKU\\" + UpperAscii(change.User);
+      std::wstring subject = (change.Kind == TJournalKind::Value ? L"value|" : L"key|") + root +
+                             L"\\" + UpperAscii(path);
       if (change.Kind == TJournalKind::Value) subject += L"|" + UpperAscii(change.Name);
       return subject;
     }

@@ -6,22 +6,26 @@
 // LF and CR as \\ \t \n \r. Numbers (run, seq, target) are decimal, from 0 to kJournalNumberLimit.
 //
 //   kind     fields after the kind                      meaning
-//   journal  version                                    the format of the lines after it (2 today)
+//   journal  version                                    the format of the lines after it (3 today)
 //   run      run time program account command           a run begins; written before any change of
-//   it undoes   run target                                 the run undoes run target (0: the
-//   originals) value    run seq root view path name before after   a value changes; before/after
-//   "-" (absent)
+//                                                       it
+//   undoes   run target                                 the run undoes run target (0: the
+//                                                       originals)
+//   value    run seq root view path name before after   a value changes; before/after "-" (absent)
 //                                                       or TYPE:HEX (the data's bytes)
 //   key      run seq root view path                     a key is created (it did not exist before)
 //   service  run seq name before after                  a service's start type changes
 //   task     run seq folder name before after           a task is enabled (1) or disabled (0)
 //   failed   run seq                                    the change seq was not made
 //   end      run                                        the run ended; a run without it was cut
-//   short
+//                                                       short
 //
-// root: HKLM or HKCU; view: 32 or 64; time: UTC, "2026-12-16T18:44:38Z". Lines before any journal
-// line are of version 1 (written before there was one): version 1 wrote no undoes and no end
-// records, and a run entry only with its first change, so its runs count as ended.
+// root: HKLM; HKU:SID, a per-user value or key in the hive of the account SID (from version 3);
+// or HKCU, a per-user one whose account was not written (version 2 and before, or an account
+// that could not be asked), which reads as the account of the process that reads it.
+// view: 32 or 64; time: UTC, "2026-12-16T18:44:38Z". Lines before any journal line are of
+// version 1 (written before there was one): version 1 wrote no undoes and no end records, and a
+// run entry only with its first change, so its runs count as ended.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +36,7 @@
 
 #include "Registry.h"
 
-inline constexpr uint32_t kJournalFormatVersion = 2;
+inline constexpr uint32_t kJournalFormatVersion = 3;
 // The largest number a record may hold: beyond it a line is refused as tampered, and every number
 // up to it is exact in a JSON report.
 inline constexpr uint64_t kJournalNumberLimit = (uint64_t{1} << 53) - 1;
@@ -62,6 +66,9 @@ struct TJournalChange {
   TRegistryRoot Root = TRegistryRoot::LocalMachine;
   uint32_t View = RegAccess::Wow64_64Key;
   std::wstring Path;
+  // Root CurrentUser: the SID of the account whose hive it is; empty when not known (the account
+  // of the process that reads the record).
+  std::wstring User;
   std::wstring Name;  // value, service or task name
   // Value: empty when absent. A key record means the key did not exist before.
   std::optional<TRegValue> Before;

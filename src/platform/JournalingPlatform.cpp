@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "OsError.h"
+#include "UserHive.h"
 
 namespace {
 
@@ -14,6 +15,20 @@ uint32_t ViewOf(uint32_t access) {
 std::wstring ParentOf(std::wstring_view path) {
   const size_t slash = path.rfind(L'\\');
   return slash == std::wstring_view::npos ? std::wstring() : std::wstring(path.substr(0, slash));
+}
+
+// Where a key is, as the journal writes it: a per-user key with the account whose hive it is, so
+// that undo finds that account's values whoever runs it. False for a key of HKEY_USERS outside
+// any account's hive.
+bool JournalAddress(IRegistry& registry, TRegistryRoot root, std::wstring_view path,
+                    TJournalChange& change) {
+  change.Root = root;
+  change.Path = path;
+  change.User.clear();
+  if (root == TRegistryRoot::CurrentUser) change.User = registry.CurrentUserSid();
+  if (root != TRegistryRoot::Users) return true;
+  change.Root = TRegistryRoot::CurrentUser;
+  return SplitUsersPath(path, change.User, change.Path) && !change.Path.empty();
 }
 
 // Runs the change once it is journalled; a change that fails is marked so, and undo leaves it.
@@ -134,25 +149,28 @@ uint32_t TJournalingRegistry::OpenKey(TRegistryRoot root, std::wstring_view path
 
 uint32_t TJournalingRegistry::CreateKey(TRegistryRoot root, std::wstring_view path, uint32_t access,
                                         Handle& key) {
+  TJournalChange where;
+  if (!JournalAddress(FInner, root, path, where)) return WinError::InvalidParameter;
   // A key both views share lives in the 64-bit tree, and so do the parents made with it.
   const uint32_t view = ViewOf(access) == RegAccess::Wow64_32Key && Wow64RedirectedPath(root, path)
                             ? RegAccess::Wow64_32Key
                             : RegAccess::Wow64_64Key;
   // The keys of the path that are missing, deepest last: undo removes them in reverse order.
   // A hive's top keys ("SOFTWARE") are always there.
+  const size_t hiveLength = path.size() - where.Path.size();
   std::vector<std::wstring> missing;
-  for (std::wstring at(path); at.find(L'\\') != std::wstring::npos; at = ParentOf(at)) {
+  for (std::wstring at(where.Path); at.find(L'\\') != std::wstring::npos; at = ParentOf(at)) {
     Handle probe = 0;
-    const uint32_t rc = FInner.OpenKey(root, at, RegAccess::ExistenceTest | view, probe);
+    const std::wstring full = std::wstring(path.substr(0, hiveLength)) + at;
+    const uint32_t rc = FInner.OpenKey(root, full, RegAccess::ExistenceTest | view, probe);
     if (rc == WinError::Success) FInner.CloseKey(probe);
     if (rc != WinError::FileNotFound) break;
     missing.insert(missing.begin(), at);
   }
   std::vector<uint64_t> seqs;
   for (const auto& created : missing) {
-    TJournalChange change;
+    TJournalChange change = where;
     change.Kind = TJournalKind::Key;
-    change.Root = root;
     change.View = view;
     change.Path = created;
     seqs.push_back(FJournal.Record(change));
@@ -196,10 +214,9 @@ uint32_t TJournalingRegistry::Change(Handle key, std::wstring_view name,
   // A value whose state cannot be read could not be put back: the change is not made.
   if (rc != WinError::Success && rc != WinError::FileNotFound) return rc;
   TJournalChange change;
+  if (!JournalAddress(FInner, opened.Root, opened.Path, change)) return WinError::InvalidParameter;
   change.Kind = TJournalKind::Value;
-  change.Root = opened.Root;
   change.View = view;
-  change.Path = opened.Path;
   change.Name = name;
   if (rc == WinError::Success) change.Before = std::move(stored);
   change.After = after;
@@ -244,4 +261,6 @@ TJournalingPlatform::TJournalingPlatform(IPlatform& inner, TChangeJournal& journ
       FJournal(journal),
       FRegistry(inner.Registry(), journal),
       FServices(inner.Services(), journal),
-      FTasks(inner.TaskScheduler(), journal) {}
+      FTasks(inner.TaskScheduler(), journal) {
+  journal.SetUnnamedUser(inner.Registry().ProcessUserSid());
+}

@@ -27,6 +27,8 @@ class TJournalingRegistry : public IRegistry {
   uint32_t DeleteValue(Handle key, std::wstring_view name) override;
   // Not journalled: only an empty key goes, and there is nothing to put back in it.
   uint32_t DeleteEmptyKey(TRegistryRoot root, std::wstring_view path, uint32_t viewFlag) override;
+  std::wstring CurrentUserSid() override { return FInner.CurrentUserSid(); }
+  std::wstring ProcessUserSid() override { return FInner.ProcessUserSid(); }
 
  private:
   struct TOpenKey {
@@ -76,6 +78,8 @@ class TJournalingPlatform : public IPlatform {
   bool IsWindows10OrGreater() override { return FInner.IsWindows10OrGreater(); }
   TChangeJournal* ChangeJournal() override { return &FJournal; }
   IRegistry& SettingsRegistry() override { return FInner.SettingsRegistry(); }
+  TSessionUsers SessionUsers() override { return FInner.SessionUsers(); }
+  void SetUserHive(const std::wstring& sid) override { FInner.SetUserHive(sid); }
 
  private:
   IPlatform& FInner;

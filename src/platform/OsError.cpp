@@ -2,6 +2,11 @@
 
 #include "WinErrors.h"
 
+namespace {
+// ERROR_KEY_DELETED: a key deleted by someone else while it was open.
+constexpr uint32_t kKeyDeleted = 1018;
+}  // namespace
+
 std::string WinErrorText(uint32_t code) {
   switch (code) {
     case WinError::Success:
@@ -20,6 +25,8 @@ std::string WinErrorText(uint32_t code) {
       return "This function is not supported on this system.";
     case WinError::MoreData:
       return "More data is available.";
+    case kKeyDeleted:
+      return "Illegal operation attempted on a registry key that has been marked for deletion.";
     case WinError::DatatypeMismatch:
       return "The data supplied is of the wrong type.";
     default:

@@ -6,6 +6,7 @@
 #include "ServiceControl.h"
 #include "SystemRestore.h"
 #include "TaskScheduler.h"
+#include "UserHive.h"
 
 class TChangeJournal;
 
@@ -26,6 +27,12 @@ class IPlatform {
   // not the machine's state that undo puts back, and a write of one (the colour scheme) would
   // otherwise become the last run that "Undo Last Changes" offers.
   virtual IRegistry& SettingsRegistry() { return Registry(); }
+  // The accounts of the session, found once when the platform was made.
+  virtual TSessionUsers SessionUsers() { return {}; }
+  // Points the run's per-user values (TRegistryRoot::CurrentUser) at the hive of the account sid;
+  // empty: the process's own. A platform starts on the interactive user's hive; the command line
+  // may choose another before its first access.
+  virtual void SetUserHive(const std::wstring& sid) { (void)sid; }
 };
 
 // The installed platform; throws std::logic_error when none is installed.

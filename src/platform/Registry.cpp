@@ -65,7 +65,15 @@ bool RegKeyExists(IRegistry& registry, TRegistryRoot root, std::wstring_view pat
 }
 
 std::wstring RegRootName(TRegistryRoot root) {
-  return root == TRegistryRoot::LocalMachine ? L"HKLM" : L"HKCU";
+  switch (root) {
+    case TRegistryRoot::LocalMachine:
+      return L"HKLM";
+    case TRegistryRoot::Users:
+      return L"HKU";
+    case TRegistryRoot::CurrentUser:
+      break;
+  }
+  return L"HKCU";
 }
 
 namespace {

@@ -11,7 +11,10 @@
 
 #include "WinErrors.h"
 
-enum class TRegistryRoot : uint8_t { CurrentUser, LocalMachine };
+// CurrentUser is the hive of the account whose per-user values the run reads and writes (see
+// UserHive.h); Users is HKEY_USERS, whose paths begin with an account's SID
+// ("S-1-5-...\\SOFTWARE").
+enum class TRegistryRoot : uint8_t { CurrentUser, LocalMachine, Users };
 
 struct TRegValue {
   uint32_t Type = RegType::None;
@@ -43,6 +46,10 @@ class IRegistry {
   // otherwise), so that removing a key Stillmark created can never take anything else with it.
   [[nodiscard]] virtual uint32_t DeleteEmptyKey(TRegistryRoot root, std::wstring_view path,
                                                 uint32_t viewFlag) = 0;
+  // The SID of the account whose hive TRegistryRoot::CurrentUser reaches, and of the account the
+  // process runs as; empty when not known.
+  virtual std::wstring CurrentUserSid() { return ProcessUserSid(); }
+  virtual std::wstring ProcessUserSid() { return {}; }
 };
 
 // An open key that closes itself. Move-only.
@@ -77,7 +84,7 @@ class TRegKey {
 bool RegKeyExists(IRegistry& registry, TRegistryRoot root, std::wstring_view path,
                   uint32_t viewFlag);
 
-// "HKLM\path" / "HKCU\path", for messages.
+// "HKLM" / "HKCU" / "HKU", for messages.
 std::wstring RegRootName(TRegistryRoot root);
 
 // Where the 32-bit view keeps a key of HKLM\SOFTWARE that Windows redirects for 32-bit programs

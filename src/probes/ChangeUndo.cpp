@@ -5,6 +5,7 @@
 
 #include "platform/OsError.h"
 #include "platform/TextConvert.h"
+#include "platform/UserHive.h"
 
 namespace {
 
@@ -60,14 +61,21 @@ std::string StartWords(uint32_t startType) {
 
 std::string EnabledWords(uint32_t enabled) { return enabled ? "enabled" : "disabled"; }
 
+// "HKLM\path", "HKCU\path", or "HKU\SID\path" for a per-user key whose account is known.
+std::wstring KeyWords(const TJournalChange& change) {
+  if (change.Root == TRegistryRoot::CurrentUser && !change.User.empty()) {
+    return L"HKU\\" + UsersPath(change.User, change.Path);
+  }
+  return RegRootName(change.Root) + L"\\" + change.Path;
+}
+
 std::string SubjectWords(const TJournalChange& change) {
   switch (change.Kind) {
     case TJournalKind::Value:
-      return ToUtf8(RegRootName(change.Root) + L"\\" + change.Path + L"\\" + change.Name) + " (" +
-             RegistryViewName(change.View) + ")";
+      return ToUtf8(KeyWords(change) + L"\\" + change.Name) + " (" + RegistryViewName(change.View) +
+             ")";
     case TJournalKind::Key:
-      return "key " + ToUtf8(RegRootName(change.Root) + L"\\" + change.Path) + " (" +
-             RegistryViewName(change.View) + ")";
+      return "key " + ToUtf8(KeyWords(change)) + " (" + RegistryViewName(change.View) + ")";
     case TJournalKind::Service:
       return ServiceSubject(change.Name);
     case TJournalKind::Task:
@@ -79,6 +87,13 @@ std::string SubjectWords(const TJournalChange& change) {
   return {};
 }
 
+// Where the record's key is on this registry: a per-user key in its account's hive, whichever
+// account this run's per-user values go to.
+TUserKeyAddress AddressOf(IRegistry& registry, const TJournalChange& change) {
+  if (change.Root != TRegistryRoot::CurrentUser) return {change.Root, change.Path};
+  return UserKeyAddress(registry, change.User, change.Path);
+}
+
 TUndoOutcome Act(TUndoOutcome decided, bool dryRun) {
   return decided == TUndoOutcome::Restored && dryRun ? TUndoOutcome::WouldRestore : decided;
 }
@@ -86,9 +101,10 @@ TUndoOutcome Act(TUndoOutcome decided, bool dryRun) {
 void UndoValue(IRegistry& registry, const TUndoStep& step, const TUndoRequest& request,
                TUndoItem& item) {
   const TJournalChange& target = step.Target;
+  const TUserKeyAddress where = AddressOf(registry, target);
   const uint32_t rights = RegAccess::QueryValue | RegAccess::SetValue | target.View;
   TRegKey key;
-  const uint32_t opened = OpenRegKey(registry, target.Root, target.Path, rights, key);
+  const uint32_t opened = OpenRegKey(registry, where.Root, where.Path, rights, key);
   if (opened != WinError::Success && opened != WinError::FileNotFound) {
     throw EOSError(item.Subject, "RegOpenKeyExW", opened);
   }
@@ -113,7 +129,7 @@ void UndoValue(IRegistry& registry, const TUndoStep& step, const TUndoRequest& r
     return;
   }
   if (!key) {
-    const uint32_t rc = CreateRegKey(registry, target.Root, target.Path, rights, key);
+    const uint32_t rc = CreateRegKey(registry, where.Root, where.Path, rights, key);
     if (rc != WinError::Success) throw EOSError(item.Subject, "RegCreateKeyExW", rc);
   }
   const uint32_t rc = key.Set(target.Name, target.Before->Type, target.Before->Data);
@@ -123,7 +139,8 @@ void UndoValue(IRegistry& registry, const TUndoStep& step, const TUndoRequest& r
 void UndoKey(IRegistry& registry, const TUndoStep& step, const TUndoRequest& request,
              TUndoItem& item) {
   const TJournalChange& target = step.Target;
-  const bool exists = RegKeyExists(registry, target.Root, target.Path, target.View);
+  const TUserKeyAddress where = AddressOf(registry, target);
+  const bool exists = RegKeyExists(registry, where.Root, where.Path, target.View);
   item.Now = exists ? "present" : "absent";
   item.Restore = "absent";
   if (!exists) {
@@ -134,7 +151,7 @@ void UndoKey(IRegistry& registry, const TUndoStep& step, const TUndoRequest& req
     item.Outcome = TUndoOutcome::WouldRestore;
     return;
   }
-  const uint32_t rc = registry.DeleteEmptyKey(target.Root, target.Path, target.View);
+  const uint32_t rc = registry.DeleteEmptyKey(where.Root, where.Path, target.View);
   if (rc == WinError::Success || rc == WinError::FileNotFound) {
     item.Outcome = rc == WinError::Success ? TUndoOutcome::Restored : TUndoOutcome::Already;
   } else if (rc == WinError::DirNotEmpty) {

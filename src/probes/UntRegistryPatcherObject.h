@@ -147,6 +147,10 @@ class TRegistryPatcher {
   bool IsOptional() const { return FData == 2; }
   void SetData(int32_t value) { FData = value; }
   bool CreateKey() const { return FCreateKey; }
+  // Listed as switched on while none of its values is there (a policy not configured, which a
+  // listing leaves absent); otherwise such a probe is not listed.
+  bool ListedWhenAbsent() const { return FListedWhenAbsent; }
+  void SetListedWhenAbsent(bool value) { FListedWhenAbsent = value; }
   const std::vector<std::unique_ptr<TRegistryPatch>>& Patchs() const { return FPatchs; }
 
   // Takes ownership; an empty pointer is ignored.
@@ -161,6 +165,7 @@ class TRegistryPatcher {
   std::wstring FDescription;
   std::vector<std::unique_ptr<TRegistryPatch>> FPatchs;
   bool FCreateKey;
+  bool FListedWhenAbsent = false;
   int32_t FData = -1;
 };
 

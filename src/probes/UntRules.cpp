@@ -254,6 +254,8 @@ void LoadRegistryRules(TRegistryPatcherList& list, IRegistry& registry, bool cre
     if (row.IsProbe) {
       list.push_back(
           std::make_unique<TRegistryPatcher>(_(row.Name), createKey && row.ListingWritesDefault));
+      // Where a listing would write the defaults, a policy it leaves absent is still shown.
+      list.back()->SetListedWhenAbsent(createKey && !row.ListingWritesDefault);
       if (row.Optional) list.back()->SetData(kOptionalData);
     } else {
       list.back()->Add(MakePatch(registry, row));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class EOSError;
 class TKySettings;
 
 // The ordinals are stored and compared: keep the order.
@@ -26,4 +27,7 @@ class IViewHost {
   virtual void Browse(TMainView AView) = 0;
   // The program's settings ("Stillmark" under the maker's per-user key).
   virtual TKySettings& KySettings() = 0;
+  // A setting could not be written: the window tells the user once, and offers no more changes
+  // of its settings.
+  virtual void SettingsNotSaved(const EOSError& AError) = 0;
 };

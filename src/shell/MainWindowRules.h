@@ -2,6 +2,7 @@
 // does, where the busy dialog and the action menu go, which way the wheel scrolls.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -71,4 +72,17 @@ inline std::vector<std::wstring> ProbeFailureLines(const TProbeFailures& AFailur
                                           : failure.Probe + L": " + reason);
   }
   return lines;
+}
+
+// What the user is told of an error nothing else caught: its own words (an EOSError names the
+// subject, the call and the code), or that it had none.
+inline std::wstring UncaughtErrorWords(const std::exception_ptr& AError) {
+  try {
+    if (AError) std::rethrow_exception(AError);
+  } catch (const std::exception& error) {
+    const std::wstring words = FromUtf8(error.what());
+    if (!words.empty()) return words;
+  } catch (...) {
+  }
+  return L"an error that gave no description";
 }

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/win32/Win32Platform.h"
+#include "shell/model/ProbeTree.h"
+#include "threads/Thread.h"
 #include "ui/Bitmap.h"
 #include "ui/GdiHandles.h"
 #include "ui/VirtualStringTree.h"
 #include "ui/WinControl.h"
-#include "ui/model/Thread.h"
-#include "workers/ProbeTree.h"
 
 namespace {}  // namespace
 

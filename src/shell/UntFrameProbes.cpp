@@ -3,8 +3,6 @@
 #include "kit/KyButton2.h"
 #include "kit/KyCommon.h"
 #include "kit/KyPanel2.h"
-#include "platform/ChangeJournal.h"
-#include "platform/Platform.h"
 #include "probes/ProbeHonour.h"
 #include "probes/Translation.h"
 #include "shell/Pictures.h"
@@ -12,10 +10,9 @@
 #include "shell/UntColors.h"
 #include "shell/UntCorvaneLib.h"
 #include "shell/UntVSTUtils.h"
+#include "shell/model/ProbeRows.h"
 #include "ui/ImageList.h"
 #include "ui/StdControls.h"
-#include "workers/GroupApplyThread.h"
-#include "workers/ProbeRows.h"
 #include "workers/UntEnumProbesThread.h"
 #include "workers/UntPatchUnpatchThread.h"
 
@@ -189,15 +186,15 @@ void TFrameProbes::CreateRootNodes() {
 
 bool TFrameProbes::Running() const {
   return IsRunning(FEnumProbes.get()) || IsRunning(FPatchUnpatch.get()) ||
-         IsRunning(FApplyGroup.get());
+         IsRunning(FApplyRun.get());
 }
 
 void TFrameProbes::RefreshProbes() {
-  // Never two listings at once, and never a group's apply over a cleared tree: both hold nodes
-  // from one step to the next.
-  TerminateAndWait(FApplyGroup.get());
+  // Never two listings at once, and never a check box's apply over a cleared tree: both hold
+  // rows from one step to the next. (Fix All's run calls this from its own last step.)
+  TerminateAndWait(FApplyRun.get());
   TerminateAndWait(FEnumProbes.get());
-  Release(FApplyGroup);
+  Release(FApplyRun);
   Release(FEnumProbes);
   VST().Clear();
   CreateRootNodes();
@@ -219,10 +216,10 @@ void TFrameProbes::OnHide() {
 void TFrameProbes::StopWorkers() {
   // The patch run first: its last step starts a listing.
   TerminateAndWait(FPatchUnpatch.get());
-  TerminateAndWait(FApplyGroup.get());
+  TerminateAndWait(FApplyRun.get());
   TerminateAndWait(FEnumProbes.get());
   Release(FPatchUnpatch);
-  Release(FApplyGroup);
+  Release(FApplyRun);
   Release(FEnumProbes);
 }
 
@@ -231,6 +228,54 @@ void TFrameProbes::FixCheckBoxes() {
 }
 
 void TFrameProbes::RepaintTree() { FTree.Invalidate(); }
+
+void TFrameProbes::BeginListing() { VST().BeginUpdate(); }
+
+TProbeRow TFrameProbes::AddProbe(const TListedProbe& AProbe) {
+  PVirtualNode root = FRegistryNode;
+  if (AProbe.Group == TProbeGroup::TaskScheduler) root = FTaskSchedulerNode;
+  if (AProbe.Group == TProbeGroup::Services) root = FServiceNode;
+  return AddListedProbe(VST(), root, AProbe);
+}
+
+void TFrameProbes::EndListing() {
+  FixCheckBoxes();
+  VST().FullExpand();
+  VST().EndUpdate();
+}
+
+void TFrameProbes::ClearProbes() {
+  // The roots go too: the next listing makes them again.
+  VST().Clear();
+  FRegistryNode = nullptr;
+  FTaskSchedulerNode = nullptr;
+  FServiceNode = nullptr;
+}
+
+void TFrameProbes::ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) {
+  SetRecordedState(VST(), NodeOfRow(ARow), AReading);
+  FTree.Invalidate();
+}
+
+void TFrameProbes::ApplyEnded() {
+  // Rows a stop left unapplied still wear the mark the click gave them.
+  TVirtualTreeModel& tree = VST();
+  for (PVirtualNode root : {FRegistryNode, FTaskSchedulerNode, FServiceNode}) {
+    for (PVirtualNode node = root ? tree.GetFirstChild(root) : nullptr; node;
+         node = tree.GetNextSibling(node)) {
+      ::ShowRecordedState(tree, node);
+    }
+  }
+  FixCheckBoxes();
+  FTree.Invalidate();
+}
+
+void TFrameProbes::StartApply(std::unique_ptr<TPatchUnpatch>& AThread, TApplyOrder AOrder) {
+  Release(AThread);
+  AThread = std::make_unique<TPatchUnpatch>(true, *this, std::move(AOrder));
+  AThread->SetPriority(tpHighest);
+  AThread->Start();
+}
 
 void TFrameProbes::UpdateLayout() {
   const int top = FPBottom.Height() / 2 - FBtnFix.Height() / 2;
@@ -246,12 +291,10 @@ void TFrameProbes::Resize() {
 }
 
 void TFrameProbes::StartPatchUnpatch(TPatchMode AMode) {
-  if (Running() || FApplying) return;
-  Release(FPatchUnpatch);
-  FPatchUnpatch = std::make_unique<TPatchUnpatch>(true, *this);
-  FPatchUnpatch->SetPriority(tpHighest);
-  FPatchUnpatch->SetMode(AMode);
-  FPatchUnpatch->Start();
+  if (Running()) return;
+  TApplyOrder order =
+      AllProbesOrder(VST(), {FRegistryNode, FTaskSchedulerNode, FServiceNode}, AMode);
+  StartApply(FPatchUnpatch, std::move(order));
 }
 
 void TFrameProbes::btnFixClick() { StartPatchUnpatch(pmPatch); }
@@ -259,7 +302,7 @@ void TFrameProbes::btnFixClick() { StartPatchUnpatch(pmPatch); }
 void TFrameProbes::btnRestoreClick() { StartPatchUnpatch(pmUnpatch); }
 
 void TFrameProbes::btnRefreshClick() {
-  if (Running() || FApplying) return;
+  if (Running()) return;
   RefreshProbes();
 }
 
@@ -290,7 +333,7 @@ void TFrameProbes::VSTGetText(PVirtualNode ANode, TColumnIndex AColumn, std::wst
 
 void TFrameProbes::VSTGetHint(PVirtualNode ANode, TColumnIndex, std::wstring& AText) {
   if (const PTreeData data = VST().GetNodeData<TTreeData>(ANode)) {
-    AText = WithHonourTip(ProbeRowTexts(*data).Hint, ProbeIdOf(data->Data));
+    AText = WithHonourTip(ProbeRowTexts(*data).Hint, data->Id);
   }
 }
 
@@ -334,55 +377,23 @@ void TFrameProbes::VSTHeaderDrawQueryElements(THeaderPaintElements& AElements) {
   AElements = hpeBackground;
 }
 
-void TFrameProbes::ShowRecordedState(PVirtualNode ANode) {
-  if (const PTreeData data = VST().GetNodeData<TTreeData>(ANode)) {
-    VST().WriteCheckState(ANode, data->Patched ? csUncheckedNormal : csCheckedNormal);
-  }
-}
-
 void TFrameProbes::VSTChecked(PVirtualNode ANode) {
   TVirtualTreeModel& tree = VST();
-  // A root's children are applied by the group run its own event starts, away from this thread.
+  // A root's children are applied by the run its own event starts.
   if (tree.Cascading()) return;
   const PTreeData data = tree.GetNodeData<TTreeData>(ANode);
   if (!data) return;
-  const bool wantPatched = tree.CheckState(ANode) != csCheckedNormal;
-  const TPatchMode mode = wantPatched ? pmPatch : pmUnpatch;
-  if (tree.GetNodeLevel(ANode) == 0) {
-    if (Running() || FApplying) {
-      // One run at a time: the marks the click gave the children go back.
-      for (PVirtualNode child = tree.GetFirstChild(ANode); child;
-           child = tree.GetNextSibling(child)) {
-        ShowRecordedState(child);
-      }
-      FixCheckBoxes();
-      return;
-    }
-    Release(FApplyGroup);
-    FApplyGroup = std::make_unique<TApplyGroup>(*this, ANode, mode, BusyAfter);
-    // Each child shows its new state once the system holds it, not before.
-    for (PVirtualNode child = tree.GetFirstChild(ANode); child;
-         child = tree.GetNextSibling(child)) {
-      ShowRecordedState(child);
-    }
-    return;
+  const TPatchMode mode = tree.CheckState(ANode) != csCheckedNormal ? pmPatch : pmUnpatch;
+  const bool root = tree.GetNodeLevel(ANode) == 0;
+  // Each row shows its new state once the system holds it, not before; and one run at a time.
+  for (PVirtualNode child = root ? tree.GetFirstChild(ANode) : nullptr; child;
+       child = tree.GetNextSibling(child)) {
+    ::ShowRecordedState(tree, child);
   }
-  if (std::holds_alternative<std::monostate>(data->Data)) return;
-  if (Running() || FApplying) {
-    ShowRecordedState(ANode);
-    return;
-  }
-  FApplying = true;
-  const TApplyOutcome outcome = [&] {
-    const TJournalRunScope run(CurrentPlatform().ChangeJournal(),
-                               ApplyRunCommand(mode, data->Column1));
-    return ApplyAndReadBack(data->Data, mode);
-  }();
-  if (outcome.Patched) data->Patched = *outcome.Patched;
-  // The node shows what the system holds now, whatever the click asked for.
-  ShowRecordedState(ANode);
-  FTree.Invalidate();
-  const std::wstring name = data->Column1;
-  if (!outcome.Error.empty()) FMainWindow.ShowProbeFailures({{name, outcome.Error}});
-  FApplying = false;
+  if (!root) ::ShowRecordedState(tree, ANode);
+  FixCheckBoxes();
+  if (Running()) return;
+  TApplyOrder order = CheckBoxOrder(tree, ANode, mode, BusyAfter);
+  if (order.Entries.empty()) return;
+  StartApply(FApplyRun, std::move(order));
 }

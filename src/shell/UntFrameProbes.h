@@ -1,17 +1,18 @@
 // The probes view: the tree of every probe under three roots (registry, task scheduler,
 // services), coloured by state, with a tri-state check box per node, and the "Refresh",
 // "Unfix All" and "Fix All" buttons below it. Showing the view lists the probes in a worker;
-// the fix buttons start the patch worker; a probe's check box applies that probe at once, and a
-// root's applies its whole group in a worker. One run at a time.
+// the fix buttons and the check boxes (a probe's, or a root's for its whole group) start the apply
+// worker with the probes to apply. One run at a time.
 #pragma once
 
 #include <chrono>
 #include <memory>
 
 #include "shell/MainViews.h"
+#include "shell/model/ProbeTree.h"
 #include "ui/Form.h"
 #include "ui/VirtualStringTree.h"
-#include "workers/ProbeTree.h"
+#include "workers/UntPatchUnpatchThread.h"
 #include "workers/WorkerHost.h"
 
 class TImageList;
@@ -19,8 +20,6 @@ class TShape;
 class TKyPanel2;
 class TKyButton2;
 class TEnumProbes;
-class TPatchUnpatch;
-class TApplyGroup;
 class TThread;
 
 class TFrameProbes : public TFrame, public IProbesView {
@@ -37,19 +36,28 @@ class TFrameProbes : public TFrame, public IProbesView {
   // are still whole: a run's last step reaches both.
   void StopWorkers();
 
+  // IProbesView: the listing's rows go into the tree under their roots.
   IMainWindow& MainWindow() override { return FMainWindow; }
-  TVirtualTreeModel& VST() override;
-  PVirtualNode RegistryNode() const override { return FRegistryNode; }
-  PVirtualNode TaskSchedulerNode() const override { return FTaskSchedulerNode; }
-  PVirtualNode ServicesNode() const override { return FServiceNode; }
-  void FixCheckBoxes() override;
-  // A run under way (an enumeration or a group's apply) is stopped and waited for first.
+  void BeginListing() override;
+  TProbeRow AddProbe(const TListedProbe& AProbe) override;
+  void ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) override;
+  void EndListing() override;
+  void ClearProbes() override;
+  void ApplyEnded() override;
+  // A run under way (an enumeration or a check box's apply) is stopped and waited for first.
   void RefreshProbes() override;
   void RepaintTree() override;
 
+  TVirtualTreeModel& VST();
+  PVirtualNode RegistryNode() const { return FRegistryNode; }
+  PVirtualNode TaskSchedulerNode() const { return FTaskSchedulerNode; }
+  PVirtualNode ServicesNode() const { return FServiceNode; }
+  // Sets the roots' check states from their children without raising the check event.
+  void FixCheckBoxes();
+
   // A worker of this view still runs: the buttons and the check boxes wait for it.
   bool Running() const;
-  // How long a root's apply may take before the busy state shows.
+  // How long a check box's apply may take before the busy state shows.
   std::chrono::milliseconds BusyAfter{300};
 
   TVirtualStringTree& Tree() { return FTree; }
@@ -69,6 +77,7 @@ class TFrameProbes : public TFrame, public IProbesView {
   void CreateRootNodes();
   void UpdateLayout();
   void StartPatchUnpatch(TPatchMode AMode);
+  void StartApply(std::unique_ptr<TPatchUnpatch>& AThread, TApplyOrder AOrder);
   // Frees a thread that has ended; the busy dialog forgets it first.
   template <typename T>
   void Release(std::unique_ptr<T>& AThread);
@@ -88,8 +97,6 @@ class TFrameProbes : public TFrame, public IProbesView {
   void VSTFocusChanged();
   void VSTHeaderDrawQueryElements(THeaderPaintElements& AElements);
   void VSTChecked(PVirtualNode ANode);
-  // Puts a node's check mark back to the state its record holds.
-  void ShowRecordedState(PVirtualNode ANode);
 
   IMainWindow& FMainWindow;
   TKyPanel2& FPBottom;
@@ -100,11 +107,10 @@ class TFrameProbes : public TFrame, public IProbesView {
   TVirtualStringTree& FTree;
   // Owned here and freed only once ended (a later wait may still name them).
   std::unique_ptr<TEnumProbes> FEnumProbes;
+  // Fix All and Unfix All; the run of a check box, a root's or a probe's.
   std::unique_ptr<TPatchUnpatch> FPatchUnpatch;
-  std::unique_ptr<TApplyGroup> FApplyGroup;
+  std::unique_ptr<TPatchUnpatch> FApplyRun;
   PVirtualNode FRegistryNode = nullptr;
   PVirtualNode FTaskSchedulerNode = nullptr;
   PVirtualNode FServiceNode = nullptr;
-  // A single probe is being applied on the GUI thread (a failure's message box may pump).
-  bool FApplying = false;
 };

@@ -162,13 +162,16 @@ void TFrameWin10::cWin10Change() {
   if (FRevertingCheck) return;
   try {
     FHost.KySettings().Write(L"Windows10Nag", cWin10.Checked());
-  } catch (const EOSError&) {
+  } catch (const EOSError& error) {
     // The box shows what will happen at the next start: a refused write leaves the old state.
     FRevertingCheck = true;
     cWin10.SetChecked(!cWin10.Checked());
     FRevertingCheck = false;
+    FHost.SettingsNotSaved(error);
   }
 }
+
+void TFrameWin10::DisableSettingChange() { cWin10.SetEnabled(false); }
 
 void TFrameWin10::UpdateLayout() {
   ViewLayout::TWin10Sizes sizes;

@@ -28,6 +28,8 @@ class TFrameWin10 : public TFrame {
   void UpdateLayout();
   void btnContinueClick();
   void cWin10Change();
+  // The settings cannot be saved: the check box stays as it is.
+  void DisableSettingChange();
 
   TLinkOpener OpenLink = ShellLinkOpener();
   // The system's answer; tests stand in for an older system.

@@ -106,6 +106,15 @@ void TFrmLoading::UpdateLayout() {
   btnClose.SetBounds(ClientWidth() - btnClose.Width() - 4, 4, btnClose.Width(), btnClose.Height());
 }
 
+void TFrmLoading::WndProc(TMessage& message) {
+  if (message.Msg == WM_CLOSE) {
+    btnCloseClick();
+    message.Result = 0;
+    return;
+  }
+  TForm::WndProc(message);
+}
+
 void TFrmLoading::btnCloseClick() {
   if (!FThread) return;
   TerminateAndWait(FThread);

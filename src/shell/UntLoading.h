@@ -20,6 +20,8 @@ class TFrmLoading : public TForm, public IBusyDialog {
 
   void UpdateLayout();
   // Stops the registered worker and waits for it; the worker's last step hides the dialog.
+  // Closing the dialog otherwise (Alt+F4, a close message) does the same: the dialog never goes
+  // while its run goes on, and one that cannot be stopped keeps it.
   void btnCloseClick();
 
   TKyPanel& pBottom;
@@ -27,6 +29,9 @@ class TFrmLoading : public TForm, public IBusyDialog {
   TKyGauge& MarqueeGauge;
   TKyButton2& btnClose;
   TKyShadow KyShadow;
+
+ protected:
+  void WndProc(TMessage& message) override;
 
  private:
   void FormShow();

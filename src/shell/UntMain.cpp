@@ -28,8 +28,8 @@ using Translation::_;
 
 namespace {
 
-// Posted at the first show: the journal's notice waits until the window is on the screen.
-constexpr UINT WM_SHOW_JOURNAL_NOTICE = WM_APP + 20;
+// Posted at the first show: the notices wait until the window is on the screen.
+constexpr UINT WM_SHOW_START_NOTICES = WM_APP + 20;
 
 std::wstring ProgramFileName() {
   std::wstring path(MAX_PATH, L'\0');
@@ -60,6 +60,9 @@ TFrmMain::TFrmMain()
   OnHide = [this] { FormHide(); };
   OnClose = [this](TCloseAction& action) { FormClose(action); };
   OnMouseWheel = [this](TShiftState, int delta, TPoint, bool&) { FormMouseWheel(delta); };
+  Application().OnException = [this](const std::exception_ptr& error) {
+    ReportUncaughtError(error);
+  };
 }
 
 void TFrmMain::DesignControls() {
@@ -222,6 +225,7 @@ void TFrmMain::DesignMenu() {
 }
 
 TFrmMain::~TFrmMain() {
+  Application().OnException = nullptr;
   // The views go only after every worker that may still reach them has ended.
   StopWorkers();
   FRestorePoint.reset();
@@ -304,9 +308,7 @@ void TFrmMain::FormShow() {
     HighContrastColors1->Checked = FKySettings.Read(L"HIGH_CONTRAST", false);
     KyShadow.SetEnabled(true);
     FFirstShow = false;
-    if (!FRecording || !FJournalNotices.empty()) {
-      PostMessageW(Handle(), WM_SHOW_JOURNAL_NOTICE, 0, 0);
-    }
+    PostMessageW(Handle(), WM_SHOW_START_NOTICES, 0, 0);
   }
   KyShadow.SetActive(true);
 }
@@ -332,8 +334,8 @@ void TFrmMain::WndProc(TMessage& message) {
       if (message.WParam) StopWorkers();
       message.Result = 0;
       return;
-    case WM_SHOW_JOURNAL_NOTICE:
-      ShowJournalNotice();
+    case WM_SHOW_START_NOTICES:
+      ShowStartNotices();
       message.Result = 0;
       return;
     default:
@@ -347,6 +349,26 @@ void TFrmMain::SetChangeJournal(bool ARecording, std::string AProblem,
   FJournalProblem = std::move(AProblem);
   FJournalNotices = std::move(ANotices);
   UndoLastChanges1->Enabled = ARecording;
+}
+
+void TFrmMain::ShowStartNotices() {
+  ShowJournalNotice();
+  // Stored settings are read whatever happens; changing them is what a refusing key stops.
+  if (const std::optional<EOSError> refusal = FKySettings.SaveRefusal()) SettingsNotSaved(*refusal);
+}
+
+void TFrmMain::SettingsNotSaved(const EOSError& AError) {
+  // What could be changed would not be kept: the items stay as the settings are.
+  HighContrastColors1->Enabled = false;
+  FFrameWindows10->DisableSettingChange();
+  if (FSettingsNotSavedTold || FStopping) return;
+  FSettingsNotSavedTold = true;
+  KyMessageBox.Warning(
+      _(L"Settings cannot be saved"),
+      _(L"Stillmark cannot save its settings, so \"High Contrast Colors\" and \"Do not display "
+        L"this page again.\" keep the state they have now. The reason: ") +
+          FromUtf8(AError.what()),
+      this);
 }
 
 void TFrmMain::ShowJournalNotice() {
@@ -374,6 +396,21 @@ void TFrmMain::ShowJournalNotice() {
 
 void TFrmMain::StopWorkers() {
   FStopping = true;
+  StopRuns();
+}
+
+void TFrmMain::ReportUncaughtError(const std::exception_ptr& AError) {
+  // As closing would: nothing goes on from a state the error may have left half made.
+  StopRuns();
+  if (FStopping) return;
+  KyMessageBox.Error(_(L"Something went wrong"),
+                     _(L"An action failed, and anything that was running has been stopped. "
+                       L"Stillmark goes on. The error: ") +
+                         UncaughtErrorWords(AError),
+                     this);
+}
+
+void TFrmMain::StopRuns() {
   if (FLoading) TerminateAndWait(FLoading->Thread());
   // Every run of the view, not only its listing: a Fix All that outlived the window would reach
   // a view already gone in its last step.
@@ -444,6 +481,12 @@ void TFrmMain::ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) {
   }
 }
 
+bool TFrmMain::ConfirmUndo(const TUndoPreview& APreview) {
+  if (FStopping) return false;
+  FUndoRunWords = UndoRunWords(APreview.Contents, APreview.Result.RunId);
+  return ShowUndoBox(UndoQuestion(APreview.Result, FUndoRunWords));
+}
+
 void TFrmMain::ShowUndoOutcome(const TUndoResult& AResult) {
   if (FStopping) return;
   // The tree never shows a state the machine no longer has: empty while the outcome is read,
@@ -504,18 +547,23 @@ void TFrmMain::CreateRestorePoint1Click() {
 void TFrmMain::UndoLastChanges1Click() {
   // A group's apply may still run before its busy state shows: one run at a time.
   if (!FRecording || Marquee() || (FFrameProbes && FFrameProbes->Running())) return;
-  // The window is disabled while an undo runs, so the previous one has ended.
+  // The window is disabled while an undo runs and its question is modal, so the previous one is
+  // past its last step: the wait ends at once.
   FUndo.reset();
-  const TUndoPreview preview = PreviewUndoLast();
-  FUndoRunWords = UndoRunWords(preview.Contents, preview.Result.RunId);
-  if (!ShowUndoBox(UndoQuestion(preview.Result, FUndoRunWords))) return;
-  FUndo = std::make_unique<TUndoChanges>(true, *this, *preview.Result.RunId);
+  FUndo = std::make_unique<TUndoChanges>(true, *this);
   FUndo->SetPriority(tpHighest);
   FUndo->Start();
 }
 
 void TFrmMain::HighContrastColors1Click() {
-  FKySettings.Write(L"HIGH_CONTRAST", HighContrastColors1->Checked);
+  try {
+    FKySettings.Write(L"HIGH_CONTRAST", HighContrastColors1->Checked);
+  } catch (const EOSError& error) {
+    // Not kept, so a reload would change nothing: the mark shows what the next start uses.
+    HighContrastColors1->Checked = !HighContrastColors1->Checked;
+    SettingsNotSaved(error);
+    return;
+  }
   if (!KyMessageBox.Question(_(L"Reload Program"),
                              _(L"To apply changes, you must reload the program. Reload now?"),
                              this)) {

@@ -3,6 +3,7 @@
 // action menu with its commands.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   void Browse(TMainView AView) override;
   TMainView MainView() const { return FMainView; }
   TKySettings& KySettings() override { return FKySettings; }
+  void SettingsNotSaved(const EOSError& AError) override;
 
   bool Marquee() const override;
   void SetMarquee(bool AValue) override;
@@ -54,12 +56,16 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   IBusyDialog& BusyDialog() override;
   void ShowProbeFailures(const TProbeFailures& AFailures) override;
   void ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) override;
+  bool ConfirmUndo(const TUndoPreview& APreview) override;
   void ShowUndoOutcome(const TUndoResult& AResult) override;
 
   // Stops every running worker and waits for it, serving its steps meanwhile; from now on the
   // outcomes of runs are no longer shown. The window calls it when it closes and when the
   // Windows session ends; the program calls it again before the windows are freed.
   void StopWorkers();
+  // The boundary's report of an error nothing else caught: the run in progress is stopped as
+  // closing the window would stop it, and the user is told in an error box.
+  void ReportUncaughtError(const std::exception_ptr& AError);
 
   // Designed controls.
   TKyBitmapPanel& pOverlayWrapper;
@@ -102,7 +108,11 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   void FormHide();
   void FormClose(TCloseAction& AAction);
   void FormMouseWheel(int AWheelDelta);
+  // What the user is told once the window is on the screen: the journal and the settings.
+  void ShowStartNotices();
   void ShowJournalNotice();
+  // Stops the runs without ending the showing of their outcomes.
+  void StopRuns();
   // True when the user answered a question box with yes.
   bool ShowUndoBox(const TUndoBox& ABox);
 
@@ -126,4 +136,6 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   std::vector<std::string> FJournalNotices;
   TFrmLoading* FLoading = nullptr;
   bool FStopping = false;
+  // Said once: the settings cannot be saved.
+  bool FSettingsNotSavedTold = false;
 };

@@ -1,12 +1,13 @@
 #include "ui/Application.h"
 
+#include "threads/SyncQueue.h"
+#include "threads/Thread.h"
 #include "ui/GdiPlus.h"
-#include "ui/model/SyncQueue.h"
-#include "ui/model/Thread.h"
 
 namespace {
 
 constexpr UINT WM_RUN_STEPS = WM_APP + 1;
+constexpr UINT WM_REPORT_EXCEPTION = WM_APP + 2;
 constexpr wchar_t AppClassName[] = L"StillmarkApplication";
 
 void ApplyPriority(TThreadPriority priority) {
@@ -56,23 +57,52 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   auto* self = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  switch (msg) {
-    case WM_RUN_STEPS:
-      MainSyncQueue().Drain();
-      return 0;
-    case WM_FONTCHANGE:
-      if (self && self->OnFontChange) self->OnFontChange();
-      return 0;
-    case WM_ACTIVATEAPP:
-      if (self) self->Activated(wParam != FALSE);
-      return 0;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      break;
-    default:
-      break;
+  try {
+    switch (msg) {
+      case WM_RUN_STEPS:
+        MainSyncQueue().Drain();
+        return 0;
+      case WM_REPORT_EXCEPTION:
+        if (self) self->ReportException();
+        return 0;
+      case WM_FONTCHANGE:
+        if (self && self->OnFontChange) self->OnFontChange();
+        return 0;
+      case WM_ACTIVATEAPP:
+        if (self) self->Activated(wParam != FALSE);
+        return 0;
+      case WM_NCDESTROY:
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        break;
+      default:
+        break;
+    }
+  } catch (...) {
+    Application().HandleException(std::current_exception());
+    return 0;
   }
   return DefWindowProcW(window, msg, wParam, lParam);
+}
+
+void TApplication::HandleException(std::exception_ptr error) noexcept {
+  if (FReporting || FPendingError || !FHandle) return;
+  FPendingError = std::move(error);
+  // Told from the loop, once the procedure that raised it has returned: a box shown from inside
+  // a paint or a mouse message would meet the same message again.
+  PostMessageW(FHandle.Get(), WM_REPORT_EXCEPTION, 0, 0);
+}
+
+void TApplication::ReportException() {
+  const std::exception_ptr error = std::move(FPendingError);
+  FPendingError = nullptr;
+  if (!error || !OnException) return;
+  FReporting = true;
+  try {
+    OnException(error);
+  } catch (...) {
+    // The report itself failed: nothing is left that could tell it.
+  }
+  FReporting = false;
 }
 
 void TApplication::Activated(bool active) {
@@ -101,11 +131,15 @@ bool TApplication::ProcessMessage(MSG& message) {
     FTerminated = true;
     return true;
   }
-  bool handled = false;
-  if (OnMessage) OnMessage(message, handled);
-  if (!handled) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+  try {
+    bool handled = false;
+    if (OnMessage) OnMessage(message, handled);
+    if (!handled) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  } catch (...) {
+    HandleException(std::current_exception());
   }
   return true;
 }

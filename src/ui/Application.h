@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -56,6 +57,13 @@ class TApplication {
   std::function<void()> OnDeactivate;
   // After WM_FONTCHANGE reached the application window.
   std::function<void()> OnFontChange;
+  // The one boundary for errors no handler caught: a window procedure, a timer or the message
+  // loop that raised one answers its message as handled and goes on, and this is called with
+  // the error from the message loop, on a clean stack. Errors raised while it runs, or before it
+  // was called for an earlier one, are dropped: one report at a time.
+  std::function<void(const std::exception_ptr&)> OnException;
+  // Called by the boundary's catch blocks.
+  void HandleException(std::exception_ptr error) noexcept;
 
   // Called by forms.
   void Activated(bool active);
@@ -64,6 +72,7 @@ class TApplication {
  private:
   static LRESULT CALLBACK AppWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   bool ProcessMessage(MSG& message);
+  void ReportException();
 
   TWindowHandle FHandle;
   TWindowHandle FSyncWindow;
@@ -71,6 +80,8 @@ class TApplication {
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
   bool FActive = false;
+  std::exception_ptr FPendingError;
+  bool FReporting = false;
 };
 
 // The application of this process.

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "ui/Application.h"
+
 namespace {
 
 // Timers of the GUI thread by their system id.
@@ -46,6 +48,10 @@ void CALLBACK TTimer::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
   if (it != Timers().end() && it->second->OnTimer) {
     // The handler may stop or free the timer; keep what it runs alive for the call.
     auto handler = it->second->OnTimer;
-    handler();
+    try {
+      handler();
+    } catch (...) {
+      Application().HandleException(std::current_exception());
+    }
   }
 }

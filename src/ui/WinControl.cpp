@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/Application.h"
 #include "ui/model/AlignLayout.h"
 
 namespace {
@@ -131,9 +132,16 @@ LRESULT CALLBACK TWinControl::StaticWndProc(HWND window, UINT msg, WPARAM wParam
   }
   if (!self) return DefWindowProcW(window, msg, wParam, lParam);
   TMessage message{msg, wParam, lParam, 0};
-  // A handler may install or remove a hook; the procedure running now stays alive.
-  TWndMethod procedure = self->WindowProc;
-  procedure(message);
+  try {
+    // A handler may install or remove a hook; the procedure running now stays alive.
+    TWndMethod procedure = self->WindowProc;
+    procedure(message);
+  } catch (...) {
+    // Unwinding through the system's frames would leave the window dead: the message counts
+    // as handled and the application tells the error.
+    Application().HandleException(std::current_exception());
+    message.Result = 0;
+  }
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     self->FHandle = nullptr;

@@ -8,9 +8,8 @@
 #include "probes/ChangeUndo.h"
 #include "probes/UntRules.h"
 
-TUndoChanges::TUndoChanges(bool ASuspended, IMainWindow& AMainWindow, uint64_t ARun,
-                           TSyncQueue& AQueue)
-    : TThread(AQueue), FMainWindow(AMainWindow), FRun(ARun) {
+TUndoChanges::TUndoChanges(bool ASuspended, IMainWindow& AMainWindow, TSyncQueue& AQueue)
+    : TThread(AQueue), FMainWindow(AMainWindow) {
   if (!ASuspended) Start();
 }
 
@@ -24,6 +23,14 @@ void TUndoChanges::Execute() {
   try {
     // Not registered with the busy dialog: this run has no close button.
     Synchronize([this] { FMainWindow.SetMarquee(true); });
+    const TUndoPreview preview = PreviewUndoLast();
+    bool agreed = false;
+    Synchronize([&] {
+      FMainWindow.SetMarquee(false);
+      agreed = FMainWindow.ConfirmUndo(preview);
+    });
+    if (!agreed || !preview.Result.RunId) return;
+    Synchronize([this] { FMainWindow.SetMarquee(true); });
     IPlatform& platform = CurrentPlatform();
     TChangeJournal* journal = platform.ChangeJournal();
     if (!journal) throw EJournalError("no change journal is kept");
@@ -31,7 +38,8 @@ void TUndoChanges::Execute() {
     const TJournalRunScope run(journal, kRunCommand);
     TUndoRequest request;
     request.Scope = TUndoScope::Run;
-    request.RunId = FRun;
+    // The run the dry run showed, so that what is undone is what the user agreed to.
+    request.RunId = *preview.Result.RunId;
     result = RunUndo(platform, InstalledUndoCatalogue(), journal->ReadAll(), request);
   } catch (const std::exception& error) {
     result.Error = error.what();

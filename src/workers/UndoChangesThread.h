@@ -1,22 +1,22 @@
-// The worker behind "Undo Last Changes", once the user has agreed: puts back the state before
-// one journal run in the busy state, as a journal run of its own, then hands the main window the
-// outcome. It has no close button: an undo stopped halfway would leave a mixed state to explain.
+// The worker behind "Undo Last Changes": finds what undoing the last journal run would put back
+// (a dry run, in the busy state), asks the user in a step on the GUI thread, and when agreed puts
+// back the state before that run in the busy state, as a journal run of its own, then hands the
+// main window the outcome. It has no close button: an undo stopped halfway would leave a mixed
+// state to explain.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/ChangeJournal.h"
 #include "probes/ChangeUndo.h"
-#include "ui/model/Thread.h"
+#include "threads/Thread.h"
 #include "workers/WorkerHost.h"
 
 class TUndoChanges final : public TThread {
  public:
-  // ARun: the run the dry run showed, so that what is undone is what the user agreed to. Starts
-  // at once unless ASuspended; AQueue is the GUI thread's. The platform (with its journal) and the
-  // catalogue are the installed ones.
-  TUndoChanges(bool ASuspended, IMainWindow& AMainWindow, uint64_t ARun,
-               TSyncQueue& AQueue = MainSyncQueue());
+  // Starts at once unless ASuspended; AQueue is the GUI thread's. The platform (with its journal)
+  // and the catalogue are the installed ones.
+  TUndoChanges(bool ASuspended, IMainWindow& AMainWindow, TSyncQueue& AQueue = MainSyncQueue());
   ~TUndoChanges() override;
 
   // The journal's name for the undo run.
@@ -27,7 +27,6 @@ class TUndoChanges final : public TThread {
 
  private:
   IMainWindow& FMainWindow;
-  uint64_t FRun;
 };
 
 // The installed catalogue as the bounds of what undo may touch.

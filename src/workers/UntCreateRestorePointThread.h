@@ -2,7 +2,7 @@
 // restore point on this thread, then hands the main window the outcome.
 #pragma once
 
-#include "ui/model/Thread.h"
+#include "threads/Thread.h"
 #include "workers/WorkerHost.h"
 
 class TCreateRestorePoint final : public TThread {

@@ -2,6 +2,8 @@
 
 #include "platform/ChangeJournal.h"
 #include "platform/Platform.h"
+#include "probes/ProbeIds.h"
+#include "probes/ProbeState.h"
 #include "probes/Translation.h"
 #include "probes/UntRules.h"
 
@@ -21,9 +23,9 @@ void TEnumProbes::Execute() {
     // Reading may create the probes' keys and values: the listing is a journal run of its own.
     const TJournalRunScope run(CurrentPlatform().ChangeJournal(), "List");
     Synchronize([this] {
-      FVST = &BeginBusyRun(FParent, this);
-      FVST->BeginUpdate();
-      FUpdating = true;
+      BeginBusyRun(FParent, this);
+      FParent.BeginListing();
+      FListing = true;
     });
     // Made on this thread and left here: a scheduler session holds this thread's apartment.
     TProbeConnections connections;
@@ -31,89 +33,79 @@ void TEnumProbes::Execute() {
     EnumTaskScheduler(connections);
     EnumServices(connections);
   } catch (const std::exception& error) {
-    // The view or the tree refused a step: what was listed so far stays.
-    Failed(L"", error);
+    // The view refused a step: what was listed so far stays.
+    Failed(L"", error.what());
   }
   Synchronize([this] {
-    if (FVST) {
-      FParent.FixCheckBoxes();
-      FVST->FullExpand();
-      if (FUpdating) FVST->EndUpdate();
-    }
+    if (FListing) FParent.EndListing();
     FParent.MainWindow().SetMarquee(false);
     FParent.RepaintTree();
   });
-  if (Terminated()) {
-    Synchronize([this] {
-      if (FVST) FVST->Clear();
-    });
+  if (Terminated() && FListing) {
+    Synchronize([this] { FParent.ClearProbes(); });
   }
   if (!FFailures.empty()) {
     Synchronize([this] { FParent.MainWindow().ShowProbeFailures(FFailures); });
   }
 }
 
-void TEnumProbes::Failed(std::wstring AProbe, const std::exception& AError) {
-  FFailures.push_back({std::move(AProbe), AError.what()});
+void TEnumProbes::Failed(std::wstring AProbe, std::string AReason) {
+  FFailures.push_back({std::move(AProbe), std::move(AReason)});
 }
 
-PVirtualNode TEnumProbes::AddProbeNode(PVirtualNode AParent, const std::wstring& AName,
-                                       const std::wstring& ADescription, TProbeRef AProbe) {
-  PVirtualNode node = nullptr;
-  Synchronize([&] {
-    node = FVST->AddChild(AParent);
-    if (PTreeData data = FVST->GetNodeData<TTreeData>(node)) {
-      data->Column1 = AName;
-      data->Column2 = ADescription;
-      data->Data = AProbe;
-    }
-  });
-  return node;
+TProbeRow TEnumProbes::AddProbe(TListedProbe AProbe) {
+  TProbeRow row = nullptr;
+  Synchronize([&] { row = FParent.AddProbe(AProbe); });
+  return row;
 }
 
-void TEnumProbes::MarkNode(PVirtualNode ANode, std::optional<bool> APatched) {
-  if (!APatched) return;
-  Synchronize([&] {
-    if (PTreeData data = FVST->GetNodeData<TTreeData>(ANode)) data->Patched = *APatched;
-    // Written directly: the check event would apply the probe.
-    FVST->WriteCheckState(ANode, *APatched ? csUncheckedNormal : csCheckedNormal);
-  });
+void TEnumProbes::ShowState(TProbeRow ARow, const TProbeReading& AReading) {
+  // Not installed after all: the row keeps the mark it was made with.
+  if (AReading.State == TProbeState::NotPresent) return;
+  Synchronize([&] { FParent.ShowProbeState(ARow, AReading); });
 }
 
 void TEnumProbes::EnumRegistryProbes() {
-  PVirtualNode parent = nullptr;
-  Synchronize([&] { parent = FParent.RegistryNode(); });
   if (!RegistryPatcherList) return;
+  const auto names = RegistryRuleNames();
   const size_t count = RegistryPatcherList->size();
   for (size_t i = 0; i < count; ++i) {
     if (Terminated()) return;
     TRegistryPatcher* probe = (*RegistryPatcherList)[i].get();
     if (!probe) continue;
-    TPatchStatus status = psUnknown;
-    try {
-      status = probe->Status();
-    } catch (const std::exception& error) {
-      Failed(probe->Name(), error);
-      continue;
-    }
-    if (status == psUnknown) continue;
-    Synchronize([&] {
-      PVirtualNode node = FVST->AddChild(parent);
-      if (PTreeData data = FVST->GetNodeData<TTreeData>(node)) {
-        data->Column1 = probe->Name();
-        data->Column2 = probe->Description();
-        data->Data = probe;
-        data->Optionnal = probe->IsOptional();
-        data->Patched = status == psPatched;
+    // The program's read creates what is missing on Windows 10; what it shows is read back by the
+    // rule the command line uses, with read rights only, so a key that refuses writing is shown
+    // as it is rather than left out.
+    std::string createError;
+    if (probe->CreateKey()) {
+      try {
+        (void)probe->Status();
+      } catch (const std::exception& error) {
+        createError = error.what();
       }
-      FVST->WriteCheckState(node, status == psPatched ? csUncheckedNormal : csCheckedNormal);
-    });
+    }
+    TProbeReading reading = ReadRegistryProbe(*probe);
+    if (reading.State == TProbeState::NotPresent) {
+      if (!createError.empty()) {
+        reading.State = TProbeState::Error;
+        reading.Error = createError;
+      } else if (probe->ListedWhenAbsent()) {
+        // A policy not configured is at Windows' default: switched on.
+        reading.State = TProbeState::Unpatched;
+      } else {
+        continue;
+      }
+    }
+    // The English name keeps the identifier whatever language the tree shows.
+    const std::string id = i < names.size() ? RegistryProbeId(names[i]) : std::string();
+    const TProbeRow row = AddProbe({TProbeGroup::Registry, probe->Name(), probe->Description(),
+                                    probe, id, probe->IsOptional()});
+    ShowState(row, reading);
+    if (reading.State == TProbeState::Error) Failed(probe->Name(), reading.Error);
   }
 }
 
 void TEnumProbes::EnumTaskScheduler(TProbeConnections& AConnections) {
-  PVirtualNode parent = nullptr;
-  Synchronize([&] { parent = FParent.TaskSchedulerNode(); });
   if (!TaskSchedulerPatcherList) return;
   const size_t count = TaskSchedulerPatcherList->size();
   for (size_t i = 0; i < count; ++i) {
@@ -125,29 +117,23 @@ void TEnumProbes::EnumTaskScheduler(TProbeConnections& AConnections) {
       session = &AConnections.Scheduler(folder->Scheduler());
       folder->RenderItems(*session);
     } catch (const std::exception& error) {
-      Failed(folder->Path(), error);
+      Failed(folder->Path(), error.what());
       continue;
     }
     for (const auto& entry : folder->Items()) {
       if (Terminated()) return;
       TTaskSchedulerItem* item = entry.get();
       if (!item) continue;
-      const PVirtualNode node = AddProbeNode(parent, item->Name(), item->Description(), item);
-      std::optional<bool> patched;
-      try {
-        const TTaskSchedulerStatus status = item->Status(*session);
-        if (status != tssUnknown) patched = status == tssDisabled;
-      } catch (const std::exception& error) {
-        Failed(item->Name(), error);
-      }
-      MarkNode(node, patched);
+      const TProbeRow row = AddProbe({TProbeGroup::TaskScheduler, item->Name(), item->Description(),
+                                      item, TaskProbeId(folder->Path(), item->Name()), false});
+      const TProbeReading reading = ReadProbe(TargetOf(item), AConnections);
+      if (reading.State == TProbeState::Error) Failed(item->Name(), reading.Error);
+      ShowState(row, reading);
     }
   }
 }
 
 void TEnumProbes::EnumServices(TProbeConnections& AConnections) {
-  PVirtualNode parent = nullptr;
-  Synchronize([&] { parent = FParent.ServicesNode(); });
   // The service list is read as a whole, like a folder: a stop asked for before it skips it.
   if (!ServicesPatcher || Terminated()) return;
   IServiceManager* manager = nullptr;
@@ -155,21 +141,17 @@ void TEnumProbes::EnumServices(TProbeConnections& AConnections) {
     manager = &AConnections.ServiceManager(ServicesPatcher->Services());
     ServicesPatcher->RenderItems(*manager);
   } catch (const std::exception& error) {
-    Failed(Translation::_(L"Microsoft Services"), error);
+    Failed(Translation::_(L"Microsoft Services"), error.what());
     return;
   }
   for (const auto& entry : ServicesPatcher->Items()) {
     if (Terminated()) return;
     TServicesItem* item = entry.get();
     if (!item) continue;
-    const PVirtualNode node = AddProbeNode(parent, item->ServiceName(), item->Description(), item);
-    std::optional<bool> patched;
-    try {
-      const TServiceStatus status = item->Status(*manager);
-      if (status != ssUnknown) patched = status == ssDisabled;
-    } catch (const std::exception& error) {
-      Failed(item->ServiceName(), error);
-    }
-    MarkNode(node, patched);
+    const TProbeRow row = AddProbe({TProbeGroup::Services, item->ServiceName(), item->Description(),
+                                    item, ServiceProbeId(item->ServiceName()), false});
+    const TProbeReading reading = ReadProbe(TargetOf(item), AConnections);
+    if (reading.State == TProbeState::Error) Failed(item->ServiceName(), reading.Error);
+    ShowState(row, reading);
   }
 }

@@ -1,16 +1,14 @@
-// The worker that lists every probe of the catalogue into the probes view's tree: states are
-// read on this thread, nodes are added in steps run on the GUI thread. A probe, folder or service
-// list that cannot be read is left out and reported at the end; the others are still listed.
+// The worker that lists every probe of the catalogue into the probes view: states are read on
+// this thread and handed to the view, probe by probe, in steps run on the GUI thread. A probe that
+// cannot be read is listed and marked so; a folder or service list that cannot be read is left
+// out. Both are reported at the end; the others are still listed.
 #pragma once
 
-#include <exception>
-#include <optional>
 #include <string>
 
 #include "probes/ProbeConnections.h"
-#include "probes/UntTypes.h"
-#include "ui/model/Thread.h"
-#include "workers/ProbeTree.h"
+#include "probes/ProbeState.h"
+#include "threads/Thread.h"
 #include "workers/WorkerHost.h"
 
 class TEnumProbes final : public TThread {
@@ -28,17 +26,15 @@ class TEnumProbes final : public TThread {
   // the whole enumeration.
   void EnumTaskScheduler(TProbeConnections& AConnections);
   void EnumServices(TProbeConnections& AConnections);
-  // Synchronized: a node at the end of the parent's children, holding the probe.
-  PVirtualNode AddProbeNode(PVirtualNode AParent, const std::wstring& AName,
-                            const std::wstring& ADescription, TProbeRef AProbe);
-  // Synchronized: the state read, unless it is unknown.
-  void MarkNode(PVirtualNode ANode, std::optional<bool> APatched);
-  void Failed(std::wstring AProbe, const std::exception& AError);
+  // Synchronized: a row at the end of its group.
+  TProbeRow AddProbe(TListedProbe AProbe);
+  // Synchronized: the state read, unless the probe is not installed after all.
+  void ShowState(TProbeRow ARow, const TProbeReading& AReading);
+  void Failed(std::wstring AProbe, std::string AReason);
 
   IProbesView& FParent;
-  // Taken in the first step; touched only in steps on the GUI thread.
-  TVirtualTreeModel* FVST = nullptr;
-  bool FUpdating = false;
+  // The view has begun the listing: its end must be told.
+  bool FListing = false;
   // Filled on this thread, handed over in the last step.
   TProbeFailures FFailures;
 };

@@ -1,38 +1,59 @@
-// The worker behind "Fix All" and "Unfix All": walks every probe node of the tree, applies the
-// probe on this thread when it needs it and marks the node, then asks the probes view to list
-// the probes anew. A probe that cannot be applied is reported at the end; the walk goes on.
+// The one worker that applies probes: "Fix All" and "Unfix All", a group root's check box and a
+// single probe's check box alike. The view hands it the list of entries to apply; it applies
+// them on this thread through the probe layer (every registry value read first, all the writes
+// journalled with one flush), reads each probe back and hands the view its state, one entry at a
+// time. Every entry is attempted whatever happened to the others; the failures are told once, at
+// the end.
 #pragma once
 
-#include <exception>
+#include <chrono>
 #include <string>
+#include <vector>
 
-#include "probes/ProbeConnections.h"
+#include "probes/ProbeApply.h"
 #include "probes/UntTypes.h"
-#include "ui/model/Thread.h"
-#include "workers/ProbeTree.h"
+#include "threads/Thread.h"
 #include "workers/WorkerHost.h"
+
+// One probe of a run: what it is, its name as the tree shows it, and the view's row to mark.
+struct TApplyEntry {
+  TProbeRef Probe;
+  std::wstring Name;
+  TProbeRow Row = nullptr;
+};
+
+struct TApplyOrder {
+  TPatchMode Mode = pmPatch;
+  std::vector<TApplyEntry> Entries;
+  // The change journal's name of the run: "Fix All", "Fix NAME".
+  std::string Command;
+  // How long the run may take before the busy state shows; zero shows it from the start, with
+  // the busy dialog's close button.
+  std::chrono::milliseconds BusyAfter{0};
+  // At the end the view lists every probe anew (Fix All, Unfix All); else it marks the rows.
+  bool Refresh = false;
+};
 
 class TPatchUnpatch final : public TThread {
  public:
   // Starts at once unless ASuspended; AQueue is the GUI thread's.
-  TPatchUnpatch(bool ASuspended, IProbesView& AParent, TSyncQueue& AQueue = MainSyncQueue());
+  TPatchUnpatch(bool ASuspended, IProbesView& AParent, TApplyOrder AOrder,
+                TSyncQueue& AQueue = MainSyncQueue());
   ~TPatchUnpatch() override;
-
-  // pmPatch unless set; set it before the thread starts.
-  void SetMode(TPatchMode AMode) { FMode = AMode; }
 
  protected:
   void Execute() override;
 
  private:
-  // Applies through the run's connections: one scheduler session and one service manager for
-  // the whole walk.
-  void Process(PVirtualNode ANode, TProbeConnections& AConnections);
+  void ShowBusy();
 
   IProbesView& FParent;
-  // Taken in the first step; touched only in steps on the GUI thread.
-  TVirtualTreeModel* FVST = nullptr;
-  TPatchMode FMode = pmPatch;
+  const TApplyOrder FOrder;
+  bool FBusy = false;
   // Filled on this thread, handed over in the last step.
   TProbeFailures FFailures;
 };
+
+// The change journal's name for applying one probe or one group from its check box: "Fix NAME"
+// or "Unfix NAME".
+std::string ApplyRunCommand(TPatchMode AMode, const std::wstring& AName);

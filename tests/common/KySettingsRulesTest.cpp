@@ -1,8 +1,11 @@
 // The settings store's rules, run against the registry each suite brings.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RegistryUnderTest.h"
 #include "kit/KySettings.h"
+#include "platform/OsError.h"
 #include "platform/TextConvert.h"
 
 namespace {
@@ -103,6 +106,40 @@ TEST_F(KySettingsRules, BundleNameChangedOnlyInLetterCaseKeepsWorking) {
   FStore->Write(L"Value", 2);
   EXPECT_EQ(FStore->Read(L"Value", 9), 2);
   EXPECT_EQ(StoredDword(L"Value"), 2u);
+}
+
+// A key whose access list lets the user read but not write: the settings stored in it are still
+// the user's, and every write says why it cannot be made instead of vanishing.
+TEST_F(KySettingsRules, AKeyThatRefusesChangesIsStillReadAndEveryWriteSaysWhy) {
+  EXPECT_FALSE(FStore->SaveRefusal()) << "a key that takes changes";
+  FStore = MakeStore(FBundle);
+  SeedDword(*FRegistry, CU, FKey, V64, L"HIGH_CONTRAST", 1);
+  SeedString(*FRegistry, CU, FKey, V64, L"Text", L"kept");
+  MakeKeyReadOnly(*FRegistry, CU, FKey, V64);
+  EXPECT_TRUE(FStore->Read(L"HIGH_CONTRAST", false));
+  EXPECT_EQ(FStore->Read(L"Text", L""), L"kept");
+  const std::optional<EOSError> refusal = FStore->SaveRefusal();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->Code(), WinError::AccessDenied);
+  EXPECT_EQ(refusal->Call(), "RegCreateKeyExW");
+  EXPECT_EQ(refusal->Subject(), "HKCU\\" + ToUtf8(FKey));
+  const std::function<void()> writes[] = {
+      [&] { FStore->Write(L"HIGH_CONTRAST", false); },
+      [&] { FStore->Write(L"Number", 3); },
+      [&] { FStore->Write(L"Text", L"changed"); },
+  };
+  for (size_t i = 0; i < std::size(writes); ++i) {
+    SCOPED_TRACE(i);
+    try {
+      writes[i]();
+      ADD_FAILURE() << "the write vanished without a word";
+    } catch (const EOSError& error) {
+      EXPECT_EQ(error.Code(), WinError::AccessDenied);
+      EXPECT_EQ(error.Subject(), refusal->Subject());
+    }
+  }
+  EXPECT_EQ(StoredDword(L"HIGH_CONTRAST"), 1u);
+  EXPECT_TRUE(FStore->Read(L"HIGH_CONTRAST", false));
 }
 
 }  // namespace

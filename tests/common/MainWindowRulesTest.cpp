@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+
+#include "platform/OsError.h"
 
 TEST(MainWindowRules, FirstViewIsTheWarningOnlyOnOlderSystemsWithoutTheUsersChoice) {
   struct Case {
@@ -88,4 +91,24 @@ TEST(MainWindowRules, FailureLinesNameTheProbeAndTheReason) {
       L"Caf\u00e9: caf\u00e9",
   };
   EXPECT_EQ(ProbeFailureLines(failures), expected);
+}
+
+TEST(MainWindowRules, AnUncaughtErrorIsToldInItsOwnWords) {
+  const struct {
+    std::exception_ptr Error;
+    std::wstring Words;
+  } cases[] = {
+      {std::make_exception_ptr(
+           EOSError("HKCU\\SOFTWARE\\Corvane\\Stillmark\\HIGH_CONTRAST", "RegSetValueExW", 1018)),
+       L"HKCU\\SOFTWARE\\Corvane\\Stillmark\\HIGH_CONTRAST: RegSetValueExW failed with error 1018 "
+       L"(Illegal operation attempted on a registry key that has been marked for deletion.)"},
+      {std::make_exception_ptr(std::runtime_error("caf\xc3\xa9 closed")), L"caf\u00e9 closed"},
+      {std::make_exception_ptr(std::runtime_error("")), L"an error that gave no description"},
+      {std::make_exception_ptr(42), L"an error that gave no description"},
+      {nullptr, L"an error that gave no description"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.Words));
+    EXPECT_EQ(UncaughtErrorWords(c.Error), c.Words);
+  }
 }

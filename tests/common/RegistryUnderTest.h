@@ -26,5 +26,10 @@ std::optional<std::wstring> ReadString(IRegistry& registry, TRegistryRoot root,
                                        const std::wstring& path, uint32_t view,
                                        const std::wstring& name);
 
+// Lets the key (which exists) be opened for reading only, as an access list that grants nothing
+// else does.
+void MakeKeyReadOnly(IRegistry& registry, TRegistryRoot root, const std::wstring& path,
+                     uint32_t view);
+
 // A key path no other test uses, below the given parent.
 std::wstring UniqueKey(const std::wstring& parent);

@@ -5,8 +5,9 @@ import json
 import re
 
 import stillmark_e2e as e2e
-from test_probes import wait_listed, CLI, FIX, UNPATCHED, OPTIONAL, PATCHED, ROOT, TREE
-from test_shell import open_menu_and_choose, windows_sized, BUSY_DIALOG
+from stillmark_e2e import ROOT_ROW as ROOT
+from stillmark_e2e import (BUSY_DIALOG, CLI, FIX, OPTIONAL, PATCHED, TREE, UNPATCHED,
+                           open_menu_and_choose, wait_listed, windows_sized)
 
 # The tree's rows: the registry root's centre, then one every 26 px; the wheel moves three rows a
 # notch (Wine's default), so 14 notches bring the registry group's last rows into view.

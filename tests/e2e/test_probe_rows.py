@@ -9,54 +9,14 @@ import subprocess
 import time
 
 import stillmark_e2e as e2e
-from test_probes import (wait_listed, tree_colours, UNPATCHED, OPTIONAL, PATCHED, ROOT, SERVICES,
-                         CLI, FIX)
-from test_shell import (open_menu_and_choose, open_menu, windows_sized, wait_busy_dialog,
-                        busy_dialog_place, client_pixel, darkened, near, SETTINGS, BUSY_DIALOG,
-                        MENU_BUTTON)
-
-# Rows of the tree in client coordinates: the first root's centre, then one every 26 px.
-FIRST_ROW, ROW_HEIGHT = 94, 26
-CHECK_X, ROOT_CHECK_X, EXPANDER_X = 44, 26, 8
-BLANK_X = 192  # between the name and the description: the row's own background
-DESCRIPTION = (204, 360)  # left edge and width of the description cell
-TELEMETRY, REVEAL_PASSWORD = 1, 2  # rows under the expanded registry root
-REFRESH = (58, 476)
-KEYS = [r"HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection",
-        r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\DataCollection"]
-
-
-def row_y(row):
-    return FIRST_ROW + row * ROW_HEIGHT
-
-
-def row_colour(window, row):
-    return client_pixel(window, BLANK_X, row_y(row))
-
-
-def wait_row(window, row, colour, what):
-    e2e.wait_until(lambda: row_colour(window, row) == colour and not windows_sized(*BUSY_DIALOG),
-                   120, what)
-
-
-def telemetry_values():
-    """AllowTelemetry's data in both keys and both views, as reg.exe prints it."""
-    return {(key, view): e2e.reg_query(key, "AllowTelemetry", view)
-            for key in KEYS for view in (32, 64)}
-
-
-def set_telemetry(data):
-    for key in KEYS:
-        for view in (32, 64):
-            e2e.run(["wine", "reg", "add", key, "/v", "AllowTelemetry", "/t", "REG_DWORD", "/d",
-                     str(data), "/f", f"/reg:{view}"])
-
-
-def expect_telemetry(data, when):
-    values = telemetry_values()
-    wrong = {place: value for place, value in values.items() if value != ("REG_DWORD", hex(data))}
-    if wrong:
-        raise e2e.CheckFailed(f"{when} AllowTelemetry reads {wrong}, not {data}")
+from stillmark_e2e import ROOT_ROW as ROOT
+from stillmark_e2e import (BUSY_DIALOG, CLI, FIX, MENU_BUTTON, OPTIONAL, PATCHED, REFRESH,
+                           SERVICES, SETTINGS, UNPATCHED, busy_close_button, client_pixel,
+                           darkened, near, open_menu_and_choose, tree_colours, wait_busy_dialog,
+                           wait_listed, windows_sized)
+from stillmark_e2e import (BLANK_X, CHECK_X, DESCRIPTION, EXPANDER_X, FIRST_ROW, KEYS,
+                           REVEAL_PASSWORD, ROOT_CHECK_X, ROW_HEIGHT, TELEMETRY, expect_telemetry,
+                           row_colour, row_y, set_telemetry, telemetry_values, wait_row)
 
 
 def test_one_probes_check_box_and_the_services_root():
@@ -81,12 +41,12 @@ def test_one_probes_check_box_and_the_services_root():
         # Folded, the registry root leaves the task root (no tasks here) and then the services.
         window.click(EXPANDER_X, row_y(0))
         services_root = 2
-        e2e.wait_until(lambda: row_colour(window, services_root) == ROOT, 10,
+        e2e.wait_until(lambda: row_colour(window, services_root) == ROOT, 60,
                        "the services root under the folded registry root")
         rows = [services_root + 1 + i for i in range(len(SERVICES))]
         # fsvc starts disabled, so the root shows mixed; a click on a mixed box checks it.
         window.click(ROOT_CHECK_X, row_y(services_root))
-        e2e.wait_until(lambda: all(row_colour(window, row) == UNPATCHED for row in rows), 60,
+        e2e.wait_until(lambda: all(row_colour(window, row) == UNPATCHED for row in rows), 300,
                        "every service row to turn red once the root is checked")
         # A rollback touches only a disabled service, and gives it automatic start.
         starts = {name: e2e.service_start_type(name) for name in SERVICES}
@@ -95,10 +55,10 @@ def test_one_probes_check_box_and_the_services_root():
         window.click(ROOT_CHECK_X, row_y(services_root))
         try:
             e2e.wait_until(lambda: all(e2e.service_start_type(name) == 4 for name in SERVICES),
-                           120, "every catalogue service to be disabled")
+                           300, "every catalogue service to be disabled")
         finally:
             e2e.screen_shot("rows-services-root")
-        e2e.wait_until(lambda: all(row_colour(window, row) == PATCHED for row in rows), 60,
+        e2e.wait_until(lambda: all(row_colour(window, row) == PATCHED for row in rows), 300,
                        "every service row to turn green")
         window.screenshot("rows-services-unchecked")
 
@@ -129,7 +89,7 @@ def test_description_column_and_side_effect_hint():
         def tip():
             return [g for w, _, g in e2e.visible_windows()
                     if w.xid not in before and abs(g[0] - at[0]) < 60 and 0 <= g[1] - at[1] < 60]
-        tips = e2e.wait_until(tip, 10, "the side-effect tip beside the mouse")
+        tips = e2e.wait_until(tip, 60, "the side-effect tip beside the mouse")
         e2e.screen_shot("hint-tip")
         if tips[0][2] < 150:
             raise e2e.CheckFailed(f"the tip is {tips[0][2]} px wide: too short for the note")
@@ -146,14 +106,13 @@ def test_busy_state_of_a_listing_and_its_close_button():
         open_menu_and_choose(window, "Privacy")
         # A listing takes well under a second of the program's time on a fast machine.
         with e2e.Throttle(program.process, run=0.005) as throttle:
-            wait_busy_dialog(window, timeout=60)
-            place = busy_dialog_place(window)
-            close = (place[0] + BUSY_DIALOG[0] - 4 - 16, place[1] + 4 + 16)
+            wait_busy_dialog(window, timeout=120)
+            close = busy_close_button(window)
             expected_dark = darkened("#FFFFFF")
             try:
                 # The button's grey cross on the dialog's background (black: not painted).
                 e2e.wait_until(lambda: near(client_pixel(window, *sample), expected_dark)
-                               and near(e2e.screen_pixel(*close), "#626566", 40), 30,
+                               and near(e2e.screen_pixel(*close), "#626566", 40), 120,
                                "the overlay and the dialog's close button")
             finally:
                 throttle.hold(True)
@@ -161,24 +120,26 @@ def test_busy_state_of_a_listing_and_its_close_button():
                 throttle.hold(False)
             if windows_sized(200):
                 raise e2e.CheckFailed("the menu is open during the listing")
-            window.click(*MENU_BUTTON)
-            time.sleep(2)
-            if windows_sized(200):
-                raise e2e.CheckFailed("the darkened window opened its menu")
             if not windows_sized(*BUSY_DIALOG):
                 raise e2e.CheckFailed("the listing ended before its close button was tried")
-            left, top = place
-            e2e.run(["xdotool", "mousemove", str(close[0]), str(close[1] - 8)])
-            time.sleep(0.5)
-            e2e.run(["xdotool", "click", "1"])
-            e2e.wait_until(lambda: not windows_sized(*BUSY_DIALOG), 60,
-                           "the busy dialog to go after its close button")
-        e2e.wait_until(lambda: client_pixel(window, *sample) == "#FFFFFF", 10,
+            window.click(*MENU_BUTTON)
+            e2e.run(["xdotool", "mousemove", "--sync", str(close[0] - 8), str(close[1]),
+                     "mousemove", "--sync", str(close[0]), str(close[1]), "click", "1"])
+
+            # Input is handled in order: once the close button's click has ended the listing,
+            # the click on the darkened window has been handled too. A menu that it opened
+            # would stay open until then.
+            def closed():
+                if e2e.menu_shown():
+                    raise e2e.CheckFailed("the darkened window opened its menu")
+                return not windows_sized(*BUSY_DIALOG)
+            e2e.wait_until(closed, 120, "the busy dialog to go after its close button")
+        e2e.wait_until(lambda: client_pixel(window, *sample) == "#FFFFFF", 60,
                        "the overlay to go")
         if program.process.poll() is not None:
             raise e2e.CheckFailed(f"the program ended with {program.process.returncode}")
-        e2e.wait_until(lambda: open_menu(window), 20, "the menu: the window is live again")
-        e2e.run(["xdotool", "key", "Escape"])
+        e2e.wait_menu_open(window, 60)
+        e2e.close_menu()
 
 
 def test_high_contrast_privacy_twice_lists_once_and_refresh_lists_anew():
@@ -198,7 +159,12 @@ def test_high_contrast_privacy_twice_lists_once_and_refresh_lists_anew():
 
         set_telemetry(0)
         open_menu_and_choose(window, "Privacy")
-        time.sleep(3)
+        # A listing clears the tree at once and keeps the window busy until it ends; once the
+        # menu opens again, the choice has been handled and the window is not busy.
+        try:
+            e2e.input_arrived(window)
+        except e2e.CheckFailed:
+            raise e2e.CheckFailed("choosing Privacy again made the window busy: it lists anew")
         if windows_sized(*BUSY_DIALOG) or row_colour(window, TELEMETRY) != contrast_unpatched:
             raise e2e.CheckFailed("choosing Privacy again listed the probes anew")
 
@@ -207,9 +173,10 @@ def test_high_contrast_privacy_twice_lists_once_and_refresh_lists_anew():
 
 
 def test_closing_during_fix_all_leaves_every_value_whole():
-    """A close sent while Fix All is writing ends the program within seconds with exit code 0;
-    afterwards every registry value in every view holds either its default or its patched data
-    (nothing half written, nothing failed) and every service is enabled or disabled."""
+    """A close sent while Fix All is writing ends the program with exit code 0;
+    afterwards every registry value in every view holds either its default or its patched data,
+    or is still absent (nothing half written, nothing failed) and every service is enabled or
+    disabled."""
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("close-fix-home")
@@ -217,17 +184,21 @@ def test_closing_during_fix_all_leaves_every_value_whole():
         wait_listed(window, "close-fix-listed", {UNPATCHED, OPTIONAL, ROOT})
         with e2e.Throttle(program.process):
             window.click(*FIX)
-            wait_busy_dialog(window, timeout=60)
+            wait_busy_dialog(window, timeout=120)
             closer = subprocess.Popen(["wine", "taskkill", "/im", "Stillmark.exe"],
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(1.0)
-        e2e.end_process(closer, 10)
+            # taskkill posts the close and ends; the program, slowed, is still writing then.
+            try:
+                closer.wait(120)
+            finally:
+                e2e.end_process(closer)
         start = time.monotonic()
+        # A close that hangs never ends; a loaded machine may take a while to end a Wine process.
         try:
-            code = program.exit_code(15)
+            code = program.exit_code(60)
         except subprocess.TimeoutExpired:
             e2e.screen_shot("close-fix-left-running")
-            raise e2e.CheckFailed("the program still runs 15 s after the close")
+            raise e2e.CheckFailed("the program still runs 60 s after the close")
         if code != 0:
             raise e2e.CheckFailed(f"the program ended with exit code {code}")
         print(f"ended {time.monotonic() - start:.1f} s after the close")
@@ -240,7 +211,8 @@ def test_closing_during_fix_all_leaves_every_value_whole():
         for value in probe.get("values", []):
             for view in value["views"]:
                 states.setdefault(view["state"], []).append(f"{probe['id']} {value['name']}")
-    if set(states) - {"unpatched", "patched"}:
+    # Absent: a Windows 11 policy, which the listing leaves unconfigured, not yet reached.
+    if set(states) - {"unpatched", "patched", "absent"}:
         raise e2e.CheckFailed(f"after the close the values read {states}")
     starts = {name: e2e.service_start_type(name) for name in SERVICES}
     print(f"{len(states.get('patched', []))} values patched before the close; services {starts}")

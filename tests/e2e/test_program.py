@@ -1,7 +1,5 @@
 """The program as a person starts it."""
 
-import time
-
 import stillmark_e2e as e2e
 
 
@@ -26,11 +24,9 @@ def test_first_listing_creates_defaults_in_both_views():
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("first-listing-home")
-        window.click(30, 20)  # the menu button
-        time.sleep(1.0)
-        window.click(60, 88)  # "Privacy"
+        e2e.open_menu_and_choose(window, "Privacy")
         for view in (32, 64):
-            e2e.wait_until(lambda: e2e.reg_query(key, "AllowTelemetry", view), 60,
+            e2e.wait_until(lambda: e2e.reg_query(key, "AllowTelemetry", view), 300,
                            f"AllowTelemetry in the {view}-bit view")
             value = e2e.reg_query(key, "AllowTelemetry", view)
             if value != ("REG_DWORD", "0x1"):

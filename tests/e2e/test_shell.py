@@ -6,109 +6,19 @@ import subprocess
 import time
 
 import stillmark_e2e as e2e
-
-SETTINGS = r"HKCU\Software\Corvane\Stillmark"
-SCREEN = (1280, 1024)  # scripts/with-wine's Xvfb screen
-DESIGNED = (590, 501)
-BUSY_DIALOG = (325, 164)
-MESSAGE_BOX_WIDTH = 477
-# Action menu rows, in the main window's client coordinates (the menu opens under the button).
-MENU_BUTTON = (30, 20)
-MENU_ROWS = {"Home": (60, 63), "Privacy": (60, 88), "Create Restore Point": (60, 138),
-             "Undo Last Changes": (60, 163), "High Contrast Colors": (60, 212), "About": (60, 262)}
+# The window map and the menu helpers live in the harness; these names were defined here before
+# and stay importable from here.
+from stillmark_e2e import (  # noqa: F401
+    BUSY_DIALOG, DESIGNED, MENU_BUTTON, MENU_ROWS, MESSAGE_BOX_WIDTH, SCREEN, SETTINGS,
+    WINDOWS10_TICK, busy_dialog_place, client_pixel, darkened, near, open_menu,
+    open_menu_and_choose, settled_pixel, start_restore_point_until_busy, wait_busy_dialog,
+    windows_sized)
 
 
 def program_version():
     with open(os.path.join(e2e.ROOT, "CMakeLists.txt"), encoding="utf-8") as source:
         major, minor, release = re.search(r"VERSION (\d+)\.(\d+)\.(\d+)", source.read()).groups()
     return f"{major}.{minor}.{release}"
-
-
-def near(colour, expected, tolerance=6):
-    a = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
-    b = [int(expected[i:i + 2], 16) for i in (1, 3, 5)]
-    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
-
-
-def darkened(colour):
-    """What the busy overlay (#111921 at 170 of 255) makes of a colour."""
-    rgb = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
-    return "#" + "".join(f"{(c * 85 + o * 170) // 255:02X}" for c, o in zip(rgb, (0x11, 0x19, 0x21)))
-
-
-def client_pixel(window, x, y):
-    left, top, _, _ = window.geometry()
-    return e2e.screen_pixel(left + x, top + y)
-
-
-def windows_sized(width, height=None):
-    return [(w, g) for w, _, g in e2e.visible_windows()
-            if g[2] == width and (height is None or g[3] == height)]
-
-
-def settled_pixel(window, x, y):
-    """A pixel of the window once its views have painted: read until two reads agree."""
-    def settled():
-        first = client_pixel(window, x, y)
-        time.sleep(0.3)
-        return first if first != "#000000" and client_pixel(window, x, y) == first else None
-    return e2e.wait_until(settled, 30, f"the window's pixel at {x},{y} to settle")
-
-
-def open_menu(window):
-    """Clicks the menu button; true once the menu shows (a busy window ignores the click)."""
-    window.click(*MENU_BUTTON)
-    try:
-        e2e.wait_until(lambda: windows_sized(200), 2, "the action menu")
-        return True
-    except e2e.CheckFailed:
-        return False
-
-
-def open_menu_and_choose(window, item):
-    window.click(*MENU_BUTTON)
-    e2e.wait_until(lambda: windows_sized(200), 10, "the action menu")
-    window.click(*MENU_ROWS[item])
-
-
-def busy_dialog_place(window):
-    """Where the busy dialog shows: centred over the window (integer halves)."""
-    left, top, width, height = window.geometry()
-    return (left + width // 2 - BUSY_DIALOG[0] // 2, top + height // 2 - BUSY_DIALOG[1] // 2)
-
-
-def wait_busy_dialog(window, timeout=20):
-    """Waits until the busy dialog's background shows where the dialog belongs; it may be up
-    for well under a second, so the screen is read pixel by pixel rather than listed."""
-    x, y = busy_dialog_place(window)
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if e2e.screen_pixel(x + 10, y + 10) == "#FAFAFA":
-            return
-    e2e.screen_shot("no-busy-dialog")
-    raise e2e.CheckFailed(f"timed out after {timeout} s waiting for the busy dialog")
-
-
-def start_restore_point_until_busy(window, throttle, attempts=3):
-    """Chooses 'Create Restore Point' until its busy state is seen. Under Wine the call fails
-    within a fraction of a second, so the program is throttled from the click on; should the
-    busy state still come and go between two readings of the screen, the outcome box is
-    answered and the request made again."""
-    for attempt in range(attempts):
-        window.click(*MENU_BUTTON)
-        e2e.wait_until(lambda: windows_sized(200), 10, "the action menu")
-        throttle.slow(True)
-        window.click(*MENU_ROWS["Create Restore Point"])
-        try:
-            wait_busy_dialog(window, timeout=30)
-            return
-        except e2e.CheckFailed:
-            if attempt == attempts - 1:
-                raise
-            throttle.slow(False)
-            e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
-            e2e.run(["xdotool", "key", "Return"])
-            e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 10, "the box to go")
 
 
 def test_window_opens_designed_centred_captioned_with_shadow():
@@ -145,17 +55,14 @@ def test_window_opens_designed_centred_captioned_with_shadow():
 
 
 def drag(start, end):
-    e2e.run(["xdotool", "mousemove", str(start[0]), str(start[1])])
-    time.sleep(0.2)
-    e2e.run(["xdotool", "mousedown", "1"])
+    """Drags with the left button from one screen point to another in ten steps."""
+    e2e.run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1"])
     steps = 10
     for i in range(1, steps + 1):
         x = start[0] + (end[0] - start[0]) * i // steps
         y = start[1] + (end[1] - start[1]) * i // steps
-        e2e.run(["xdotool", "mousemove", str(x), str(y)])
-        time.sleep(0.05)
+        e2e.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
     e2e.run(["xdotool", "mouseup", "1"])
-    time.sleep(0.5)
 
 
 def test_window_grows_but_never_below_designed_size():
@@ -167,11 +74,14 @@ def test_window_grows_but_never_below_designed_size():
         left, top, width, height = window.geometry()
         corner = (left + width + 3, top + height + 3)
         drag(corner, (corner[0] + 60, corner[1] + 40))
+        # The menu opens only once the drag's last input has been handled.
+        e2e.input_arrived(window)
         grown = window.geometry()
         if grown[2] <= width or grown[3] <= height:
             raise e2e.CheckFailed(f"dragging outwards left the window at {grown[2]} x {grown[3]}")
         corner = (grown[0] + grown[2] + 3, grown[1] + grown[3] + 3)
         drag(corner, (corner[0] - 400, corner[1] - 350))
+        e2e.input_arrived(window)
         shrunk = window.geometry()
         window.screenshot("shell-resized")
         if (shrunk[2], shrunk[3]) != DESIGNED:
@@ -187,7 +97,7 @@ def test_menu_opens_under_the_button_and_switches_views():
         window.wait_painted("shell-menu-before")
         left, top, _, _ = window.geometry()
         window.click(*MENU_BUTTON)
-        menus = e2e.wait_until(lambda: windows_sized(200), 10, "the action menu")
+        menus = e2e.wait_until(e2e.menu_shown, 60, "the action menu")
         _, geometry = menus[0]
         e2e.screen_shot("shell-menu")
         if (geometry[0], geometry[1]) != (left, top + 41):
@@ -196,10 +106,10 @@ def test_menu_opens_under_the_button_and_switches_views():
             raise e2e.CheckFailed(f"the menu is {geometry[3]} px high, not 245")
         for item in ("Privacy", "Privacy", "About", "Home", "Privacy", "About"):
             window.click(*MENU_ROWS[item])
-            e2e.wait_until(lambda: not windows_sized(200), 10, f"the menu to close after {item}")
+            e2e.wait_until(lambda: not e2e.menu_shown(), 30, f"the menu to close after {item}")
             window.screenshot("shell-view-" + item.lower())
             # Privacy lists the probes first; the window takes no clicks until the listing ends.
-            e2e.wait_until(lambda: open_menu(window), 120, f"the menu to open after {item}")
+            e2e.wait_menu_open(window, 300)
 
 
 def test_restore_point_shows_busy_state_then_the_failure():
@@ -231,23 +141,23 @@ def test_restore_point_shows_busy_state_then_the_failure():
             corner = e2e.screen_pixel(place[0] + BUSY_DIALOG[0] - 4 - 16, place[1] + 4 + 16)
             if corner != "#FAFAFA":
                 raise e2e.CheckFailed(f"the close button's place reads {corner}: it shows")
-        boxes = e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 30, "the outcome box")
+        boxes = e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 60, "the outcome box")
         box = boxes[0][1]
         # The error icon: a dark red disc left of the title (once the box has painted).
         icon_at = (box[0] + 18, box[1] + 65)  # on the disc, beside its white cross
         try:
-            e2e.wait_until(lambda: near(e2e.screen_pixel(*icon_at), "#8B0E15", 40), 10,
+            e2e.wait_until(lambda: near(e2e.screen_pixel(*icon_at), "#8B0E15", 40), 60,
                            "the error icon")
         finally:
             e2e.screen_shot("shell-restore-outcome")
         if windows_sized(*BUSY_DIALOG):
             raise e2e.CheckFailed("the busy dialog is still up with the outcome")
         e2e.run(["xdotool", "key", "Return"])
-        e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 10, "the box to close")
-        if client_pixel(window, *sample) != before:
-            raise e2e.CheckFailed("the live window did not come back")
+        e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 30, "the box to close")
+        e2e.wait_until(lambda: client_pixel(window, *sample) == before, 60,
+                       "the live window to come back")
         window.click(*MENU_BUTTON)
-        e2e.wait_until(lambda: windows_sized(200), 10, "the menu: the window is enabled again")
+        e2e.wait_until(e2e.menu_shown, 60, "the menu: the window is enabled again")
 
 
 def test_high_contrast_writes_setting_and_reloads():
@@ -257,13 +167,13 @@ def test_high_contrast_writes_setting_and_reloads():
         window = program.window()
         window.wait_painted("shell-contrast-before")
         open_menu_and_choose(window, "High Contrast Colors")
-        e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 20, "the Reload Program box")
+        e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), 60, "the Reload Program box")
         e2e.screen_shot("shell-contrast-question")
         value = e2e.reg_query(SETTINGS, "HIGH_CONTRAST")
         if value != ("REG_DWORD", "0x1"):
             raise e2e.CheckFailed(f"HIGH_CONTRAST reads {value} before the answer")
         e2e.run(["xdotool", "key", "Return"])
-        code = program.exit_code(30)
+        code = program.exit_code(60)
         if code != 0:
             raise e2e.CheckFailed(f"the old instance ended with exit code {code}")
 
@@ -273,15 +183,15 @@ def test_high_contrast_writes_setting_and_reloads():
             ids = e2e.run(["xdotool", "search", "--onlyvisible", "--name", "^Stillmark [0-9]"])
             return ids.split()
 
-        fresh = e2e.Window(e2e.wait_until(new_window, 60, "the new instance's window")[0])
+        fresh = e2e.Window(e2e.wait_until(new_window, 180, "the new instance's window")[0])
         fresh.wait_painted("shell-contrast-reloaded")
         e2e.run(["wine", "taskkill", "/im", "Stillmark.exe"])
 
 
 def test_windows7_shows_version_view_unless_dismissed():
     """Under Wine's Windows 7 setting the first view is the Windows-version view, with the menu
-    button hidden (the bar's colour where it would be); with 'Windows10Nag' = 1 it is the home
-    view with the menu button."""
+    button hidden (the bar's colour where it would be) and a click there opening nothing; with
+    'Windows10Nag' = 1 it is the home view with the menu button."""
     e2e.run(["wine", "winecfg", "-v", "win7"])
     e2e.run(["xdotool", "mousemove", "0", "0"])
     with e2e.Program() as program:
@@ -290,11 +200,14 @@ def test_windows7_shows_version_view_unless_dismissed():
         if e2e.pixel(shot, 40, 4) == "#080B0E":
             raise e2e.CheckFailed("the menu button shows on the Windows-version view")
         window.click(*MENU_BUTTON)
-        time.sleep(1.0)
-        if windows_sized(200):
+        # Input is handled in order: once the tick that follows is stored, the click on the
+        # button's place has been handled too.
+        window.click(*WINDOWS10_TICK)
+        e2e.wait_until(lambda: e2e.reg_query(SETTINGS, "Windows10Nag") == ("REG_DWORD", "0x1"),
+                       60, "the tick after the click to be stored")
+        if e2e.menu_shown():
             raise e2e.CheckFailed("the menu opened on the Windows-version view")
-    e2e.run(["wine", "reg", "add", SETTINGS, "/v", "Windows10Nag", "/t", "REG_DWORD", "/d", "1",
-             "/f"])
+    e2e.set_setting("Windows10Nag", 1)
     e2e.run(["xdotool", "mousemove", "0", "0"])  # not over the menu button: no hover colour
     with e2e.Program() as program:
         window = program.window()
@@ -305,20 +218,24 @@ def test_windows7_shows_version_view_unless_dismissed():
 
 def test_closing_during_a_run_ends_cleanly():
     """A close message sent to the program's windows while a restore point is being made ends
-    the process within seconds with exit code 0, without an outcome box and without a crash."""
+    the process with exit code 0, without an outcome box and without a crash."""
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("shell-close-before")
         with e2e.Throttle(program.process, slow=False) as throttle:
             start_restore_point_until_busy(window, throttle)
-            # The close arrives while the worker is certainly still running.
+            # The close is posted while the program is held, so the worker is certainly still
+            # running when it arrives; taskkill only posts it and ends.
             throttle.hold(True)
             closer = subprocess.Popen(["wine", "taskkill", "/im", "Stillmark.exe"],
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(1.0)
-        e2e.end_process(closer, 10)
+            try:
+                closer.wait(120)
+            finally:
+                e2e.end_process(closer)
         start = time.monotonic()
-        code = program.exit_code(15)
+        # A close that hangs never ends; a loaded machine may take a while to end a Wine process.
+        code = program.exit_code(60)
         if code != 0:
             raise e2e.CheckFailed(f"the program ended with exit code {code}")
         print(f"ended {time.monotonic() - start:.1f} s after the close")

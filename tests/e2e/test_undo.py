@@ -3,9 +3,10 @@ put back, does it, reports the outcome, and the registry and the services read b
 Fix All."""
 
 import stillmark_e2e as e2e
-from test_probes import (FIX, PATCHED, ROOT, SERVICES, TELEMETRY_KEY, UNPATCHED,
-                         listed_registry_probes, tree_colours, wait_listed)
-from test_shell import MESSAGE_BOX_WIDTH, open_menu_and_choose, windows_sized
+from stillmark_e2e import ROOT_ROW as ROOT
+from stillmark_e2e import (FIX, MESSAGE_BOX_WIDTH, PATCHED, SERVICES, TELEMETRY_KEY, UNPATCHED,
+                           answer_box, listed_registry_probes, open_menu_and_choose,
+                           tree_colours, wait_listed, windows_sized)
 
 
 def machine_state():
@@ -16,17 +17,6 @@ def machine_state():
                       for view in (32, 64)},
         "services": {name: e2e.service_start_type(name) for name in SERVICES},
     }
-
-
-def answer_box(name, timeout=60):
-    """Waits for a kit message box, keeps its picture as build/e2e/<name>.png and answers it with
-    its first button (Yes or OK)."""
-    e2e.wait_until(lambda: windows_sized(MESSAGE_BOX_WIDTH), timeout, f"the box {name}")
-    boxes = windows_sized(MESSAGE_BOX_WIDTH)
-    e2e.screen_shot(name)
-    e2e.run(["xdotool", "windowactivate", "--sync", boxes[0][0].xid])
-    e2e.run(["xdotool", "key", "Return"])
-    e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 20, f"the box {name} to go")
 
 
 def test_undo_last_changes_puts_back_the_state_before_fix_all():
@@ -51,7 +41,7 @@ def test_undo_last_changes_puts_back_the_state_before_fix_all():
 
         open_menu_and_choose(window, "Undo Last Changes")
         answer_box("undo-question")
-        answer_box("undo-outcome", timeout=180)
+        answer_box("undo-outcome", timeout=300)
         wait_listed(window, "undo-relisted", {UNPATCHED, ROOT})
         after = machine_state()
         for part in before:

@@ -5,19 +5,15 @@ the about text under the wheel. Every view's screenshot is kept in build/e2e/vie
 import time
 
 import stillmark_e2e as e2e
-from test_shell import MENU_BUTTON, MENU_ROWS, SETTINGS, windows_sized
+from stillmark_e2e import (CAPTION, WINDOWS10_CONTINUE, WINDOWS10_TICK, SETTINGS, maximise,
+                           open_menu_and_choose, set_setting)
 
-CAPTION = 41  # the caption bar above the views
 BAR = "#055D8D"
 LEGEND = {  # fill colours of the legend squares: unpatched, optional, patched
     0: ("#F8D7DA", "#FFF3CD", "#D4EDDA"),
     1: ("#FF4848", "#ECEC00", "#6BD700"),
 }
 TOKENS = ("#F8D7DA", "#F8D7DA", "#FFF3CD", "#D4EDDA")  # XP, Vista, 7, 8: never the scheme's
-
-
-def set_setting(name, value):
-    e2e.run(["wine", "reg", "add", SETTINGS, "/v", name, "/t", "REG_DWORD", "/d", str(value), "/f"])
 
 
 def light(colour, floor=0xB0):
@@ -77,21 +73,11 @@ def check_home(shot, width, height, scheme):
         raise e2e.CheckFailed(f"the rating text ends at {right}, not flush right in {width}")
 
 
-def maximise(window):
-    left, top, width, _ = window.geometry()
-    e2e.run(["xdotool", "mousemove", str(left + width // 2), str(top + 20)])
-    time.sleep(0.2)
-    e2e.run(["xdotool", "click", "--repeat", "2", "--delay", "80", "1"])
-    e2e.wait_until(lambda: window.geometry()[2] > width, 10, "the window to maximise")
-    time.sleep(1.0)
-
-
-def choose(window, item):
-    window.click(*MENU_BUTTON)
-    e2e.wait_until(lambda: windows_sized(200), 10, "the action menu")
-    window.click(*MENU_ROWS[item])
-    e2e.wait_until(lambda: not windows_sized(200), 10, "the menu to close")
-    time.sleep(0.5)
+def choose(window, item, name):
+    """Chooses a view from the action menu; returns its picture (build/e2e/<name>.png) once the
+    window has painted it."""
+    open_menu_and_choose(window, item)
+    return window.wait_painted(name)
 
 
 def test_home_and_about_at_designed_and_maximised_in_both_schemes():
@@ -106,15 +92,14 @@ def test_home_and_about_at_designed_and_maximised_in_both_schemes():
             window.wait_painted(f"views-home-{name}-590x501")
             shot = window.screenshot(f"views-home-{name}-590x501")
             check_home(shot, 590, 501, scheme)
-            choose(window, "About")
-            window.screenshot(f"views-about-{name}-590x501")
-            choose(window, "Home")
+            choose(window, "About", f"views-about-{name}-590x501")
+            choose(window, "Home", f"views-home-{name}-590x501")
             maximise(window)
+            window.wait_painted(f"views-home-{name}-maximised")
             _, _, width, height = window.geometry()
             shot = window.screenshot(f"views-home-{name}-maximised")
             check_home(shot, width, height, scheme)
-            choose(window, "About")
-            window.screenshot(f"views-about-{name}-maximised")
+            choose(window, "About", f"views-about-{name}-maximised")
 
 
 def token_rows(shot, width):
@@ -158,13 +143,12 @@ def test_windows7_version_view_tick_and_continue():
             shot = window.screenshot(f"views-windows-version-{name}-590x501")
             check_tokens(shot, 590)
             if scheme == 0:
-                window.click(20, 501 - 49 + 24)
-                time.sleep(0.5)
-                value = e2e.reg_query(SETTINGS, "Windows10Nag")
-                if value != ("REG_DWORD", "0x1"):
-                    raise e2e.CheckFailed(f"Windows10Nag reads {value} after the tick")
-                window.screenshot("views-windows-version-ticked")
+                window.click(*WINDOWS10_TICK)
+                e2e.wait_until(lambda: e2e.reg_query(SETTINGS, "Windows10Nag")
+                               == ("REG_DWORD", "0x1"), 60, "Windows10Nag = 1 after the tick")
+                window.wait_painted("views-windows-version-ticked")
             maximise(window)
+            window.wait_painted(f"views-windows-version-{name}-maximised")
             width = window.geometry()[2]
             shot = window.screenshot(f"views-windows-version-{name}-maximised")
             check_tokens(shot, width)
@@ -178,12 +162,18 @@ def test_windows7_version_view_tick_and_continue():
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("views-win7-continue-before")
-        window.click(590 - 8 - 60, 501 - 49 + 24)
-        time.sleep(1.0)
-        shot = window.screenshot("views-win7-continued")
-        if e2e.pixel(shot, 40, 4) != "#080B0E":
-            raise e2e.CheckFailed("the menu button did not show after Continue Anyway")
-        if e2e.pixel(shot, 295, CAPTION + 17) != "#EAEAEA":
+        window.click(*WINDOWS10_CONTINUE)
+        shots = []
+
+        def home_shown():
+            shots.append(window.screenshot("views-win7-continued"))
+            return (e2e.pixel(shots[-1], 40, 4) == "#080B0E"
+                    and e2e.pixel(shots[-1], 295, CAPTION + 17) == "#EAEAEA")
+        try:
+            e2e.wait_until(home_shown, 60, "the home view after Continue Anyway")
+        except e2e.CheckFailed:
+            if e2e.pixel(shots[-1], 40, 4) != "#080B0E":
+                raise e2e.CheckFailed("the menu button did not show after Continue Anyway")
             raise e2e.CheckFailed("Continue Anyway did not show the home view")
 
 
@@ -213,23 +203,23 @@ def test_about_scrolls_one_line_per_wheel_notch():
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("views-about-scroll-before")
-        choose(window, "About")
-        time.sleep(0.5)
-        before = window.screenshot("views-about-scroll-before")
-        left, top, _, _ = window.geometry()
-        e2e.run(["xdotool", "mousemove", str(left + 295), str(top + 400)])
-        time.sleep(0.2)
-        e2e.run(["xdotool", "click", "5"])
-        time.sleep(0.5)
-        after = window.screenshot("views-about-scroll-after")
+        before = choose(window, "About", "views-about-scroll-before")
         area = (60, CAPTION + 200, 460, 120)  # inside the text, clear of the scroll bar
-        target = signature(after, *area)
+        left, top, _, _ = window.geometry()
+        e2e.run(["xdotool", "mousemove", "--sync", str(left + 295), str(top + 400), "click", "5"])
+
+        def scrolled():
+            shot = window.screenshot("views-about-scroll-after")
+            moved = signature(shot, *area)
+            return moved if moved != signature(before, *area) else None
+        target = e2e.wait_steady(scrolled, "the text to move after one notch")
         moved = [dy for dy in range(0, 40)
                  if signature(before, area[0], area[1] + dy, area[2], area[3]) == target]
         if not moved or not 15 <= moved[0] <= 22:
             raise e2e.CheckFailed(f"one notch moved the text by {moved}")
         e2e.run(["xdotool", "click", "4"])
-        time.sleep(0.5)
-        back = window.screenshot("views-about-scroll-back")
-        if signature(back, *area) != signature(before, *area):
+        try:
+            e2e.wait_until(lambda: signature(window.screenshot("views-about-scroll-back"), *area)
+                           == signature(before, *area), 60, "the text to come back")
+        except e2e.CheckFailed:
             raise e2e.CheckFailed("a notch back did not bring the text back")

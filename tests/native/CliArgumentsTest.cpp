@@ -47,6 +47,40 @@ TEST(CliArguments, AcceptsEachCommandWithItsOptions) {
   }
 }
 
+TEST(CliArguments, UserNamesTheAccountOfThePerUserValues) {
+  const struct {
+    const char* Command;
+    const char* Value;
+    TCliUser User;
+    const wchar_t* Sid;
+  } cases[] = {
+      {"list", "current", TCliUser::Current, L""},
+      {"fix", "interactive", TCliUser::Interactive, L""},
+      {"unfix", "S-1-5-21-0-0-0-1000", TCliUser::Sid, L"S-1-5-21-0-0-0-1000"},
+      {"undo", "S-1-5-18", TCliUser::Sid, L"S-1-5-18"},
+      {"explain", "current", TCliUser::Current, L""},
+      {"export", "interactive", TCliUser::Interactive, L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Command) + " " + c.Value);
+    std::vector<std::wstring> args = Args({c.Command, "--user", c.Value});
+    if (std::string(c.Command) == "fix" || std::string(c.Command) == "unfix" ||
+        std::string(c.Command) == "explain") {
+      args.push_back(L"--all");
+    }
+    if (std::string(c.Command) == "export") {
+      for (const wchar_t* more : {L"--all", L"--format", L"reg"}) args.push_back(more);
+    }
+    const TParsedArguments parsed = ParseArguments(args);
+    ASSERT_TRUE(parsed.Options) << parsed.Error;
+    EXPECT_EQ(parsed.Options->User, c.User);
+    EXPECT_EQ(parsed.Options->UserSid, c.Sid);
+  }
+  const TParsedArguments none = ParseArguments(Args({"list"}));
+  ASSERT_TRUE(none.Options);
+  EXPECT_EQ(none.Options->User, TCliUser::Default);
+}
+
 TEST(CliArguments, UsageErrorsNameTheArgumentAtFault) {
   const struct {
     std::vector<std::wstring> Args;
@@ -66,6 +100,12 @@ TEST(CliArguments, UsageErrorsNameTheArgumentAtFault) {
       {Args({"export", "--format", "reg", "--all", "--output"}), "'--output'"},
       {Args({"restore-point", "--dry-run"}), "'--dry-run'"},
       {Args({"FIX", "--all"}), "'FIX'"},
+      {Args({"fix", "--all", "--user"}), "'--user' needs a value"},
+      {Args({"fix", "--all", "--user", "S-1-5-21-1-2-3-01"}), "'S-1-5-21-1-2-3-01' is not a SID"},
+      {Args({"list", "--user", "..\\S-1-5-18"}), "'..\\S-1-5-18' is not a SID"},
+      {Args({"list", "--user", "Current"}), "'Current' is not a SID"},
+      {Args({"history", "--user", "current"}), "'--user'"},
+      {Args({"restore-point", "--user", "current"}), "'--user'"},
   };
   for (const auto& c : cases) {
     const TParsedArguments parsed = ParseArguments(c.Args);

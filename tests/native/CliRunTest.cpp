@@ -7,8 +7,8 @@
 #include "CliTestHost.h"
 #include "cli/CliCatalogue.h"
 #include "cli/CliCommands.h"
-#include "cli/RegistryReadBack.h"
 #include "platform/OsError.h"
+#include "probes/RegistryReadBack.h"
 
 #include <functional>
 #include <set>
@@ -752,11 +752,11 @@ TEST(RegistryValueRules, OneJudgementServesTheProgramAndTheCommandLine) {
     SCOPED_TRACE(c.Name);
     const TPatchReading read = reading(c.Stored);
     EXPECT_EQ(ViewStatus(c.Patch, read), c.Program);
-    TCliValueView view{read, std::nullopt, {}};
+    TValueView view{read, std::nullopt, {}};
     if (c.Stored) view.State = c.Patch.StateOf(*c.Stored, read.View);
-    EXPECT_STREQ(CliViewWord(view), c.Word);
-    EXPECT_EQ(CliNeedsWrite(pmPatch, view), c.FixWrites);
-    EXPECT_EQ(CliNeedsWrite(pmUnpatch, view), c.UnfixWrites);
+    EXPECT_STREQ(ViewWord(view), c.Word);
+    EXPECT_EQ(NeedsValueWrite(pmPatch, view), c.FixWrites);
+    EXPECT_EQ(NeedsValueWrite(pmUnpatch, view), c.UnfixWrites);
   }
   // The program's status: the last view that holds the value decides; a refused key counts as
   // missing.

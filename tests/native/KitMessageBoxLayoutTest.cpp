@@ -2,6 +2,7 @@
 
 #include "kit/model/CheckBoxLayout.h"
 #include "kit/model/MessageBoxLayout.h"
+#include "platform/TextConvert.h"
 
 namespace {
 
@@ -120,3 +121,58 @@ TEST(CheckBoxLayout, ClicksOnRadioBoxesAndTheAnimationClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every character 10 pixels wide.
+class TTenPixels : public TTextMeasurer {
+ public:
+  int TextWidth(const std::wstring& text) override { return int(text.size()) * 10; }
+};
+
+std::wstring Visible(std::wstring text) {
+  std::erase(text, L' ');
+  return text;
+}
+
+}  // namespace
+
+// A failure line longer than the list is wide is wrapped, never cut: at a space or after a
+// backslash, whichever keeps more on the row, else inside the word; later rows are indented.
+TEST(MessageBoxLayout, ListEntriesAreWrappedToTheWidthWithNothingCut) {
+  TTenPixels measurer;
+  using TRows = std::vector<TMessageBoxListRow>;
+  const struct {
+    std::vector<std::wstring> Entries;
+    int Width;
+    TRows Rows;
+  } cases[] = {
+      {{L"short", L""}, 100, TRows{{L"short", 0, false}, {L"", 1, false}}},
+      {{L"one two three"}, 80, TRows{{L"one two", 0, false}, {L"three", 0, true}}},
+      {{L"HKCU\\Software\\Corvane"},
+       120,
+       TRows{{L"HKCU\\", 0, false}, {L"Software\\", 0, true}, {L"Corvane", 0, true}}},
+      {{L"a: HKLM\\X\\Y is bad"}, 100, TRows{{L"a: HKLM\\X\\", 0, false}, {L"Y is bad", 0, true}}},
+      {{L"abcdefghij"}, 50, TRows{{L"abcde", 0, false}, {L"fgh", 0, true}, {L"ij", 0, true}}},
+      {{L"x", L"y"}, 0, TRows{{L"x", 0, false}, {L"y", 1, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.Entries[0]));
+    EXPECT_EQ(WrapMessageBoxList(c.Entries, c.Width, measurer), c.Rows);
+  }
+
+  const std::wstring failure =
+      L"Telemetry: HKLM\\SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection\\AllowTelemetry: "
+      L"the value is of type REG_SZ (8 bytes), not REG_DWORD";
+  for (const int width : {60, 200, 390, 2000}) {
+    SCOPED_TRACE(width);
+    const TRows rows = WrapMessageBoxList({failure}, width, measurer);
+    std::wstring joined;
+    for (const TMessageBoxListRow& row : rows) {
+      const int room = row.Continued ? width - kMessageBoxListIndent : width;
+      EXPECT_LE(measurer.TextWidth(row.Text), std::max(room, 10)) << ToUtf8(row.Text);
+      joined += row.Text;
+    }
+    EXPECT_EQ(Visible(joined), Visible(failure));
+  }
+}

@@ -15,6 +15,8 @@ namespace {
 constexpr auto CU = TRegistryRoot::CurrentUser;
 constexpr auto V64 = TRegView::Reg64;
 const std::wstring kKey = L"SOFTWARE\\Corvane\\Stillmark";
+// ERROR_KEY_DELETED: the key was deleted by someone else while the store held it open.
+constexpr uint32_t kKeyDeleted = 1018;
 
 class KySettingsTest : public ::testing::Test {
  protected:
@@ -53,28 +55,43 @@ TEST_F(KySettingsTest, DwordOfTheWrongSizeReadsAsTheDefault) {
 
 TEST_F(KySettingsTest, KeyThatCannotBeOpenedGivesDefaultsUntilItCan) {
   FReg.FailCreate(CU, kKey, V64, WinError::AccessDenied);
-  FStore->Write(L"Value", 5);
+  EXPECT_THROW(FStore->Write(L"Value", 5), EOSError) << "a write that cannot be made says so";
   EXPECT_EQ(FStore->Read(L"Value", 9), 9);
   EXPECT_FALSE(FReg.HasKey(CU, kKey, V64));
+  ASSERT_TRUE(FStore->SaveRefusal());
+  EXPECT_EQ(FStore->SaveRefusal()->Call(), "RegCreateKeyExW");
   FReg.ClearFaults();
   FStore->Write(L"Value", 6);  // tries again
+  EXPECT_FALSE(FStore->SaveRefusal());
   EXPECT_EQ(FStore->Read(L"Value", 9), 6);
   EXPECT_EQ(FReg.OpenHandles(), 1u) << "one open key, kept open";
   FStore.reset();
   EXPECT_EQ(FReg.OpenHandles(), 0u) << "closed by the destructor";
 }
 
-TEST_F(KySettingsTest, RefusedWriteRaisesWithTheCallAndTheCode) {
-  FReg.AddKey(CU, kKey, V64);
-  FReg.FailWrite(CU, kKey, V64, WinError::AccessDenied);
-  try {
-    FStore->Write(L"Windows10Nag", true);
-    ADD_FAILURE() << "no error raised";
-  } catch (const EOSError& error) {
-    EXPECT_EQ(error.Call(), "RegSetValueExW");
-    EXPECT_EQ(error.Code(), WinError::AccessDenied);
+TEST_F(KySettingsTest, RefusedWriteRaisesWithTheCallTheCodeAndItsWords) {
+  // A key deleted by someone else while the store holds it open refuses every write.
+  const struct {
+    uint32_t Code;
+    const char* Words;
+  } cases[] = {{WinError::AccessDenied, "Access is denied."}, {kKeyDeleted, "marked for deletion"}};
+  for (const auto& [code, words] : cases) {
+    SCOPED_TRACE(code);
+    FReg.AddKey(CU, kKey, V64);
+    FReg.FailWrite(CU, kKey, V64, code);
+    try {
+      FStore->Write(L"Windows10Nag", true);
+      ADD_FAILURE() << "no error raised";
+    } catch (const EOSError& error) {
+      EXPECT_EQ(error.Call(), "RegSetValueExW");
+      EXPECT_EQ(error.Code(), code);
+      EXPECT_EQ(error.Subject(), "HKCU\\SOFTWARE\\Corvane\\Stillmark\\Windows10Nag");
+      EXPECT_NE(std::string(error.what()).find(words), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(FStore->Read(L"Windows10Nag", false));
+    EXPECT_FALSE(FStore->SaveRefusal()) << "the key itself was opened for writing";
+    FReg.ClearFaults();
   }
-  EXPECT_FALSE(FStore->Read(L"Windows10Nag", false));
 }
 
 // The program's own settings are not the machine's state: written on a journalled platform they

@@ -1,6 +1,7 @@
 // Each layer compiles against links to the folders it may include only (CMakeLists.txt), so a
 // wrong include fails the build. An include that climbs out of its folder with ".." would get
-// past that; none may.
+// past that; none may. (A planted include of "ui/model/VirtualTreeModel.h" in a worker fails with
+// "No such file or directory".)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +38,26 @@ TEST(Layering, NoIncludeClimbsOutOfItsFolder) {
     }
   }
   EXPECT_GT(files, 0);
+}
+
+// The workers hand the views data through their host interface and never see a window's model:
+// their layer lists neither the ui library nor its model, and no worker names either.
+TEST(Layering, WorkersSeeNoUiLayer) {
+  namespace fs = std::filesystem;
+  std::ifstream cmake(fs::path(STILLMARK_SOURCE_DIR) / "CMakeLists.txt");
+  std::string line;
+  std::string layer;
+  while (std::getline(cmake, line)) {
+    if (line.rfind("set(STILLMARK_LAYER_workers ", 0) == 0) layer = line;
+  }
+  EXPECT_EQ(layer, "set(STILLMARK_LAYER_workers platform probes threads workers)");
+  for (const auto& entry : fs::directory_iterator(fs::path(STILLMARK_SOURCE_DIR) / "src/workers")) {
+    std::ifstream file(entry.path());
+    for (int number = 1; std::getline(file, line); ++number) {
+      EXPECT_NE(IncludedName(line).rfind("ui/", 0), 0u)
+          << entry.path().string() << ":" << number << ": " << line;
+    }
+  }
 }
 
 }  // namespace

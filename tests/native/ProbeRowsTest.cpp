@@ -1,5 +1,5 @@
 // A row of the probe tree without a window: its colours by state in both schemes, its texts from
-// the explanations table, and applying its probe with the state read back.
+// the explanations table and what its state cannot say.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +9,7 @@
 #include "probes/ProbeExplanation.h"
 #include "probes/ProbeIds.h"
 #include "probes/UntRules.h"
-#include "workers/ProbeRows.h"
+#include "shell/model/ProbeRows.h"
 
 namespace {
 
@@ -106,9 +106,11 @@ class ProbeRowsOnTheMachine : public ::testing::Test {
     }
     return nullptr;
   }
-  static TTreeData Node(TProbeRef probe, std::wstring systemText = {}) {
+  // As the listing makes it: the probe with its identifier.
+  static TTreeData Node(TProbeRef probe, std::string id, std::wstring systemText = {}) {
     TTreeData data;
     data.Data = probe;
+    data.Id = std::move(id);
     data.Column2 = std::move(systemText);
     return data;
   }
@@ -119,65 +121,70 @@ TEST_F(ProbeRowsOnTheMachine, DescriptionAndHintComeFromTheExplanationsUnlessThe
   const auto names = RegistryRuleNames();
   const auto registry = ProbeExplanation(RegistryProbeId(names[0]));
   ASSERT_TRUE(registry);
-  EXPECT_EQ(ProbeIdOf(telemetry), RegistryProbeId(names[0]));
-  EXPECT_EQ(ProbeRowTexts(Node(telemetry)).Description, registry->Description);
+  EXPECT_EQ(ProbeRowTexts(Node(telemetry, RegistryProbeId(names[0]))).Description,
+            registry->Description);
   EXPECT_FALSE(registry->Description.empty());
 
   TTaskSchedulerItem* proxy = Task(L"Proxy");
   ASSERT_TRUE(proxy);
-  EXPECT_EQ(ProbeIdOf(proxy), "task/Microsoft/Windows/Autochk/Proxy");
-  EXPECT_EQ(ProbeRowTexts(Node(proxy, L"System text")).Description, L"System text")
+  const std::string proxyId = "task/Microsoft/Windows/Autochk/Proxy";
+  EXPECT_EQ(ProbeRowTexts(Node(proxy, proxyId, L"System text")).Description, L"System text")
       << "a task keeps the system's own text";
-  EXPECT_EQ(ProbeRowTexts(Node(proxy)).Description,
-            ProbeExplanation("task/Microsoft/Windows/Autochk/Proxy")->Description);
+  EXPECT_EQ(ProbeRowTexts(Node(proxy, proxyId)).Description,
+            ProbeExplanation(proxyId)->Description);
 
   TServicesItem* diagTrack = ServicesPatcher->Items().front().get();
-  EXPECT_EQ(ProbeIdOf(diagTrack), "service/DiagTrack");
-  EXPECT_EQ(ProbeRowTexts(Node(diagTrack)).Description,
+  EXPECT_EQ(ProbeRowTexts(Node(diagTrack, "service/DiagTrack")).Description,
             ProbeExplanation("service/DiagTrack")->Description);
 
   // Every optional registry probe says why it is optional in its hint.
   int optional = 0;
-  for (const auto& probe : *RegistryPatcherList) {
+  for (size_t i = 0; i < RegistryPatcherList->size(); ++i) {
+    const auto& probe = (*RegistryPatcherList)[i];
     if (!probe->IsOptional()) continue;
     ++optional;
     SCOPED_TRACE(ToUtf8(probe->Name()));
-    EXPECT_EQ(ProbeRowTexts(Node(probe.get())).Hint.rfind(L"Optional", 0), 0u);
+    EXPECT_EQ(
+        ProbeRowTexts(Node(probe.get(), RegistryProbeId(names[i]))).Hint.rfind(L"Optional", 0), 0u);
   }
   EXPECT_EQ(optional, 8);
-  EXPECT_TRUE(ProbeRowTexts(Node(std::monostate{})).Hint.empty());
+  EXPECT_TRUE(ProbeRowTexts(Node(std::monostate{}, "")).Hint.empty());
 }
 
-TEST_F(ProbeRowsOnTheMachine, AnApplyShowsTheStateReadBackAndAFailureSaysWhy) {
-  TRegistryPatcher* telemetry = (*RegistryPatcherList)[0].get();
-  ASSERT_EQ(telemetry->Status(), psUnpatched);  // the first read made its keys
-
-  TApplyOutcome outcome = ApplyAndReadBack(telemetry, pmPatch);
-  EXPECT_EQ(outcome.Patched, true);
-  EXPECT_EQ(outcome.Error, "");
-  outcome = ApplyAndReadBack(telemetry, pmUnpatch);
-  EXPECT_EQ(outcome.Patched, false);
-  EXPECT_EQ(outcome.Error, "");
-
-  // A refused write: the probe stays where it is, and the reason is given.
-  const auto& patch = telemetry->Patchs().front();
-  const std::wstring path = patch->RelativeKeyPath();
-  for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
-    FMachine.Reg().FailWrite(LM, path, view);
+// What the colour cannot say comes first in the hint: why the probe could not be read, or which of
+// its values are still on; what switching it off costs follows.
+TEST_F(ProbeRowsOnTheMachine, TheHintSaysWhyAProbeCouldNotBeReadOrWhatIsStillOn) {
+  // An optional probe: its hint says why it is optional.
+  const auto names = RegistryRuleNames();
+  size_t index = 0;
+  while (!(*RegistryPatcherList)[index]->IsOptional()) ++index;
+  const std::string id = RegistryProbeId(names[index]);
+  const std::wstring cost = ProbeExplanation(id)->SideEffect;
+  ASSERT_FALSE(cost.empty());
+  struct TCase {
+    const char* Name;
+    std::string Error;
+    std::vector<std::wstring> StillOn;
+    std::wstring Hint;
+  };
+  const TCase cases[] = {
+      {"plain", "", {}, cost},
+      {"unreadable",
+       "HKLM\\X\\V (64-bit view): Access is denied",
+       {},
+       L"It could not be read: HKLM\\X\\V (64-bit view): Access is denied\n\n" + cost},
+      {"in part",
+       "",
+       {L"HKLM\\X\\V", L"HKLM\\Y\\W (32-bit view)"},
+       L"Still on:\nHKLM\\X\\V\nHKLM\\Y\\W (32-bit view)\n\n" + cost},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTreeData data = Node((*RegistryPatcherList)[index].get(), id);
+    data.Error = c.Error;
+    data.StillOn = c.StillOn;
+    EXPECT_EQ(ProbeRowTexts(data).Hint, c.Hint);
   }
-  outcome = ApplyAndReadBack(telemetry, pmPatch);
-  EXPECT_EQ(outcome.Patched, false);
-  EXPECT_FALSE(outcome.Error.empty());
-  FMachine.Reg().ClearFaults();
-
-  // A service that went away after the listing: no state to show, and that is a failure.
-  TServicesItem* diagTrack = ServicesPatcher->Items().front().get();
-  FMachine.Svc().Uninstall(L"DiagTrack");
-  outcome = ApplyAndReadBack(diagTrack, pmPatch);
-  EXPECT_FALSE(outcome.Patched);
-  EXPECT_FALSE(outcome.Error.empty());
-
-  EXPECT_FALSE(ApplyAndReadBack(std::monostate{}, pmPatch).Error.empty());
 }
 
 }  // namespace

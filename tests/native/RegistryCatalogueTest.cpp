@@ -33,6 +33,7 @@ TEST_F(RegistryCatalogue, HoldsTheProbesAndPatchesOfTheTable) {
     EXPECT_TRUE(probe.Data() == 2 || probe.Data() == -1);
     // The Windows 11 policies (45 on) are never written by a listing.
     EXPECT_EQ(probe.CreateKey(), i < 44) << ToUtf8(probe.Name());
+    EXPECT_EQ(probe.ListedWhenAbsent(), i >= 44) << ToUtf8(probe.Name());
     EXPECT_TRUE(probe.Description().empty());
     for (const auto& patch : probe.Patchs()) {
       ++counts["patches"];

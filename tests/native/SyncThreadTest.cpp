@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "ui/model/SyncQueue.h"
-#include "ui/model/Thread.h"
+#include "threads/SyncQueue.h"
+#include "threads/Thread.h"
 
 namespace {
 

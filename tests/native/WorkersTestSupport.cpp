@@ -2,6 +2,8 @@
 
 #include "platform/TextConvert.h"
 #include "probes/Translation.h"
+#include "workers/UndoChangesThread.h"
+#include "workers/UntEnumProbesThread.h"
 
 TFakeShell::TFakeShell() {
   Tree.OnNewNodeData = [] { return std::any(TTreeData{}); };
@@ -48,6 +50,13 @@ void TFakeShell::ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) {
   Outcomes.push_back(AOutcome);
 }
 
+bool TFakeShell::ConfirmUndo(const TUndoPreview& APreview) {
+  OnGui();
+  Log.push_back("ConfirmUndo");
+  UndoQuestions.push_back(APreview.Result);
+  return AgreeToUndo;
+}
+
 void TFakeShell::ShowUndoOutcome(const TUndoResult& AResult) {
   OnGui();
   Log.push_back("ShowUndoOutcome");
@@ -60,15 +69,31 @@ void TFakeShell::SetThread(TThread* AThread) {
   Log.push_back("Thread");
 }
 
-TVirtualTreeModel& TFakeShell::VST() {
+void TFakeShell::BeginListing() {
   OnGui();
-  return Tree;
+  Tree.BeginUpdate();
 }
 
-void TFakeShell::FixCheckBoxes() {
+TProbeRow TFakeShell::AddProbe(const TListedProbe& AProbe) {
   OnGui();
-  Log.push_back(Tree.Updating() ? "FixCheckBoxes (updating)" : "FixCheckBoxes");
+  PVirtualNode root = FRegistryNode;
+  if (AProbe.Group == TProbeGroup::TaskScheduler) root = FTaskSchedulerNode;
+  if (AProbe.Group == TProbeGroup::Services) root = FServicesNode;
+  return AddListedProbe(Tree, root, AProbe);
+}
+
+void TFakeShell::EndListing() {
+  OnGui();
+  Log.push_back(Tree.Updating() ? "EndListing (updating)" : "EndListing");
   ::FixCheckBoxes(Tree, {FRegistryNode, FTaskSchedulerNode, FServicesNode});
+  Tree.FullExpand();
+  Tree.EndUpdate();
+}
+
+void TFakeShell::ClearProbes() {
+  OnGui();
+  Tree.Clear();
+  FRegistryNode = FTaskSchedulerNode = FServicesNode = nullptr;
 }
 
 void TFakeShell::RefreshProbes() {
@@ -80,6 +105,22 @@ void TFakeShell::RefreshProbes() {
 void TFakeShell::RepaintTree() {
   OnGui();
   Log.push_back(Tree.Updating() ? "RepaintTree (updating)" : "RepaintTree");
+}
+
+void TFakeShell::ShowProbeState(TProbeRow ARow, const TProbeReading& AReading) {
+  OnGui();
+  SetRecordedState(Tree, NodeOfRow(ARow), AReading);
+}
+
+void TFakeShell::ApplyEnded() {
+  OnGui();
+  Log.push_back("ApplyEnded");
+  for (PVirtualNode root : {FRegistryNode, FTaskSchedulerNode, FServicesNode}) {
+    for (PVirtualNode node = Tree.GetFirstChild(root); node; node = Tree.GetNextSibling(node)) {
+      ShowRecordedState(Tree, node);
+    }
+  }
+  ::FixCheckBoxes(Tree, {FRegistryNode, FTaskSchedulerNode, FServicesNode});
 }
 
 void TFakeShell::CreateRootNodes() {
@@ -132,7 +173,8 @@ std::vector<std::string> TFakeShell::Rows() const {
     std::string row = std::to_string(Tree.GetNodeLevel(node)) + " " + ToUtf8(data->Column1) +
                       " | " + ToUtf8(data->Column2) + " | " + std::to_string(data->ImageIndex) +
                       (data->Patched ? " patched" : "") + (data->Optionnal ? " optional" : "") +
-                      " " + KindOf(data->Data) + " " + CheckOf(Tree.CheckState(node));
+                      (data->Error.empty() ? "" : " error") + " " + KindOf(data->Data) + " " +
+                      CheckOf(Tree.CheckState(node));
     rows.push_back(row);
   }
   return rows;
@@ -153,4 +195,10 @@ PVirtualNode TFakeShell::Find(const std::wstring& AName) const {
     }
   }
   return nullptr;
+}
+
+void Workers::Enumerate() {
+  TEnumProbes enumeration(true, FShell, FQueue);
+  Run(enumeration);
+  FShell.Log.clear();
 }

@@ -386,6 +386,52 @@ TEST_F(CliExeTest, UsageErrorsExitWithTwoAndNameTheArgument) {
   EXPECT_NE(help.Out.find("service/dmwappushservice"), std::string::npos);
 }
 
+TEST_F(CliExeTest, UserBySidWritesThatAccountsHiveAndAMalformedSidIsRefused) {
+  // Wine's one account, whose hive under HKEY_USERS is HKEY_CURRENT_USER.
+  const std::wstring sid = L"S-1-5-21-0-0-0-1000";
+  ASSERT_EQ(Win32ProcessUserSid(), sid);
+  ASSERT_EQ(FPlatform.SessionUsers().Process, sid);
+
+  const auto before = Snapshot();
+  for (const auto& bad : {L"S-1-5-21-0-0-0-x", L"..\\S-1-5-18", L"S-1-5-21-0-0-0-01000"}) {
+    const TRun refused = Cli({L"fix", L"--user", bad, L"--all"});
+    EXPECT_EQ(refused.Exit, 2u) << ToUtf8(bad);
+    EXPECT_NE(refused.Err.find("is not a SID"), std::string::npos) << refused.Err;
+  }
+  const TRun unloaded = Cli({L"fix", L"--user", L"S-1-5-21-1-2-3-1001", L"--all"});
+  EXPECT_EQ(unloaded.Exit, 1u);
+  EXPECT_NE(unloaded.Err.find("is not loaded"), std::string::npos) << unloaded.Err;
+  EXPECT_EQ(Snapshot(), before);
+
+  const TRun fixed = Cli({L"fix", L"--user", sid, L"--all"});
+  ASSERT_EQ(fixed.Exit, 0u) << fixed.Err;
+  size_t perUser = 0;
+  for (const auto& probe : FCatalogue.Probes()) {
+    if (probe.Kind != TProbeKind::Registry || probe.Optional) continue;
+    for (const auto& patch : probe.Registry->Patchs()) {
+      if (patch->Hive() != rhCurrentUser) continue;
+      TKeyHandle key;
+      const std::wstring path = sid + L"\\" + patch->RelativeKeyPath();
+      ASSERT_EQ(
+          RegOpenKeyExW(HKEY_USERS, path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, key.Put()),
+          ERROR_SUCCESS)
+          << ToUtf8(path);
+      EXPECT_EQ(Stored(*patch, KEY_WOW64_64KEY), Expected(*patch, true)) << probe.Id;
+      ++perUser;
+    }
+  }
+  EXPECT_GT(perUser, 10u);
+  // Wine's own reg.exe, another process, sees it in HKEY_CURRENT_USER.
+  const TRun query = RunProgram(L"C:\\windows\\system32\\reg.exe",
+                                {L"query", L"HKCU\\SOFTWARE\\Microsoft\\InputPersonalization",
+                                 L"/v", L"RestrictImplicitInkCollection"});
+  EXPECT_EQ(query.Exit, 0u) << query.Err;
+  std::string text = query.Out;
+  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());  // UTF-16 or ANSI
+  EXPECT_NE(text.find("RestrictImplicitInkCollection"), std::string::npos) << text;
+  EXPECT_NE(text.find("0x1"), std::string::npos) << text;
+}
+
 TEST_F(CliExeTest, AValueOfTheWrongTypeFailsItsProbeAloneAndIsNamed) {
   TKeyHandle key;
   ASSERT_EQ(

@@ -11,6 +11,7 @@
 #include "UiTestSupport.h"
 #include "kit/KyButton2.h"
 #include "kit/KyPanel2.h"
+#include "platform/TextConvert.h"
 #include "platform/memory/MemoryMachine.h"
 #include "probes/ProbeExplanation.h"
 #include "probes/ProbeIds.h"
@@ -37,6 +38,7 @@ class TFakeMainWindow : public IMainWindow, public IBusyDialog {
     Failures.insert(Failures.end(), AFailures.begin(), AFailures.end());
   }
   void ShowRestorePointOutcome(const TRestorePointOutcome&) override {}
+  bool ConfirmUndo(const TUndoPreview&) override { return false; }
   void ShowUndoOutcome(const TUndoResult&) override {}
   TThread* Thread() const override { return FThread; }
   void SetThread(TThread* AThread) override { FThread = AThread; }
@@ -149,33 +151,38 @@ TEST_F(FrameProbesTest, ShowingListsEveryProbeUnderItsRootColouredByItsState) {
   EXPECT_EQ(RowColor(node, FView->Tree().ClientWidth() - 3), RgbHex(0xD4EDDA));
 }
 
-TEST_F(FrameProbesTest, AProbesCheckBoxAppliesItAtOnceAndTheRowShowsWhatTheSystemHolds) {
+TEST_F(FrameProbesTest, AProbesCheckBoxAppliesItAndTheRowShowsWhatTheSystemHolds) {
   Show();
   TRegistryPatcher* probe = Probe(0);
   PVirtualNode node = Find(probe->Name());
   Tree().ToggleCheckState(node);  // unchecked: patch it
+  Settle();
   EXPECT_EQ(probe->Status(), psPatched);
   EXPECT_TRUE(Record(node)->Patched);
   EXPECT_EQ(Tree().CheckState(FView->RegistryNode()), csMixedNormal);
   EXPECT_EQ(RowColor(node, FView->Tree().ClientWidth() - 3), RgbHex(0xD4EDDA));
   Tree().ToggleCheckState(node);  // checked: roll it back
+  Settle();
   EXPECT_EQ(probe->Status(), psUnpatched);
   EXPECT_EQ(RowColor(node, FView->Tree().ClientWidth() - 3), RgbHex(0xF8D7DA));
   EXPECT_EQ(Tree().CheckState(FView->RegistryNode()), csCheckedNormal);
   EXPECT_TRUE(FMain.Failures.empty());
 
-  // A write the system refuses: the user is told which probe and why, and the row keeps the
-  // state the machine has.
+  // A write the system refuses: the user is told which probe, which value and why, and the row
+  // keeps the state the machine has.
+  const auto& patch = probe->Patchs().front();
   for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
-    FMachine.Reg().FailWrite(LM, probe->Patchs().front()->RelativeKeyPath(), view);
+    FMachine.Reg().FailWrite(LM, patch->RelativeKeyPath(), view);
   }
   Tree().ToggleCheckState(node);
+  Settle();
   EXPECT_EQ(probe->Status(), psUnpatched);
   EXPECT_FALSE(Record(node)->Patched);
   EXPECT_EQ(Tree().CheckState(node), csCheckedNormal);
   ASSERT_EQ(FMain.Failures.size(), 1u);
   EXPECT_EQ(FMain.Failures[0].Probe, probe->Name());
-  EXPECT_FALSE(FMain.Failures[0].Reason.empty());
+  EXPECT_NE(FMain.Failures[0].Reason.find(ToUtf8(patch->DisplayPath())), std::string::npos)
+      << FMain.Failures[0].Reason;
   EXPECT_EQ(RowColor(node, FView->Tree().ClientWidth() - 3), RgbHex(0xF8D7DA));
 }
 
@@ -207,13 +214,20 @@ TEST_F(FrameProbesTest, ARootsCheckBoxAppliesItsWholeGroupInAWorkerAndReportsOnc
   EXPECT_TRUE(FMain.Failures.empty());
 }
 
+// An optional policy that the listing leaves unconfigured and Fix All leaves alone: still absent.
+bool Untouched(const TRegistryPatcher& probe) {
+  return probe.ListedWhenAbsent() && probe.IsOptional();
+}
+
 TEST_F(FrameProbesTest, FixAllLeavesOptionalProbesAndUnfixAllRollsEveryOneBack) {
   Show();
   FView->btnFixClick();
   Settle();
   for (const auto& probe : *RegistryPatcherList) {
     SCOPED_TRACE(std::string(probe->Name().begin(), probe->Name().end()));
-    EXPECT_EQ(probe->Status(), probe->IsOptional() ? psUnpatched : psPatched);
+    EXPECT_EQ(probe->Status(), Untouched(*probe)     ? psUnknown
+                               : probe->IsOptional() ? psUnpatched
+                                                     : psPatched);
     EXPECT_EQ(Record(Find(probe->Name()))->Patched, !probe->IsOptional()) << "listed anew";
   }
   EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Disabled);
@@ -222,7 +236,9 @@ TEST_F(FrameProbesTest, FixAllLeavesOptionalProbesAndUnfixAllRollsEveryOneBack) 
   Settle();
   FView->btnRestoreClick();
   Settle();
-  for (const auto& probe : *RegistryPatcherList) EXPECT_EQ(probe->Status(), psUnpatched);
+  for (const auto& probe : *RegistryPatcherList) {
+    EXPECT_EQ(probe->Status(), Untouched(*probe) ? psUnknown : psUnpatched);
+  }
   EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Auto);
   EXPECT_TRUE(FMain.Failures.empty());
 }
@@ -261,8 +277,11 @@ TEST_F(FrameProbesTest, AValueOfTheWrongTypeIsNamedAndEveryOtherProbeIsListedAnd
     FMachine.Reg().PutString(LM, patch->RelativeKeyPath(), view, patch->ValueName(), L"on");
   }
   Show();
-  EXPECT_FALSE(Find(probe->Name()));
-  EXPECT_EQ(Tree().ChildCount(FView->RegistryNode()), RegistryPatcherList->size() - 1);
+  // Listed, marked as one that could not be read, and named.
+  ASSERT_TRUE(Find(probe->Name()));
+  EXPECT_FALSE(Record(Find(probe->Name()))->Error.empty());
+  EXPECT_EQ(Tree().CheckState(Find(probe->Name())), csMixedNormal);
+  EXPECT_EQ(Tree().ChildCount(FView->RegistryNode()), RegistryPatcherList->size());
   ASSERT_EQ(FMain.Failures.size(), 1u);
   EXPECT_EQ(FMain.Failures[0].Probe, probe->Name());
   FMain.Failures.clear();

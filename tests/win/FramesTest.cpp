@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,8 +32,10 @@ class TFakeHost : public IViewHost {
   TFakeHost() { FSettings.SetBundleName(L"Stillmark"); }
   void Browse(TMainView view) override { Browsed.push_back(view); }
   TKySettings& KySettings() override { return FSettings; }
+  void SettingsNotSaved(const EOSError& error) override { NotSaved.push_back(error.what()); }
 
   std::vector<TMainView> Browsed;
+  std::vector<std::string> NotSaved;
   TMemoryRegistry Registry;
 
  private:
@@ -336,11 +339,16 @@ TEST_P(ViewsTest, Win10CheckBoxWritesTheSettingAndContinueGoesHome) {
   view.cWin10.SimulateClick();
   EXPECT_EQ(stored(), 0u);
 
-  // A refused write leaves the box as the setting is, and nothing escapes the click.
+  EXPECT_TRUE(FHost.NotSaved.empty());
+
+  // A refused write leaves the box as the setting is, nothing escapes the click, and the window
+  // is told why.
   FHost.Registry.FailWrite(TRegistryRoot::CurrentUser, key, TRegView::Reg64);
   view.cWin10.SimulateClick();
   EXPECT_FALSE(view.cWin10.Checked());
   EXPECT_EQ(stored(), 0u);
+  ASSERT_EQ(FHost.NotSaved.size(), 1u);
+  EXPECT_NE(FHost.NotSaved[0].find("Windows10Nag"), std::string::npos) << FHost.NotSaved[0];
   FHost.Registry.ClearFaults();
 
   std::vector<std::wstring> opened;
@@ -399,12 +407,14 @@ TEST_P(ViewsTest, AboutRowSitsCentredAboveTheSeparatorAndTheTextScrollsByLines) 
       EXPECT_EQ(view.p1.Top(), 0);
       continue;
     }
+    // A text that overflows by less than a line scrolls as far as it overflows.
+    const int overflow = view.sb.Range() - view.sb.ClientHeight();
     view.sb.Perform(WM_VSCROLL, SB_LINEDOWN);
-    EXPECT_EQ(view.sb.Position(), line);
-    EXPECT_EQ(view.p1.Top(), -line);
+    EXPECT_EQ(view.sb.Position(), std::min(line, overflow));
+    EXPECT_EQ(view.p1.Top(), -view.sb.Position());
     view.sb.Perform(WM_VSCROLL, SB_LINEDOWN);
     view.sb.Perform(WM_VSCROLL, SB_LINEUP);
-    EXPECT_EQ(view.sb.Position(), line);
+    EXPECT_EQ(view.sb.Position(), std::max(0, std::min(2 * line, overflow) - line));
 
     // Laying out again while scrolled keeps the text where the scroll box has it.
     view.UpdateLayout();

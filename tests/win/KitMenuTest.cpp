@@ -86,6 +86,35 @@ TEST_F(KitMenu, AnAutoCheckItemRunsAfterItsMarkToggledAndTheMenuClosed) {
   EXPECT_TRUE(menu.Items(3).Checked);
 }
 
+// A command that opens a box runs while the box is up: the menu's window and its shadow must be
+// gone by then. Hiding the active menu deactivates it, which closes the menu again from inside
+// the hide; the command ran there, with the shadow still on the screen.
+TEST_F(KitMenu, TheChosenCommandRunsOnceTheMenuAndItsShadowAreGone) {
+  auto visibleWindows = [] {
+    std::vector<HWND> windows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM list) -> BOOL {
+          if (IsWindowVisible(window))
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+  };
+  const std::vector<HWND> before = visibleWindows();
+  std::vector<HWND> during;
+  menu.Items(0).OnClick = [&] { during = visibleWindows(); };
+  menu.Popup(100, 100);
+  ASSERT_NE(menu.Menu().MenuWrapper(), nullptr);
+  SetActiveWindow(Window().Handle());
+  ASSERT_EQ(GetActiveWindow(), Window().Handle()) << "the menu takes the activation as it shows";
+  ASSERT_GT(visibleWindows().size(), before.size() + 1) << "the menu and its shadow";
+  PaintWindow();
+  ClickRow(0);
+  EXPECT_EQ(during, before);
+}
+
 TEST_F(KitMenu, KeysMoveRunAndClose) {
   menu.Popup(100, 100);
   PaintWindow();

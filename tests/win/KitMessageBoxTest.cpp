@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "UiTestSupport.h"
 #include "kit/KyButton2.h"
 #include "kit/KyMessageBox.h"
+#include "ui/GdiHandles.h"
 #include "ui/Timer.h"
 
 namespace {
@@ -44,7 +46,21 @@ struct KitMessageBox : testing::Test {
     TFrmKyMessageBox& form = *shown;
     clientHeight = form.ClientHeight();
     clientWidth = form.ClientWidth();
-    if (form.BodyList()) listHeight = form.BodyList()->Height();
+    if (TNoFocusListBox* list = form.BodyList()) {
+      listHeight = list->Height();
+      listRows = list->Items();
+      // How far the widest row's text reaches past the list's right edge (its bar and margin
+      // before the text, a continued row's indent) in the list's own font.
+      TWindowDc dc(list->Handle());
+      const TSelectObject font(dc.Get(), list->Font().Handle());
+      listOverflow = INT_MIN;
+      for (const std::wstring& row : listRows) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc.Get(), row.c_str(), int(row.size()), &size);
+        const int indent = &row == &listRows.front() ? 0 : 16;
+        listOverflow = std::max(listOverflow, 8 + indent + int(size.cx) - list->ClientWidth());
+      }
+    }
     if (form.Body()) bodyBottom = form.Body()->Top() + form.Body()->Height();
     for (TControl* control : form.pBottom.Controls())
       if (auto* button = dynamic_cast<TKyButton2*>(control)) buttonLefts.push_back(button->Left());
@@ -90,6 +106,8 @@ struct KitMessageBox : testing::Test {
   int clientHeight = 0;
   int clientWidth = 0;
   int listHeight = -1;
+  std::vector<std::wstring> listRows;
+  int listOverflow = 0;
   std::vector<int> buttonLefts;
 };
 
@@ -124,6 +142,27 @@ TEST_F(KitMessageBox, TheListIs150HighWithTenEntriesAnd75WithThree) {
     box.Question(L"Failures", L"These failed:%(LIST)%Try again later.", nullptr, &list);
     EXPECT_EQ(listHeight, height);
   }
+}
+
+// A failure line naming a value of the wrong type is far wider than the list: it is wrapped
+// into rows that each fit, and every character of it is shown.
+TEST_F(KitMessageBox, AListEntryWiderThanTheListIsWrappedWithNothingCut) {
+  const std::wstring entry =
+      L"Telemetry: HKLM\\SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection\\AllowTelemetry: "
+      L"the value is of type REG_SZ (8 bytes), not REG_DWORD";
+  const std::vector<std::wstring> list{entry};
+  AnswerWith(TAnswer::Escape);
+  box.Error(L"Failures", L"These failed:%(LIST)%The others were handled.", nullptr, &list);
+  ASSERT_GE(listRows.size(), 3u) << "one entry, several rows";
+  EXPECT_LE(listOverflow, 0) << "a row runs past the list's edge";
+  std::wstring joined;
+  for (const std::wstring& row : listRows) joined += row;
+  auto visible = [](std::wstring text) {
+    std::erase(text, L' ');
+    return text;
+  };
+  EXPECT_EQ(visible(joined), visible(entry));
+  EXPECT_EQ(listHeight, int(listRows.size()) * 25);
 }
 
 TEST_F(KitMessageBox, TheBoxIsAsHighAsItsTextButNeverLowerThan140) {

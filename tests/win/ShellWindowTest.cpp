@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@
 #include "platform/TextConvert.h"
 #include "platform/memory/MemoryMachine.h"
 #include "probes/UntRules.h"
+#include "shell/UntColors.h"
 #include "shell/UntLoading.h"
 #include "shell/UntMain.h"
-#include "ui/model/Thread.h"
+#include "threads/Thread.h"
+#include "ui/Timer.h"
 
 namespace {
 
@@ -54,7 +57,7 @@ class ShellWindow : public ::testing::Test {
     settings.Write(name, value);
   }
   // Answers every box the window shows by closing it (or with its first button, Yes or OK),
-  // and notes its title and list.
+  // and notes its title, its body and its list.
   void AnswerBoxes(bool firstButton = false) {
     FMain->KyMessageBox.OnBoxShown = [this, firstButton](TFrmKyMessageBox& box) {
       FBoxes.push_back(box.lTitle.Caption());
@@ -62,7 +65,8 @@ class ShellWindow : public ::testing::Test {
       // The list and the buttons are made as the box shows: answered from there.
       box.OnShow = [this, &box, firstButton, show = box.OnShow] {
         if (show) show();
-        if (TNoFocusListBox* list = box.BodyList()) FLists.back() = list->Items();
+        if (box.Body()) FBodies.push_back(box.Body()->Caption());
+        FLists.back() = box.ListEntries();
         if (firstButton) {
           // Enter, as the box's key handler takes it, once its modal loop runs.
           static TFrmKyMessageBox* answering = nullptr;
@@ -84,6 +88,7 @@ class ShellWindow : public ::testing::Test {
   std::unique_ptr<TFrmMain> FMain;
   std::unique_ptr<TFrmLoading> FLoading;
   std::vector<std::wstring> FBoxes;
+  std::vector<std::wstring> FBodies;
   std::vector<std::vector<std::wstring>> FLists;
 };
 
@@ -198,6 +203,138 @@ TEST_F(ShellWindow, CloseButtonStopsTheRegisteredWorkerAndBringsTheWindowBack) {
   EXPECT_EQ(FLoading->Thread(), nullptr);
   EXPECT_TRUE(IsWindowEnabled(FMain->Handle()));
   EXPECT_TRUE(FMain->pCore.Visible());
+}
+
+// Alt+F4 reaches the dialog as a close command: it stops the run as the close button does, and
+// the dialog of a run that cannot be stopped stays, with the window darkened and disabled.
+TEST_F(ShellWindow, ClosingTheBusyDialogByKeyStopsTheRunOrKeepsTheDialog) {
+  Start();
+  TBusyWorker worker(*FMain, false);
+  worker.Start();
+  ASSERT_TRUE(PumpUntil([&] { return FMain->Marquee(); }));
+  SendMessageW(FLoading->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(worker.Finished()) << "the run goes on behind a hidden dialog";
+  EXPECT_FALSE(FMain->Marquee());
+  EXPECT_TRUE(FMain->pCore.Visible()) << "the window stays darkened";
+  EXPECT_TRUE(IsWindowEnabled(FMain->Handle()));
+
+  // No worker registered (a restore point): nothing to stop, so the dialog stays.
+  FMain->SetMarquee(true);
+  SendMessageW(FLoading->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(FMain->Marquee());
+  EXPECT_TRUE(IsWindowVisible(FLoading->Handle()));
+  EXPECT_FALSE(IsWindowEnabled(FMain->Handle()));
+  EXPECT_TRUE(FMain->pOverlayWrapper.Visible());
+  FMain->SetMarquee(false);
+  EXPECT_TRUE(FMain->pCore.Visible());
+}
+
+// An error that no handler caught, raised in a window procedure or a timer: the message is
+// answered, the run in progress is stopped as closing would stop it, and one error box tells
+// the error's own words; the window goes on.
+TEST_F(ShellWindow, AnErrorNoHandlerCaughtStopsTheRunAndIsToldInAnErrorBox) {
+  constexpr UINT kFail = WM_APP + 77;
+  const struct {
+    const char* Name;
+    std::function<void(TFrmMain&)> Raise;
+  } cases[] = {
+      {"window procedure",
+       [](TFrmMain& main) {
+         TWndMethod previous = main.pCore.WindowProc;
+         main.pCore.WindowProc = [previous](TMessage& message) {
+           if (message.Msg == kFail) {
+             throw EOSError("HKCU\\SOFTWARE\\Corvane\\Stillmark", "RegSetValueExW", 1018);
+           }
+           previous(message);
+         };
+         // Twice: the second error comes before the first is told, and is not told again.
+         SendMessageW(main.pCore.Handle(), kFail, 0, 0);
+         SendMessageW(main.pCore.Handle(), kFail, 0, 0);
+       }},
+      {"timer",
+       [](TFrmMain&) {
+         static TTimer timer;
+         timer.SetInterval(10);
+         timer.OnTimer = [] {
+           timer.SetEnabled(false);
+           throw std::runtime_error("marked for deletion");
+         };
+         timer.SetEnabled(true);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FBoxes.clear();
+    FBodies.clear();
+    Start();
+    AnswerBoxes();
+    PumpUntil([] { return false; }, 200);  // the start notices, none here
+    TBusyWorker worker(*FMain, false);
+    worker.Start();
+    ASSERT_TRUE(PumpUntil([&] { return FMain->Marquee(); }));
+    c.Raise(*FMain);
+    ASSERT_TRUE(PumpUntil([&] { return !FBoxes.empty(); }));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(FBoxes, std::vector<std::wstring>{L"SOMETHING WENT WRONG"});
+    ASSERT_EQ(FBodies.size(), 1u);
+    EXPECT_NE(FBodies[0].find(L"marked for deletion"), std::wstring::npos) << ToUtf8(FBodies[0]);
+    EXPECT_TRUE(worker.Finished()) << "the run was stopped";
+    EXPECT_FALSE(FMain->Marquee());
+    EXPECT_TRUE(IsWindowEnabled(FMain->Handle()));
+    Finish();
+  }
+}
+
+// The settings key lets the user read but not write (its access list), or it was deleted while
+// the program runs: what is stored is still used, the user is told once that the settings
+// cannot be saved and why, and the items that would change them stay as the settings are.
+TEST_F(ShellWindow, SettingsThatCannotBeSavedAreToldOnceAndTheirItemsStayAsTheyAre) {
+  const std::wstring key = L"SOFTWARE\\Corvane\\Stillmark";
+  constexpr auto CU = TRegistryRoot::CurrentUser;
+  constexpr auto V64 = TRegView::Reg64;
+  constexpr uint32_t kKeyDeleted = ERROR_KEY_DELETED;
+  const struct {
+    const char* Name;
+    bool ReadOnly;  // else deleted after the start
+    const wchar_t* Reason;
+  } cases[] = {
+      {"read-only key", true, L"Access is denied."},
+      {"key deleted", false, L"marked for deletion"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FBoxes.clear();
+    FBodies.clear();
+    FMachine.Reg().ClearFaults();
+    FMachine.Reg().PutDword(CU, key, V64, L"HIGH_CONTRAST", 1);
+    if (c.ReadOnly) FMachine.Reg().FailOpen(CU, key, V64, WinError::AccessDenied, 0x2 /* set */);
+    Start();
+    AnswerBoxes();
+    PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(FMain->HighContrastColors1->Checked) << "the stored setting is used";
+    if (!c.ReadOnly) {
+      EXPECT_TRUE(FBoxes.empty());
+      EXPECT_TRUE(FMain->HighContrastColors1->Enabled);
+      FMachine.Reg().FailWrite(CU, key, V64, kKeyDeleted);
+      // As the menu does: the auto-check item is toggled, then its command runs. Twice: the
+      // second failure is not told again.
+      for (int i = 0; i < 2; ++i) {
+        FMain->HighContrastColors1->Checked = !FMain->HighContrastColors1->Checked;
+        FMain->HighContrastColors1Click();
+        PumpUntil([] { return false; }, 300);
+      }
+    }
+    EXPECT_EQ(FBoxes, std::vector<std::wstring>{L"SETTINGS CANNOT BE SAVED"})
+        << "told once, and no reload is offered";
+    ASSERT_EQ(FBodies.size(), 1u);
+    EXPECT_NE(FBodies[0].find(c.Reason), std::wstring::npos) << ToUtf8(FBodies[0]);
+    EXPECT_TRUE(FMain->HighContrastColors1->Checked) << "the mark shows what is kept";
+    EXPECT_FALSE(FMain->HighContrastColors1->Enabled);
+    EXPECT_EQ(FMachine.Reg().GetDword(CU, key, V64, L"HIGH_CONTRAST"), 1u);
+    Finish();
+  }
+  FMachine.Reg().ClearFaults();
+  LoadColors(false);  // the stored setting chose the high-contrast colours
 }
 
 TEST_F(ShellWindow, CloseButtonPressedWhileTheWorkersFailureBoxIsUpDoesNotHang) {

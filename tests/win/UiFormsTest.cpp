@@ -8,8 +8,8 @@
 
 #include "UiTestSupport.h"
 #include "shell/UntCorvaneLib.h"
+#include "threads/Thread.h"
 #include "ui/Timer.h"
-#include "ui/model/Thread.h"
 
 namespace {
 

@@ -36,6 +36,49 @@ TMessageBoxLayout MessageBoxLayout(const TMessageBoxLayoutInput& input) {
   return layout;
 }
 
+namespace {
+
+// Characters of text that the next row takes, and where the row after it starts.
+struct TBreak {
+  size_t Length;
+  size_t Next;
+};
+
+TBreak BreakRow(const std::wstring& text, int width, TTextMeasurer& measurer) {
+  if (measurer.TextWidth(text) <= width) return {text.size(), text.size()};
+  size_t fits = 1;
+  while (fits < text.size() && measurer.TextWidth(text.substr(0, fits + 1)) <= width) ++fits;
+  const size_t space = text.find_last_of(L' ', fits);
+  const size_t slash = text.find_last_of(L"\\/", fits - 1);
+  const size_t afterSpace = space == std::wstring::npos || space == 0 ? 0 : space;
+  const size_t afterSlash = slash == std::wstring::npos ? 0 : slash + 1;
+  if (afterSlash == 0 && afterSpace == 0) return {fits, fits};
+  if (afterSlash > afterSpace) return {afterSlash, afterSlash};
+  return {afterSpace, afterSpace + 1};
+}
+
+}  // namespace
+
+std::vector<TMessageBoxListRow> WrapMessageBoxList(const std::vector<std::wstring>& entries,
+                                                   int width, TTextMeasurer& measurer) {
+  std::vector<TMessageBoxListRow> rows;
+  for (size_t entry = 0; entry < entries.size(); ++entry) {
+    std::wstring rest = entries[entry];
+    bool continued = false;
+    do {
+      const int room = continued ? width - kMessageBoxListIndent : width;
+      const TBreak cut = BreakRow(rest, room, measurer);
+      std::wstring line = rest.substr(0, cut.Length);
+      while (!line.empty() && line.back() == L' ') line.pop_back();
+      rows.push_back({line, int(entry), continued});
+      rest.erase(0, cut.Next);
+      while (!rest.empty() && rest.front() == L' ') rest.erase(0, 1);
+      continued = true;
+    } while (!rest.empty());
+  }
+  return rows;
+}
+
 std::vector<int> MessageBoxButtonLefts(int clientWidth, const std::vector<int>& widths) {
   std::vector<int> lefts;
   int left = clientWidth;

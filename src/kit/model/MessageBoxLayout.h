@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/model/JustifyLines.h"
 #include "ui/model/UiTypes.h"
 
 inline constexpr wchar_t kMessageBoxListMarker[] = L"%(LIST)%";
@@ -46,6 +47,21 @@ TMessageBoxLayout MessageBoxLayout(const TMessageBoxLayoutInput& input);
 // Left edges of buttons of the given widths, the first flush right, each next one to the left
 // of the one before.
 std::vector<int> MessageBoxButtonLefts(int clientWidth, const std::vector<int>& widths);
+
+// One row of the list: a line of an entry wrapped to the list's width. Rows of one entry after
+// its first are drawn indented.
+struct TMessageBoxListRow {
+  std::wstring Text;
+  int Entry = 0;
+  bool Continued = false;
+  friend bool operator==(const TMessageBoxListRow&, const TMessageBoxListRow&) = default;
+};
+inline constexpr int kMessageBoxListIndent = 16;
+// The entries wrapped to the width in the measurer's pixels, none of their text lost: a line
+// breaks at its last space or after its last backslash or slash (a registry path), whichever
+// comes later, else after its last character that fits; every row holds at least one.
+std::vector<TMessageBoxListRow> WrapMessageBoxList(const std::vector<std::wstring>& entries,
+                                                   int width, TTextMeasurer& measurer);
 
 enum class TMessageBoxKey { None, DefaultButton, Close };
 // Enter answers with the default (first) button, Escape closes as the close button does.

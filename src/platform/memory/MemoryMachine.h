@@ -9,7 +9,9 @@
 
 class TMemoryMachine : public IPlatform {
  public:
-  IRegistry& Registry() override { return FRegistry; }
+  // Per-user values go where the Windows platform sends them: the interactive user's hive.
+  IRegistry& Registry() override { return FUserHive; }
+  IRegistry& SettingsRegistry() override { return FRegistry; }
   IServiceControl& Services() override { return FServices; }
   ITaskScheduler& TaskScheduler() override { return FTasks; }
   ISystemRestore& SystemRestore() override { return FRestore; }
@@ -22,9 +24,23 @@ class TMemoryMachine : public IPlatform {
   TMemorySystemRestore& Restore() { return FRestore; }
   TMemoryClock& LocalClock() { return FClock; }
   void SetWindows10(bool value) { FWindows10 = value; }
+  // The process's account and the one signed in at its session (SIDs; empty: not known). Their
+  // hives are loaded, and the per-user values go to the interactive user's, as the Windows
+  // platform decides at start.
+  void SetSessionUsers(TSessionUsers users) {
+    FUsers = std::move(users);
+    FRegistry.SetProcessUser(FUsers.Process);
+    if (!FUsers.Interactive.empty())
+      FRegistry.AddKey(TRegistryRoot::Users, FUsers.Interactive, TRegView::Reg64);
+    FUserHive.SetTarget(InteractiveUserHive(FUsers));
+  }
+  TSessionUsers SessionUsers() override { return FUsers; }
+  void SetUserHive(const std::wstring& sid) override { FUserHive.SetTarget(sid); }
 
  private:
   TMemoryRegistry FRegistry;
+  TUserHiveRegistry FUserHive{FRegistry};
+  TSessionUsers FUsers;
   TMemoryServices FServices;
   TMemoryTaskScheduler FTasks;
   TMemorySystemRestore FRestore;

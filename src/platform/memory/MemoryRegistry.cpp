@@ -1,6 +1,7 @@
 #include "MemoryRegistry.h"
 
 #include "platform/TextConvert.h"
+#include "platform/UserHive.h"
 
 namespace {
 
@@ -27,8 +28,36 @@ std::wstring TMemoryRegistry::PhysicalPath(TRegistryRoot root, std::wstring_view
   return result + L"\\" + rel;
 }
 
-std::wstring TMemoryRegistry::KeyId(TRegistryRoot root, std::wstring_view path, TRegView view) {
+std::wstring TMemoryRegistry::KeyId(TRegistryRoot root, std::wstring_view path,
+                                    TRegView view) const {
+  if (root == TRegistryRoot::CurrentUser && !FProcessSid.empty()) {
+    return UpperAscii(
+        PhysicalPath(TRegistryRoot::Users, UsersPath(FProcessSid, Normalize(path)), view));
+  }
   return UpperAscii(PhysicalPath(root, path, view));
+}
+
+bool TMemoryRegistry::OutsideLoadedHiveLocked(const std::wstring& id) const {
+  static const std::wstring users = L"HKU\\";
+  if (id.compare(0, users.size(), users) != 0) return false;
+  const size_t slash = id.find(L'\\', users.size());
+  return FKeys.count(id.substr(0, slash)) == 0;
+}
+
+void TMemoryRegistry::SetProcessUser(std::wstring sid) {
+  std::lock_guard lock(FLock);
+  FProcessSid = std::move(sid);
+  if (!FProcessSid.empty()) CreatePathLocked(UpperAscii(L"HKU\\" + FProcessSid));
+}
+
+std::wstring TMemoryRegistry::ProcessUserSid() {
+  std::lock_guard lock(FLock);
+  return FProcessSid;
+}
+
+bool TMemoryRegistry::HasHive(std::wstring_view sid) const {
+  std::lock_guard lock(FLock);
+  return FKeys.count(UpperAscii(L"HKU\\" + std::wstring(sid))) != 0;
 }
 
 std::optional<TRegView> TMemoryRegistry::ViewOf(uint32_t access) {
@@ -67,6 +96,11 @@ uint32_t TMemoryRegistry::OpenLocked(const char* call, TRegistryRoot root, std::
     return WinError::FileNotFound;
   } else {
     if (auto fault = FCreateFaults.find(id); fault != FCreateFaults.end()) return fault->second;
+    // HKEY_USERS takes no key of its own: only a loaded hive holds keys.
+    if (OutsideLoadedHiveLocked(id) ||
+        (root == TRegistryRoot::Users && path.find(L'\\') == std::wstring_view::npos)) {
+      return WinError::AccessDenied;
+    }
     CreatePathLocked(id);
   }
   key = FNextHandle++;

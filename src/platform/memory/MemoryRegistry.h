@@ -1,6 +1,8 @@
 // The in-memory machine's registry: both views of HKLM\SOFTWARE with the keys Windows shares
 // between them, HKLM\SYSTEM and HKCU shared, access rights enforced per handle, fault injection
 // and a record of every access mask asked for. Thread-safe: workers use it from their threads.
+// HKEY_USERS holds a hive per account (HKU\<SID>); once the process's account is set, HKCU is
+// that account's hive there, as on Windows.
 #pragma once
 
 #include <map>
@@ -32,6 +34,14 @@ class TMemoryRegistry : public IRegistry {
   void CloseKey(Handle key) override;
   uint32_t DeleteValue(Handle key, std::wstring_view name) override;
   uint32_t DeleteEmptyKey(TRegistryRoot root, std::wstring_view path, uint32_t viewFlag) override;
+  std::wstring ProcessUserSid() override;
+
+  // The account the process runs as: HKCU becomes HKU\<sid>, a hive that is always loaded. Set
+  // before any access.
+  void SetProcessUser(std::wstring sid);
+  // A hive is loaded while HKU\<sid> exists: AddKey(Users, sid, ...) loads one. A key can be made
+  // only inside a loaded hive, as on Windows.
+  bool HasHive(std::wstring_view sid) const;
 
   // Where a key of a view really lives, as "HKLM\SOFTWARE\WOW6432Node\...".
   static std::wstring PhysicalPath(TRegistryRoot root, std::wstring_view path, TRegView view);
@@ -91,7 +101,9 @@ class TMemoryRegistry : public IRegistry {
   };
 
   static std::optional<TRegView> ViewOf(uint32_t access);
-  static std::wstring KeyId(TRegistryRoot root, std::wstring_view path, TRegView view);
+  std::wstring KeyId(TRegistryRoot root, std::wstring_view path, TRegView view) const;
+  // A key under HKEY_USERS whose hive is not loaded: such a key cannot be created.
+  bool OutsideLoadedHiveLocked(const std::wstring& id) const;
   void CreatePathLocked(const std::wstring& id);
   uint32_t OpenLocked(const char* call, TRegistryRoot root, std::wstring_view path, uint32_t access,
                       bool create, Handle& key);
@@ -106,4 +118,5 @@ class TMemoryRegistry : public IRegistry {
   std::vector<TAccessRecord> FAccesses;
   size_t FWrites = 0;
   size_t FQueries = 0;
+  std::wstring FProcessSid;
 };

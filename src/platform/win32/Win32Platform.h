@@ -12,9 +12,13 @@ class TWin32Platform : public IPlatform {
  public:
   // The apartment the scheduler's sessions enter: the program's threads take a single-threaded
   // one; a process without windows may take the multi-threaded one.
-  explicit TWin32Platform(TComModel schedulerApartment = TComModel::SingleThreaded)
-      : FTaskScheduler(schedulerApartment) {}
-  IRegistry& Registry() override { return FRegistry; }
+  // The per-user values go to the interactive user's hive (Win32SessionUsers), decided here once.
+  explicit TWin32Platform(TComModel schedulerApartment = TComModel::SingleThreaded);
+  IRegistry& Registry() override { return FUserHive; }
+  // The program's own settings stay with the account that runs it.
+  IRegistry& SettingsRegistry() override { return FRegistry; }
+  TSessionUsers SessionUsers() override { return FUsers; }
+  void SetUserHive(const std::wstring& sid) override { FUserHive.SetTarget(sid); }
   IServiceControl& Services() override { return FServices; }
   ITaskScheduler& TaskScheduler() override { return FTaskScheduler; }
   ISystemRestore& SystemRestore() override { return FSystemRestore; }
@@ -23,11 +27,20 @@ class TWin32Platform : public IPlatform {
 
  private:
   TWin32Registry FRegistry;
+  TUserHiveRegistry FUserHive{FRegistry};
+  TSessionUsers FUsers;
   TWin32Services FServices;
   TWin32TaskScheduler FTaskScheduler;
   TWin32SystemRestore FSystemRestore;
   TWin32RegionalClock FClock;
 };
+
+// The process's account and the interactive user of its session: the owner of the desktop
+// shell's process in the same session or, where there is no shell and the process runs as SYSTEM,
+// the user signed in at the session (or at the console, from the services' session 0).
+TSessionUsers Win32SessionUsers();
+// "DOMAIN\name" of the account sid; the SID itself when it cannot be looked up.
+std::wstring Win32AccountName(const std::wstring& sid);
 
 // The version test for Windows 10.0 service pack 0, through VerifyVersionInfoW and
 // VerSetConditionMask looked up by name in Kernel32.dll at first use. It sees the real version

@@ -1,9 +1,14 @@
 #include "Win32Registry.h"
 
 #include <windows.h>
+// After windows.h.
+#include <sddl.h>
 
 #include <climits>
 #include <string>
+#include <vector>
+
+#include "platform/win32/Win32Handles.h"
 
 static_assert(WinError::FileNotFound == ERROR_FILE_NOT_FOUND);
 static_assert(WinError::AccessDenied == ERROR_ACCESS_DENIED);
@@ -22,7 +27,15 @@ static_assert(RegType::Sz == REG_SZ && RegType::ExpandSz == REG_EXPAND_SZ &&
 namespace {
 
 HKEY RootKey(TRegistryRoot root) {
-  return root == TRegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  switch (root) {
+    case TRegistryRoot::LocalMachine:
+      return HKEY_LOCAL_MACHINE;
+    case TRegistryRoot::Users:
+      return HKEY_USERS;
+    case TRegistryRoot::CurrentUser:
+      break;
+  }
+  return HKEY_CURRENT_USER;
 }
 
 HKEY AsHkey(IRegistry::Handle key) { return reinterpret_cast<HKEY>(key); }
@@ -102,4 +115,28 @@ uint32_t TWin32Registry::DeleteEmptyKey(TRegistryRoot root, std::wstring_view pa
   if (rc != ERROR_SUCCESS) return static_cast<uint32_t>(rc);
   if (subKeys != 0 || values != 0) return ERROR_DIR_NOT_EMPTY;
   return static_cast<uint32_t>(RegDeleteKeyExW(RootKey(root), keyPath.c_str(), viewFlag, 0));
+}
+
+std::wstring TWin32Registry::ProcessUserSid() { return Win32ProcessUserSid(); }
+
+std::wstring Win32ProcessUserSid() {
+  static const std::wstring sid = [] {
+    TKernelHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put())) return std::wstring();
+    return Win32TokenUserSid(token.Get());
+  }();
+  return sid;
+}
+
+std::wstring Win32TokenUserSid(HANDLE token) {
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  if (size == 0) return {};
+  std::vector<uint8_t> buffer(size);
+  if (!GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return {};
+  TLocalMemory<wchar_t> text;
+  if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, text.Put())) {
+    return {};
+  }
+  return text.Get();
 }

@@ -15,4 +15,11 @@ class TWin32Registry : public IRegistry {
   void CloseKey(Handle key) override;
   uint32_t DeleteValue(Handle key, std::wstring_view name) override;
   uint32_t DeleteEmptyKey(TRegistryRoot root, std::wstring_view path, uint32_t viewFlag) override;
+  std::wstring ProcessUserSid() override;
 };
+
+// The SID of the account the process runs as ("S-1-5-21-..."), read once; empty when the token
+// cannot be asked.
+std::wstring Win32ProcessUserSid();
+// The SID of a token's user; empty when it cannot be asked. token: a HANDLE.
+std::wstring Win32TokenUserSid(void* token);

@@ -1,4 +1,4 @@
-#include "ui/model/Thread.h"
+#include "threads/Thread.h"
 
 namespace {
 

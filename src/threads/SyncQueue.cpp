@@ -1,4 +1,4 @@
-#include "ui/model/SyncQueue.h"
+#include "threads/SyncQueue.h"
 
 #include <utility>
 

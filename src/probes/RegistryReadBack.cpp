@@ -8,7 +8,7 @@ namespace {
 constexpr uint32_t kReadRights = RegAccess::StandardRightsRead | RegAccess::QueryValue;
 
 // What a reading is to the command line: a refused key and a value of the wrong type are errors.
-void Judge(const TRegistryPatch& patch, TCliValueView& value) {
+void Judge(const TRegistryPatch& patch, TValueView& value) {
   if (value.Reading.Key == TPatchReading::Refused) {
     value.Error =
         EOSError(patch.Subject(value.Reading.View), "RegOpenKeyExW", value.Reading.Code).what();
@@ -18,8 +18,8 @@ void Judge(const TRegistryPatch& patch, TCliValueView& value) {
 }
 
 // Reads the value through a key open in the view.
-TCliValueView ReadThrough(const TRegistryPatch& patch, const TRegKey& key, uint32_t view) {
-  TCliValueView value;
+TValueView ReadThrough(const TRegistryPatch& patch, const TRegKey& key, uint32_t view) {
+  TValueView value;
   value.Reading.View = view;
   value.Reading.Key = TPatchReading::Present;
   try {
@@ -33,8 +33,8 @@ TCliValueView ReadThrough(const TRegistryPatch& patch, const TRegKey& key, uint3
 
 }  // namespace
 
-TCliValueView ReadCliValue(const TRegistryPatch& patch, uint32_t view) {
-  TCliValueView value;
+TValueView ReadValueView(const TRegistryPatch& patch, uint32_t view) {
+  TValueView value;
   value.Reading.View = view;
   try {
     value.Reading = patch.Read(view, kReadRights);
@@ -45,15 +45,15 @@ TCliValueView ReadCliValue(const TRegistryPatch& patch, uint32_t view) {
   return value;
 }
 
-TCliPlannedChange PlanCliValue(const TRegistryPatch& patch, uint32_t view, TPatchMode mode,
-                               bool readOnly) {
-  TCliPlannedChange planned;
+TPlannedValue PlanValue(const TRegistryPatch& patch, uint32_t view, TPatchMode mode,
+                        bool readOnly) {
+  TPlannedValue planned;
   planned.Patch = &patch;
   planned.View = view;
   planned.Mode = mode;
   if (readOnly) {
     planned.ReadOnly = true;
-    planned.Change.Before = ReadCliValue(patch, view);
+    planned.Change.Before = ReadValueView(patch, view);
     return planned;
   }
   const uint32_t access = kReadRights | RegAccess::SetValue | view;
@@ -62,7 +62,7 @@ TCliPlannedChange PlanCliValue(const TRegistryPatch& patch, uint32_t view, TPatc
   if (opened != WinError::Success && opened != WinError::FileNotFound) {
     // Readable but not writable, or not even readable: what it holds is still told.
     planned.ReadOnly = true;
-    planned.Change.Before = ReadCliValue(patch, view);
+    planned.Change.Before = ReadValueView(patch, view);
   } else if (planned.Key) {
     planned.Change.Before = ReadThrough(patch, planned.Key, view);
   } else {
@@ -72,16 +72,16 @@ TCliPlannedChange PlanCliValue(const TRegistryPatch& patch, uint32_t view, TPatc
   return planned;
 }
 
-void CommitCliValue(TCliPlannedChange& planned) {
+void CommitValue(TPlannedValue& planned) {
   if (!planned.NeedsWrite()) return;
   const TRegistryPatch& patch = *planned.Patch;
   const uint32_t view = planned.View;
-  TCliViewChange& change = planned.Change;
+  TViewChange& change = planned.Change;
   if (planned.ReadOnly) {
-    change.WriteError = WriteCliValue(patch, view, planned.Mode);
+    change.WriteError = WriteValueView(patch, view, planned.Mode);
     if (!change.WriteError.empty()) return;
     change.Written = true;
-    change.After = ReadCliValue(patch, view);
+    change.After = ReadValueView(patch, view);
     return;
   }
   if (!planned.Key) {
@@ -103,7 +103,7 @@ void CommitCliValue(TCliPlannedChange& planned) {
   change.After = ReadThrough(patch, planned.Key, view);
 }
 
-const char* CliViewWord(const TCliValueView& value) {
+const char* ViewWord(const TValueView& value) {
   if (!value.Error.empty()) return "error";
   if (!value.State) return "absent";
   switch (*value.State) {
@@ -117,13 +117,13 @@ const char* CliViewWord(const TCliValueView& value) {
   return "other";
 }
 
-bool CliNeedsWrite(TPatchMode mode, const TCliValueView& value) {
+bool NeedsValueWrite(TPatchMode mode, const TValueView& value) {
   if (!value.Error.empty()) return false;
   if (mode == pmPatch) return value.State != TValueState::Patched;
   return value.State && *value.State != TValueState::Default;
 }
 
-std::string WriteCliValue(const TRegistryPatch& patch, uint32_t view, TPatchMode mode) {
+std::string WriteValueView(const TRegistryPatch& patch, uint32_t view, TPatchMode mode) {
   IRegistry& registry = patch.Registry();
   const uint32_t access = RegAccess::SetValue | view;
   TRegKey key;
@@ -150,43 +150,4 @@ std::wstring ValueText(const TRegValue& value) {
   }
   return L"(type " + std::to_wstring(value.Type) + L", " + std::to_wstring(value.Data.size()) +
          L" bytes)";
-}
-
-void WriteValueData(TJsonWriter& json, const TRegValue& value) {
-  uint32_t number = 0;
-  if (value.Type == RegType::Dword && DecodeRegDword(value.Data, number)) {
-    json.Number(number);
-  } else {
-    json.String(ValueText(value));
-  }
-}
-
-void WriteValueMembers(TJsonWriter& json, const TRegistryPatch& patch,
-                       std::span<const TCliValueView> views) {
-  json.Key("hive").String(patch.Hive() == rhLocalMachine ? "HKLM" : "HKCU");
-  json.Key("key").String(patch.KeyPath());
-  json.Key("name").String(patch.ValueName());
-  if (const auto* number = dynamic_cast<const TRegistryPatchInteger*>(&patch)) {
-    json.Key("type").String("REG_DWORD");
-    json.Key("default").Number(number->DefaultValue());
-    json.Key("patched").Number(number->PatchedValue());
-  } else if (const auto* text = dynamic_cast<const TRegistryPatchString*>(&patch)) {
-    json.Key("type").String("REG_SZ");
-    json.Key("default").String(text->DefaultValue());
-    json.Key("patched").String(text->PatchedValue());
-  }
-  json.Key("views").BeginArray();
-  for (const TCliValueView& view : views) {
-    json.BeginObject();
-    json.Key("view").String(view.Reading.View == RegAccess::Wow64_32Key ? "32-bit" : "64-bit");
-    json.Key("present").Bool(view.Reading.Value.has_value());
-    if (view.Reading.Value) {
-      json.Key("data");
-      WriteValueData(json, *view.Reading.Value);
-    }
-    json.Key("state").String(CliViewWord(view));
-    if (!view.Error.empty()) json.Key("error").String(view.Error);
-    json.EndObject();
-  }
-  json.EndArray();
 }

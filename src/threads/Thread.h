@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "ui/model/SyncQueue.h"
+#include "threads/SyncQueue.h"
 
 enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 
