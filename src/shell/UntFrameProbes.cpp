@@ -152,15 +152,14 @@ void TFrameProbes::StyleButton(TKyButton2& AButton, const wchar_t* ACaption, con
   AButton.SetColor(clWhite);
   AButton.SetTransparent(false);
   Look::SetBarButtonLook(AButton, APressed);
-  TKyLookAndFeel& look = AButton.LookAndFeel();
+  TKyLookAndFeel look = AButton.LookAndFeel();
   if (auto png = LoadResourcePng(AGlyph)) {
-    TPicture picture;
-    picture.SetGraphic(std::move(png));
-    look.Glyph().SetGlyph(picture);
-    look.Glyph().SetMode(gmGlyph);
+    look.Glyph.Glyph.SetGraphic(std::move(png));
+    look.Glyph.Mode = gmGlyph;
   }
-  look.Glyph().SetFill(false);
-  look.BorderBadge().SetWidth(ABadgeBorder);
+  look.Glyph.Fill = false;
+  look.BorderBadge.Width = ABadgeBorder;
+  AButton.SetLookAndFeel(look);
 }
 
 TVirtualTreeModel& TFrameProbes::VST() { return FTree.Model(); }

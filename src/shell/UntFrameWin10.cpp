@@ -137,8 +137,7 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   btnContinue.SetCaption(L"Continue Anyway");
   btnContinue.SetCursor(crHandPoint);
   Look::SetBarButtonLook(btnContinue, Look::FacePressed);
-  btnContinue.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picButtonContinue));
-  btnContinue.LookAndFeel().Glyph().SetFill(true);
+  Look::SetGlyph(btnContinue, ResourcePicture(picButtonContinue), true);
   btnContinue.OnClick = [this] { btnContinueClick(); };
 }
 

@@ -65,13 +65,14 @@ int AddChromeControls(TKitDemo& demo) {
   bar.SetHeight(41);
   bar.SetCaption(L"Stillmark kit");
   bar.SetShadow(&demo.Shadow);
-  auto& buttons = bar.LookAndFeel().Buttons();
-  buttons.CloseButton().Glyph().SetGlyph(Glyph(10, 0));
-  buttons.MaximizeButton().Glyph().SetGlyph(Glyph(10, 1));
-  buttons.MinimizeButton().Glyph().SetGlyph(Glyph(10, 2));
-  buttons.RestoreButton().Glyph().SetGlyph(Glyph(10, 1));
-  bar.LookAndFeel().Icon().SetGlyph(Glyph(16, 4));
-  bar.LookAndFeel().Buttons().MinimizeButton().Hover().Alpha = 255;
+  KyCaptionBar2Classes::TKyLookAndFeel chrome = bar.LookAndFeel();
+  chrome.Buttons.CloseButton.Glyph.Glyph = Glyph(10, 0);
+  chrome.Buttons.MaximizeButton.Glyph.Glyph = Glyph(10, 1);
+  chrome.Buttons.MinimizeButton.Glyph.Glyph = Glyph(10, 2);
+  chrome.Buttons.RestoreButton.Glyph.Glyph = Glyph(10, 1);
+  chrome.Icon.Glyph = Glyph(16, 4);
+  chrome.Buttons.MinimizeButton.Hover.Alpha = 255;
+  bar.SetLookAndFeel(chrome);
 
   auto& panel = form.Own<TKyPanel2>();
   panel.SetBounds(0, 41, form.ClientWidth(), 150);
@@ -83,35 +84,36 @@ int AddChromeControls(TKitDemo& demo) {
   auto& fix = panel.Own<TKyButton2>();
   fix.SetBounds(20, 20, 148, 35);
   fix.SetCaption(L"Fix All");
-  fix.LookAndFeel().Options().Caption().SetAlign(cpAlignCenter);
-  fix.LookAndFeel().Options().Caption().SetUpperCase(true);
+  KyButton2Classes::TKyLookAndFeel centred = fix.LookAndFeel();
+  centred.Options.Caption.Align = cpAlignCenter;
+  centred.Options.Caption.UpperCase = true;
+  fix.SetLookAndFeel(centred);
 
   auto& hovered = panel.Own<TKyButton2>();
   hovered.SetBounds(188, 20, 148, 35);
   hovered.SetCaption(L"Hovered");
   hovered.SetMouseState(msHover);
   hovered.SetMouseTimerAlpha(255);
-  auto& bottom = hovered.LookAndFeel().Borders().BorderBottom();
-  bottom.SetBorderWidth(3);
-  bottom.Colors().SetNormal(RgbHex(0x00A4DD));
-  bottom.Colors().SetHover(RgbHex(0x00A4DD));
+  KyButton2Classes::TKyLookAndFeel underlined = hovered.LookAndFeel();
+  underlined.Borders.BorderBottom = {3, {RgbHex(0x00A4DD), RgbHex(0x00A4DD)}};
+  hovered.SetLookAndFeel(underlined);
 
   auto& bubble = panel.Own<TKyButton2>();
   bubble.SetBounds(356, 20, 148, 35);
   bubble.SetCaption(L"Updates");
-  auto& b = bubble.LookAndFeel().Bubble();
-  b.SetVisible(true);
-  b.SetValue(12);
-  b.Background().SetNormal(RgbHex(0xE81123));
-  b.Background().SetHover(RgbHex(0xE81123));
-  b.FontColors().SetNormal(clWhite);
-  b.FontColors().SetHover(clWhite);
+  KyButton2Classes::TKyLookAndFeel counted = bubble.LookAndFeel();
+  counted.Bubble.Visible = true;
+  counted.Bubble.Value = 12;
+  counted.Bubble.Background = {RgbHex(0xE81123), RgbHex(0xE81123)};
+  counted.Bubble.FontColors = {clWhite, clWhite};
+  bubble.SetLookAndFeel(counted);
 
   auto& waving = panel.Own<TKyButton2>();
   waving.SetBounds(20, 75, 148, 35);
   waving.SetCaption(L"Mid-wave");
-  waving.LookAndFeel().Wave().OnNormalColor = RgbHex(0x00A4DD);
-  waving.LookAndFeel().Wave().OnHoverColor = RgbHex(0x00A4DD);
+  KyButton2Classes::TKyLookAndFeel blue = waving.LookAndFeel();
+  blue.Wave = {RgbHex(0x00A4DD), RgbHex(0x00A4DD)};
+  waving.SetLookAndFeel(blue);
   waving.SetWaveTimerMaxRadius(111);
   waving.SetWaveTimerMinRadius(40);
   waving.WaveTimer().SetInterval(100000);  // held mid-wave for the picture
@@ -120,21 +122,23 @@ int AddChromeControls(TKitDemo& demo) {
   auto& badge = panel.Own<TKyButton2>();
   badge.SetBounds(188, 75, 40, 40);
   badge.SetTransparent(true);
-  badge.LookAndFeel().ButtonMode = bmBadge;
-  badge.LookAndFeel().Background().Colors().SetNormal(RgbHex(0x00A4DD));
-  badge.LookAndFeel().Background().Colors().SetHover(RgbHex(0x0088BB));
-  badge.LookAndFeel().BorderBadge().Colors().SetNormal(clWhite);
-  badge.LookAndFeel().BorderBadge().Colors().SetHover(clWhite);
-  badge.LookAndFeel().Glyph().SetGlyph(Glyph(16, 3));
-  badge.LookAndFeel().Glyph().SetMode(gmGlyph);
+  KyButton2Classes::TKyLookAndFeel round = badge.LookAndFeel();
+  round.ButtonMode = bmBadge;
+  round.Background.Colors = {RgbHex(0x00A4DD), RgbHex(0x0088BB)};
+  round.BorderBadge.Colors = {clWhite, clWhite};
+  round.Glyph.Glyph = Glyph(16, 3);
+  round.Glyph.Mode = gmGlyph;
+  badge.SetLookAndFeel(round);
 
   auto& transparent = panel.Own<TKyButton2>();
   transparent.SetBounds(248, 75, 148, 35);
   transparent.SetCaption(L"Transparent");
   transparent.SetTransparent(true);
-  transparent.LookAndFeel().Options().Caption().Colors().SetNormal(clWhite);
-  transparent.LookAndFeel().Options().Caption().Colors().SetHover(clWhite);
-  transparent.LookAndFeel().Background().Colors().SetHover(clWhite);
+  KyButton2Classes::TKyLookAndFeel white = transparent.LookAndFeel();
+  white.Options.Caption.Colors.Normal = clWhite;
+  white.Options.Caption.Colors.Hover = clWhite;
+  white.Background.Colors.Hover = clWhite;
+  transparent.SetLookAndFeel(white);
   transparent.SetMouseTimerAlpha(60);
   return 41 + 150;
 }

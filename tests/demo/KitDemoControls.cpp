@@ -25,22 +25,17 @@ void AddPanels(TForm& form, int top) {
   auto& plain = form.Own<TKyPanel>();
   plain.SetBounds(20, top, 150, 80);
   plain.SetCaption(L"Panel");
-  plain.LookAndFeel().SetBackgroundColor(RgbHex(0xFAFAFA));
-  plain.LookAndFeel().SetBorderColor(RgbHex(0xE0E4E6));
-  plain.LookAndFeel().SetBorderWidth(2);
+  plain.SetLookAndFeel(
+      {.BackgroundColor = RgbHex(0xFAFAFA), .BorderColor = RgbHex(0xE0E4E6), .BorderWidth = 2});
 
   auto& bar = form.Own<TKyPanel>();
   bar.SetBounds(190, top, 200, 37);
   bar.SetCaption(L"Please wait");
-  bar.LookAndFeel().SetUpperCase(true);
-  bar.LookAndFeel().SetMode(pmAdvanced);
-  bar.LookAndFeel().SetBackgroundColor(RgbHex(0x055D8D));
-  for (auto* border :
-       {&bar.LookAndFeel().Advanced().BorderTop(), &bar.LookAndFeel().Advanced().BorderRight(),
-        &bar.LookAndFeel().Advanced().BorderBottom(), &bar.LookAndFeel().Advanced().BorderLeft()}) {
-    border->SetWidth(2);
-    border->SetColor(RgbHex(0x044A71));
-  }
+  const KyPanel::TKyPanelExItem side{.Color = RgbHex(0x044A71), .Width = 2};
+  bar.SetLookAndFeel({.BackgroundColor = RgbHex(0x055D8D),
+                      .UpperCase = true,
+                      .Mode = pmAdvanced,
+                      .Advanced = {side, side, side, side}});
   bar.Font().SetColor(clWhite);
 
   // The busy state's overlay: a picture darkened by a half-transparent panel over it.
@@ -49,10 +44,10 @@ void AddPanels(TForm& form, int top) {
   picture.SetBackgroundColor(RgbHex(0x055D8D));
   auto& overlay = picture.Own<TKyPanel>();
   overlay.SetBounds(100, 0, 100, 90);
-  overlay.LookAndFeel().SetBackgroundColor(RgbHex(0x111921));
-  overlay.LookAndFeel().SetBorderWidth(0);
-  overlay.LookAndFeel().SetAlphaBlend(true);
-  overlay.LookAndFeel().SetAlphaBlendValue(170);
+  overlay.SetLookAndFeel({.BackgroundColor = RgbHex(0x111921),
+                          .AlphaBlend = true,
+                          .AlphaBlendValue = 170,
+                          .BorderWidth = 0});
 
   auto& card = form.Own<TKyRoundedPanel>();
   card.SetBounds(410, top, 260, 135);

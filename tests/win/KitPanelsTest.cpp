@@ -23,13 +23,13 @@ TEST(KitPanel, BackgroundAndBordersOfBothModes) {
   for (auto [x, y] : {std::pair{0, 50}, {199, 50}, {100, 0}, {100, 99}})
     EXPECT_EQ(PixelColor(normal, x, y), RgbHex(0xF7F8F8)) << x << "," << y;
 
-  panel.LookAndFeel().SetMode(pmAdvanced);
-  auto& advanced = panel.LookAndFeel().Advanced();
-  advanced.BorderTop().SetWidth(0);
-  advanced.BorderLeft().SetWidth(2);
-  advanced.BorderLeft().SetColor(clRed);
-  advanced.BorderRight().SetColor(clBlue);
-  advanced.BorderBottom().SetColor(clGreen);
+  KyPanel::TLookAndFeel look = panel.LookAndFeel();
+  look.Mode = pmAdvanced;
+  look.Advanced.BorderTop.Width = 0;
+  look.Advanced.BorderLeft = {.Color = clRed, .Width = 2};
+  look.Advanced.BorderRight.Color = clBlue;
+  look.Advanced.BorderBottom.Color = clGreen;
+  panel.SetLookAndFeel(look);
   TBitmap custom = PaintToBitmap(panel);
   EXPECT_EQ(PixelColor(custom, 1, 50), clRed);
   EXPECT_EQ(PixelColor(custom, 2, 50), RgbHex(0xFAFAFA));
@@ -42,11 +42,17 @@ TEST(KitPanel, BackgroundAndBordersOfBothModes) {
 TEST(KitPanel, AnimatedShowAndHideFadeInStepsOfTen) {
   auto form = MakeForm(300, 200);
   TKyPanel& panel = form->Own<TKyPanel>();
-  panel.Behavior().SetOverlayAnimation(true);
-  panel.LookAndFeel().SetAlphaBlend(true);
-  panel.LookAndFeel().SetAlphaBlendValue(300);
-  EXPECT_EQ(panel.LookAndFeel().AlphaBlendValue(), 255);
-  panel.LookAndFeel().SetAlphaBlendValue(170);
+  panel.SetBehavior({.OverlayAnimation = true});
+  KyPanel::TLookAndFeel look = panel.LookAndFeel();
+  look.AlphaBlend = true;
+  look.AlphaBlendValue = 300;
+  TKyPanel& opaque = form->Own<TKyPanel>();
+  opaque.SetBehavior({.OverlayAnimation = true});
+  opaque.SetLookAndFeel(look);
+  opaque.SetVisible(false);
+  EXPECT_EQ(opaque.Alpha(), 255) << "an opacity above 255 is taken as 255";
+  look.AlphaBlendValue = 170;
+  panel.SetLookAndFeel(look);
   panel.SetVisible(false);  // starts a fade-out from 170
   int fadedOut = 0, fadedIn = 0;
   panel.HaveFadeOut = [&] { ++fadedOut; };
