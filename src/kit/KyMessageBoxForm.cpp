@@ -61,6 +61,9 @@ TFrmKyMessageBox::TFrmKyMessageBox(TForm* owner)
   bar.Buttons.CloseButton.Hover.Color = RgbHex(0xE81123);
   bar.Buttons.CloseButton.Active.Color = RgbHex(0xC81123);
   bar.Buttons.ButtonWidth = 45;
+  // The caption bars' own close glyph, tinted white by the button's fill.
+  if (std::unique_ptr<TPngImage> close = LoadResourcePng(L"CAPTION_CLOSE"))
+    bar.Buttons.CloseButton.Glyph.Glyph.SetGraphic(std::move(close));
   bar.Icon.Margins.Left = 8;
   bar.Textures.RightTexture.Margins.Left = 7;
   NCA.SetLookAndFeel(bar);
@@ -81,6 +84,7 @@ TFrmKyMessageBox::TFrmKyMessageBox(TForm* owner)
   pCore.SetColor(clWhite);
   ImgIcon.SetBounds(0, 0, 48, 48);
   lTitle.SetAutoSize(false);
+  lTitle.SetEllipsisPosition(epEndEllipsis);
   lTitle.SetHeight(22);
   lTitle.Font().SetName(L"Open Sans Extrabold");
   lTitle.Font().SetHeight(16);
@@ -90,6 +94,8 @@ TFrmKyMessageBox::TFrmKyMessageBox(TForm* owner)
   TimerSize.SetInterval(1);
   TimerSize.OnTimer = [this] { TimerSizeTimer(); };
 
+  // The layout has one size: the shadow's edges do not resize the box.
+  KyShadow.LookAndFeel().Resizable = false;
   KyShadow.SetEnabled(false);
   if (owner) {
     SetPopupParent(owner);
