@@ -44,11 +44,12 @@ int main() {
   auto& bar = form.Own<TKyCaptionBar2>();
   bar.SetBounds(0, 0, 800, 41);
   bar.SetCaption(L"Stillmark 3.0.2");
-  auto& buttons = bar.LookAndFeel().Buttons();
-  for (auto* b : {&buttons.CloseButton(), &buttons.MaximizeButton(), &buttons.MinimizeButton(),
-                  &buttons.RestoreButton()}) {
-    b->Glyph().SetGlyph(Glyph());
+  KyCaptionBar2Classes::TKyLookAndFeel look = bar.LookAndFeel();
+  for (auto* b : {&look.Buttons.CloseButton, &look.Buttons.MaximizeButton,
+                  &look.Buttons.MinimizeButton, &look.Buttons.RestoreButton}) {
+    b->Glyph.Glyph = Glyph();
   }
+  bar.SetLookAndFeel(look);
   bar.Buttons(0).SetState(msHover);
   bar.Buttons(0).StartAnimation();
   for (int i = 0; i < 12; ++i) bar.Buttons(0).AnimationTick();

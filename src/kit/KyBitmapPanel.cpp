@@ -8,7 +8,7 @@ TKyCustomBitmapPanel::TKyCustomBitmapPanel(TWinControl* parent) : TKyControl(par
 }
 
 void TKyCustomBitmapPanel::SetBackgroundColor(TColor color) {
-  if (StoreChanged(FBackgroundColor, color)) Invalidate();
+  SetAndRepaint(FBackgroundColor, color);
 }
 
 void TKyCustomBitmapPanel::SetBackgroundImage(const TBitmap& image) {

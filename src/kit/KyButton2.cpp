@@ -30,10 +30,7 @@ uint32_t Opaque(TColor color) { return kit::RgbToArgb(ColorToRGB(color), 255); }
 }  // namespace
 
 TKyCustomButton2::TKyCustomButton2(TWinControl* parent)
-    : TKyControl(parent),
-      FLookAndFeel(std::make_unique<TKyLookAndFeel>(this)),
-      FBehavior(std::make_unique<TKyBehavior>(nullptr, this)),
-      FWndHandler(std::make_unique<TKyButton2Wnd>(*this)) {
+    : TKyControl(parent), FWndHandler(std::make_unique<TKyButton2Wnd>(*this)) {
   SetDoubleBuffered(true);
   TControl::SetColor(FColor);
   Font().SetName(DefaultFontName);
@@ -51,28 +48,27 @@ TKyCustomButton2::~TKyCustomButton2() {
   FWndHandler.reset();
 }
 
-void TKyCustomButton2::SetCaption(const std::wstring& value) {
-  if (StoreChanged(FCaption, value)) Invalidate();
+void TKyCustomButton2::SetLookAndFeel(const TKyLookAndFeel& look) {
+  TKyLookAndFeel taken = look;
+  KeepGlyphWhenEmpty(taken.Glyph.Glyph, FLookAndFeel.Glyph.Glyph);
+  SetAndRepaint(FLookAndFeel, taken);
 }
+
+void TKyCustomButton2::SetCaption(const std::wstring& value) { SetAndRepaint(FCaption, value); }
 
 void TKyCustomButton2::SetColor(TColor value) {
-  FColor = value;
   TControl::SetColor(value);
-  Invalidate();
+  SetAndRepaint(FColor, value);
 }
 
-void TKyCustomButton2::SetTransparent(bool value) {
-  if (StoreChanged(FTransparent, value)) Invalidate();
-}
+void TKyCustomButton2::SetTransparent(bool value) { SetAndRepaint(FTransparent, value); }
 
 void TKyCustomButton2::SetVisible(bool visible) {
   TKyControl::SetVisible(visible);
   Invalidate();
 }
 
-void TKyCustomButton2::SetMouseState(TKyMouseState value) {
-  if (StoreChanged(FMouseState, value)) Invalidate();
-}
+void TKyCustomButton2::SetMouseState(TKyMouseState value) { SetAndRepaint(FMouseState, value); }
 
 void TKyCustomButton2::MouseEnter() {
   TKyControl::MouseEnter();
@@ -103,22 +99,22 @@ void TKyCustomButton2::WaveTimerTick() {
 }
 
 bool TKyCustomButton2::GlyphAvailable(int& width, int& height) {
-  TKyGlyph& glyph = FLookAndFeel->Glyph();
-  const int index = glyph.ImageIndex();
-  switch (glyph.Mode()) {
+  const TKyGlyph& glyph = FLookAndFeel.Glyph;
+  const int index = glyph.ImageIndex;
+  switch (glyph.Mode) {
     case gmImageList:
-      if (!glyph.Images() || index < 0 || index > glyph.Images()->Count() - 1) return false;
-      width = glyph.Images()->Width();
-      height = glyph.Images()->Height();
+      if (!glyph.Images || index < 0 || index > glyph.Images->Count() - 1) return false;
+      width = glyph.Images->Width();
+      height = glyph.Images->Height();
       return true;
     case gmGlyph:
-      if (!glyph.Glyph().Assigned()) return false;
-      width = glyph.Glyph().Width();
-      height = glyph.Glyph().Height();
+      if (!glyph.Glyph.Assigned()) return false;
+      width = glyph.Glyph.Width();
+      height = glyph.Glyph.Height();
       return true;
     case gmPictureStack: {
-      if (!glyph.Pictures()) return false;
-      const TKyPictureCollection& items = glyph.Pictures()->Pictures();
+      if (!glyph.Pictures) return false;
+      const TKyPictureCollection& items = glyph.Pictures->Pictures();
       if (index < 0 || index > items.Count() - 1) return false;
       const TPicture& picture = items.Items(index).Picture();
       if (!picture.Assigned()) return false;
@@ -134,11 +130,11 @@ bool TKyCustomButton2::GlyphAvailable(int& width, int& height) {
 void TKyCustomButton2::Layout() {
   const int w = Width(), h = Height();
   FDrawWave = FWaveTimer.Enabled();
-  FDrawBorder = FLookAndFeel->Borders().Visible();
+  FDrawBorder = FLookAndFeel.Borders.Visible;
   FGlyphPosX = FGlyphPosY = 0;
   FGlyphWidth = FGlyphHeight = 0;
   FDrawGlyph = GlyphAvailable(FGlyphWidth, FGlyphHeight);
-  if (FLookAndFeel->ButtonMode == bmBadge) {
+  if (FLookAndFeel.ButtonMode == bmBadge) {
     FDrawCaption = false;
     FDrawBubble = false;
     if (FDrawGlyph) {
@@ -146,35 +142,35 @@ void TKyCustomButton2::Layout() {
       FGlyphPosX = p.X;
       FGlyphPosY = p.Y;
     }
-    FDrawBorder = FLookAndFeel->BorderBadge().Visible() && FLookAndFeel->BorderBadge().Width() > 0;
+    FDrawBorder = FLookAndFeel.BorderBadge.Visible && FLookAndFeel.BorderBadge.Width > 0;
     return;
   }
-  TKyCaption& caption = FLookAndFeel->Options().Caption();
+  const TKyCaption& caption = FLookAndFeel.Options.Caption;
   FCaptionWidth = FCaptionHeight = 0;
   FText.clear();
-  FDrawCaption = !FCaption.empty() && caption.Visible();
+  FDrawCaption = !FCaption.empty() && caption.Visible;
   if (FDrawCaption) {
-    FText = caption.UpperCase() ? UpperCased(FCaption) : FCaption;
+    FText = caption.UpperCase ? UpperCased(FCaption) : FCaption;
     Canvas().Font = Font();
     FCaptionWidth = Canvas().TextWidth(FText);
     FCaptionHeight = Canvas().TextHeight(FText);
   }
-  FDrawBubble = FLookAndFeel->Bubble().Visible();
+  FDrawBubble = FLookAndFeel.Bubble.Visible;
   kit::TButtonLayoutInput in;
   in.Width = w;
   in.Height = h;
-  in.Align = caption.Align();
+  in.Align = caption.Align;
   in.CaptionWidth = FCaptionWidth;
   in.CaptionHeight = FCaptionHeight;
   in.Glyph = FDrawGlyph;
   in.GlyphWidth = FGlyphWidth;
   in.GlyphHeight = FGlyphHeight;
-  in.GlyphMargin = FLookAndFeel->Glyph().Margin();
+  in.GlyphMargin = FLookAndFeel.Glyph.Margin;
   in.Bubble = FDrawBubble;
-  in.MarginLeft = caption.MarginLeft();
-  in.MarginRight = caption.MarginRight();
-  in.BubbleOffsetX = FLookAndFeel->Bubble().OffsetX();
-  in.BubbleOffsetY = FLookAndFeel->Bubble().OffsetY();
+  in.MarginLeft = caption.MarginLeft;
+  in.MarginRight = caption.MarginRight;
+  in.BubbleOffsetX = FLookAndFeel.Bubble.OffsetX;
+  in.BubbleOffsetY = FLookAndFeel.Bubble.OffsetY;
   const kit::TButtonLayout layout = kit::LayoutButton(in);
   if (FDrawGlyph) {
     FGlyphPosX = layout.GlyphPos.X;
@@ -196,27 +192,27 @@ void TKyCustomButton2::Paint() {
   } else {
     FillRectColor(canvas, ClientRect(), FColor);
   }
-  TKyStateColors& background = FLookAndFeel->Background().Colors();
-  if (FLookAndFeel->ButtonMode == bmButton) {
+  const TKyStateColors& background = FLookAndFeel.Background.Colors;
+  if (FLookAndFeel.ButtonMode == bmButton) {
     if (!FTransparent) {
-      const TColor fill = BlendColors(background.Normal(), background.Hover(), alpha);
+      const TColor fill = BlendColors(background.Normal, background.Hover, alpha);
       if (fill != clNone) FillRectColor(canvas, ClientRect(), fill);
-    } else if (background.Hover() != clNone) {
-      FillRectOpacity32(canvas, ClientRect(), background.Hover() & 0xFFFFFF, uint8_t(alpha));
+    } else if (background.Hover != clNone) {
+      FillRectOpacity32(canvas, ClientRect(), background.Hover & 0xFFFFFF, uint8_t(alpha));
     }
   } else {
-    if (FDrawBorder) DrawDisc(FLookAndFeel->BorderBadge().Colors(), 0);
-    DrawDisc(background, FLookAndFeel->BorderBadge().Width());
+    if (FDrawBorder) DrawDisc(FLookAndFeel.BorderBadge.Colors, 0);
+    DrawDisc(background, FLookAndFeel.BorderBadge.Width);
   }
   if (FDrawWave) DrawWave();
-  if (FDrawBorder && FLookAndFeel->ButtonMode == bmButton) DrawBorders();
+  if (FDrawBorder && FLookAndFeel.ButtonMode == bmButton) DrawBorders();
   if (FDrawCaption) DrawCaption();
   if (FDrawGlyph) DrawGlyph();
   if (FDrawBubble) DrawBubble();
 }
 
-void TKyCustomButton2::DrawDisc(TKyStateColors& colors, int inset) {
-  const TColor color = BlendColors(colors.Normal(), colors.Hover(), FMouseTimerAlpha);
+void TKyCustomButton2::DrawDisc(const TKyStateColors& colors, int inset) {
+  const TColor color = BlendColors(colors.Normal, colors.Hover, FMouseTimerAlpha);
   if (color == clNone) return;
   const int w = Width(), h = Height();
   const kit::TDisc disc = kit::BadgeDisc(w, h, inset);
@@ -240,7 +236,7 @@ void TKyCustomButton2::DrawDisc(TKyStateColors& colors, int inset) {
 }
 
 void TKyCustomButton2::DrawWave() {
-  const TKyWave& wave = FLookAndFeel->Wave();
+  const TKyWave& wave = FLookAndFeel.Wave;
   if (wave.OnNormalColor == clNone || wave.OnHoverColor == clNone || FWaveTimerMaxRadius <= 0) {
     return;
   }
@@ -264,17 +260,17 @@ void TKyCustomButton2::DrawBorders() {
   InitBitmap32(&buffer, w, h);
   {
     TGpCanvas gp(buffer);
-    TKyBorders& borders = FLookAndFeel->Borders();
+    const TKyBorders& borders = FLookAndFeel.Borders;
     struct TSide {
-      TKyBorder& Border;
+      const TKyBorder& Border;
       int Kind;
     };
-    for (const TSide side : {TSide{borders.BorderLeft(), 0}, TSide{borders.BorderRight(), 1},
-                             TSide{borders.BorderTop(), 2}, TSide{borders.BorderBottom(), 3}}) {
-      const int bw = side.Border.BorderWidth();
+    for (const TSide side : {TSide{borders.BorderLeft, 0}, TSide{borders.BorderRight, 1},
+                             TSide{borders.BorderTop, 2}, TSide{borders.BorderBottom, 3}}) {
+      const int bw = side.Border.BorderWidth;
       if (bw == 0) continue;
-      const TColor color = BlendColors(side.Border.Colors().Normal(), side.Border.Colors().Hover(),
-                                       FMouseTimerAlpha);
+      const TColor color =
+          BlendColors(side.Border.Colors.Normal, side.Border.Colors.Hover, FMouseTimerAlpha);
       if (color == clNone) continue;
       const TRect r = side.Kind == 0   ? TRect::Bounds(0, 0, bw, h)
                       : side.Kind == 1 ? TRect::Bounds(w - bw, 0, bw, h)
@@ -289,30 +285,29 @@ void TKyCustomButton2::DrawBorders() {
 
 void TKyCustomButton2::DrawCaption() {
   TCanvas& canvas = Canvas();
-  TKyCaption& caption = FLookAndFeel->Options().Caption();
+  const TKyCaption& caption = FLookAndFeel.Options.Caption;
   // The canvas's copy of the font takes the colour: the control's own font would repaint.
   canvas.Font = Font();
-  canvas.Font.SetColor(
-      BlendColors(caption.Colors().Normal(), caption.Colors().Hover(), FMouseTimerAlpha));
+  canvas.Font.SetColor(BlendColors(caption.Colors.Normal, caption.Colors.Hover, FMouseTimerAlpha));
   const TBrushStyle style = canvas.Brush.Style;
   canvas.Brush.Style = bsClear;
   TRect rect = FCaptionRect;
-  const UINT align = caption.Align() == cpAlignLeft ? DT_LEFT : DT_CENTER;
+  const UINT align = caption.Align == cpAlignLeft ? DT_LEFT : DT_CENTER;
   // "&Yes" shows its accelerator underlined, as the system's dialogs do.
   canvas.DrawText(FText, rect, align | DT_SINGLELINE | DT_END_ELLIPSIS);
   canvas.Brush.Style = style;
 }
 
 TBitmap TKyCustomButton2::GlyphBuffer() {
-  TKyGlyph& glyph = FLookAndFeel->Glyph();
-  switch (glyph.Mode()) {
+  const TKyGlyph& glyph = FLookAndFeel.Glyph;
+  switch (glyph.Mode) {
     case gmImageList:
-      return glyph.Images()->Image(glyph.ImageIndex());
+      return glyph.Images->Image(glyph.ImageIndex);
     case gmGlyph:
-      return GraphicToBitmap32(*glyph.Glyph().Graphic());
+      return GraphicToBitmap32(*glyph.Glyph.Graphic());
     case gmPictureStack:
       return GraphicToBitmap32(
-          *glyph.Pictures()->Pictures().Items(glyph.ImageIndex()).Picture().Graphic());
+          *glyph.Pictures->Pictures().Items(glyph.ImageIndex).Picture().Graphic());
     default:
       return TBitmap();
   }
@@ -320,22 +315,25 @@ TBitmap TKyCustomButton2::GlyphBuffer() {
 
 void TKyCustomButton2::DrawGlyph() {
   TBitmap buffer = GlyphBuffer();
-  TKyGlyph& glyph = FLookAndFeel->Glyph();
-  if (glyph.Fill()) {
+  const TKyGlyph& glyph = FLookAndFeel.Glyph;
+  if (glyph.Fill) {
     const TColor tint =
-        BlendColors(glyph.FillOptions().Normal(), glyph.FillOptions().Hover(), FMouseTimerAlpha);
+        BlendColors(glyph.FillOptions.Normal, glyph.FillOptions.Hover, FMouseTimerAlpha);
     if (tint != clNone) TintBitmap32(&buffer, tint);
   }
   DrawBitmap32(Canvas(), buffer, FGlyphPosX, FGlyphPosY);
 }
 
 void TKyCustomButton2::DrawBubble() {
-  TKyBubble& bubble = FLookAndFeel->Bubble();
-  const int bw = bubble.BorderWidth(), size = bw + kit::BubbleSize();
+  const TKyBubble& bubble = FLookAndFeel.Bubble;
+  const int bw = bubble.BorderWidth, size = bw + kit::BubbleSize();
   const int a = FMouseTimerAlpha;
-  const TColor back = BlendColors(bubble.Background().Normal(), bubble.Background().Hover(), a);
-  const TColor border = BlendColors(bubble.Borders().Normal(), bubble.Borders().Hover(), a);
-  const TColor font = BlendColors(bubble.FontColors().Normal(), bubble.FontColors().Hover(), a);
+  const TColor back = BlendColors(bubble.Background.Normal, bubble.Background.Hover, a);
+  const TColor border = BlendColors(bubble.Borders.Normal, bubble.Borders.Hover, a);
+  const TColor font = BlendColors(bubble.FontColors.Normal, bubble.FontColors.Hover, a);
+  const auto backAlpha = uint8_t(std::clamp(bubble.BackgroundAlpha, 0, 255));
+  const auto borderAlpha = uint8_t(std::clamp(bubble.BorderAlpha, 0, 255));
+  const int value = std::max(bubble.Value, 0);
   TBitmap buffer;
   InitBitmap32(&buffer, size, size);
   {
@@ -344,18 +342,18 @@ void TKyCustomButton2::DrawBubble() {
     const float box = float(size - bw - 1);
     if (back != clNone) {
       gp.FillEllipse(float(bw - 1), float(bw - 1), box, box,
-                     kit::RgbToArgb(ColorToRGB(back), uint8_t(bubble.BackgroundAlpha())));
+                     kit::RgbToArgb(ColorToRGB(back), backAlpha));
     }
     if (border != clNone && bw != 0) {
       gp.DrawEllipse(float(bw - 1), float(bw - 1), box, box, float(bw),
-                     kit::RgbToArgb(ColorToRGB(border), uint8_t(bubble.BorderAlpha())));
+                     kit::RgbToArgb(ColorToRGB(border), borderAlpha));
     }
   }
   DrawBitmap32(Canvas(), buffer, FBubblePosX, FBubblePosY);
 
   TCanvas& canvas = Canvas();
-  const std::wstring text = bubble.Value() > 9 ? L"9+" : std::to_wstring(bubble.Value());
-  canvas.Font = bubble.Font();
+  const std::wstring text = value > 9 ? L"9+" : std::to_wstring(value);
+  canvas.Font = bubble.Font;
   canvas.Font.SetColor(font);
   const TBrushStyle style = canvas.Brush.Style;
   canvas.Brush.Style = bsClear;

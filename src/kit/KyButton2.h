@@ -15,8 +15,13 @@ class TKyCustomButton2 : public TKyControl {
   explicit TKyCustomButton2(TWinControl* parent = nullptr);
   ~TKyCustomButton2() override;
 
-  KyButton2Classes::TKyLookAndFeel& LookAndFeel() { return *FLookAndFeel; }
-  KyButton2Classes::TKyBehavior& Behavior() { return *FBehavior; }
+  const KyButton2Classes::TKyLookAndFeel& LookAndFeel() const { return FLookAndFeel; }
+  // An empty glyph picture keeps the glyph the button has.
+  void SetLookAndFeel(const KyButton2Classes::TKyLookAndFeel& look);
+  const KyButton2Classes::TKyBehavior& Behavior() const { return FBehavior; }
+  void SetBehavior(const KyButton2Classes::TKyBehavior& behavior) {
+    SetAndRepaint(FBehavior, behavior);
+  }
   const std::wstring& Caption() const { return FCaption; }
   void SetCaption(const std::wstring& value);
   TColor Color() const { return FColor; }
@@ -56,15 +61,15 @@ class TKyCustomButton2 : public TKyControl {
   void Layout();
   bool GlyphAvailable(int& width, int& height);
   TBitmap GlyphBuffer();
-  void DrawDisc(KyButton2Classes::TKyStateColors& colors, int inset);
+  void DrawDisc(const KyButton2Classes::TKyStateColors& colors, int inset);
   void DrawWave();
   void DrawBorders();
   void DrawCaption();
   void DrawGlyph();
   void DrawBubble();
 
-  std::unique_ptr<KyButton2Classes::TKyLookAndFeel> FLookAndFeel;
-  std::unique_ptr<KyButton2Classes::TKyBehavior> FBehavior;
+  KyButton2Classes::TKyLookAndFeel FLookAndFeel;
+  KyButton2Classes::TKyBehavior FBehavior;
   TKyMouseState FMouseState = msNormal;
   std::unique_ptr<TKyButton2Wnd> FWndHandler;
   TColor FColor = clWhite;

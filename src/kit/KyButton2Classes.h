@@ -1,11 +1,8 @@
-// The button's look-and-feel groups. A setter that changes what is shown repaints the button.
-// The Active colours are stored but never painted: a pressed button shows its hover colours.
+// The button's look and behaviour: plain groups with their defaults, read when the button paints.
+// The Active colours are kept but never painted: a pressed button shows its hover colours.
 #pragma once
 
-#include <algorithm>
-#include <memory>
-
-#include "kit/KyGenericPropGroups.h"
+#include "kit/model/KyScale.h"
 #include "kit/model/KyTypes.h"
 #include "ui/Font.h"
 #include "ui/ImageList.h"
@@ -15,218 +12,130 @@ class TKyPictureStack;
 
 namespace KyButton2Classes {
 
-class TKyStateColors : public TKyPersistent {
+class TKyStateColors {
  public:
-  TKyStateColors(TKyPersistent* owner, TControl* parent, TColor normal = clNone,
-                 TColor hover = clNone, TColor active = clNone)
-      : TKyPersistent(owner, parent), FNormal(normal), FHover(hover), FActive(active) {}
-  TColor Normal() const { return FNormal; }
-  void SetNormal(TColor value) { SetAndRepaint(FNormal, value); }
-  TColor Hover() const { return FHover; }
-  void SetHover(TColor value) { SetAndRepaint(FHover, value); }
-  TColor Active() const { return FActive; }
-  void SetActive(TColor value) { SetAndRepaint(FActive, value); }
+  bool operator==(const TKyStateColors&) const = default;
 
- private:
-  TColor FNormal, FHover, FActive;
+  TColor Normal = clNone;  // clNone: nothing painted
+  TColor Hover = clNone;
+  TColor Active = clNone;
 };
 
-class TKyBackground : public TKyPersistent {
+class TKyBackground {
  public:
-  TKyBackground(TKyPersistent* owner, TControl* parent);
-  TKyStateColors& Colors() { return FColors; }
+  bool operator==(const TKyBackground&) const = default;
 
- private:
-  TKyStateColors FColors;
+  TKyStateColors Colors{RgbHex(0xFAFAFA), RgbHex(0xF1F3F3), RgbHex(0xE9EBEB)};
 };
 
-class TKyBorder : public TKyPersistent {
+class TKyBorder {
  public:
-  TKyBorder(TKyPersistent* owner, TControl* parent)
-      : TKyPersistent(owner, parent), FColors(this, parent) {}
-  int BorderWidth() const { return FBorderWidth; }
-  void SetBorderWidth(int value) {
-    FBorderWidth = value;
-    Changed();
-  }
-  TKyStateColors& Colors() { return FColors; }
+  bool operator==(const TKyBorder&) const = default;
 
- private:
-  int FBorderWidth = 0;
-  TKyStateColors FColors;
+  int BorderWidth = 0;
+  TKyStateColors Colors;
 };
 
-class TKyBorders : public TKyPersistent {
+class TKyBorders {
  public:
-  TKyBorders(TKyPersistent* owner, TControl* parent)
-      : TKyPersistent(owner, parent),
-        FBorderLeft(this, parent),
-        FBorderTop(this, parent),
-        FBorderRight(this, parent),
-        FBorderBottom(this, parent) {}
-  TKyBorder& BorderLeft() { return FBorderLeft; }
-  TKyBorder& BorderTop() { return FBorderTop; }
-  TKyBorder& BorderRight() { return FBorderRight; }
-  TKyBorder& BorderBottom() { return FBorderBottom; }
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool value) { SetAndRepaint(FVisible, value); }
+  bool operator==(const TKyBorders&) const = default;
 
- private:
-  TKyBorder FBorderLeft, FBorderTop, FBorderRight, FBorderBottom;
-  bool FVisible = true;
+  TKyBorder BorderLeft;
+  TKyBorder BorderTop;
+  TKyBorder BorderRight;
+  TKyBorder BorderBottom;
+  bool Visible = true;
 };
 
-class TKyBehavior : public TKyPersistent {
+class TKyBehavior {
  public:
-  using TKyPersistent::TKyPersistent;
-  bool FastClick = false;
+  bool operator==(const TKyBehavior&) const = default;
+
+  bool FastClick = false;  // the second press of a double-click clicks too
 };
 
-class TKyWave : public TKyPersistent {
+class TKyWave {
  public:
-  using TKyPersistent::TKyPersistent;
-  TColor OnNormalColor = RgbHex(0xE9EBEB);
+  bool operator==(const TKyWave&) const = default;
+
+  TColor OnNormalColor = RgbHex(0xE9EBEB);  // clNone in either: no wave
   TColor OnHoverColor = RgbHex(0xE9EBEB);
 };
 
-class TKyCaption : public TKyPersistent {
+class TKyCaption {
  public:
-  TKyCaption(TKyPersistent* owner, TControl* parent);
-  TKyCaptionAlign Align() const { return FAlign; }
-  void SetAlign(TKyCaptionAlign value) { SetAndRepaint(FAlign, value); }
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool value) { SetAndRepaint(FVisible, value); }
-  bool UpperCase() const { return FUpperCase; }
-  void SetUpperCase(bool value) { SetAndRepaint(FUpperCase, value); }
-  int MarginLeft() const { return FMarginLeft; }
-  void SetMarginLeft(int value) { SetAndRepaint(FMarginLeft, value); }
-  int MarginRight() const { return FMarginRight; }
-  void SetMarginRight(int value) { SetAndRepaint(FMarginRight, value); }
-  TKyStateColors& Colors() { return FColors; }
+  bool operator==(const TKyCaption&) const = default;
 
- private:
-  TKyCaptionAlign FAlign = cpAlignLeft;
-  bool FVisible = true;
-  bool FUpperCase = false;
-  int FMarginLeft;
-  int FMarginRight;
-  TKyStateColors FColors;
+  TKyCaptionAlign Align = cpAlignLeft;
+  bool Visible = true;
+  bool UpperCase = false;
+  int MarginLeft = kit::KyScale(8);
+  int MarginRight = kit::KyScale(8);
+  TKyStateColors Colors{RgbHex(0x626566), RgbHex(0x626566), RgbHex(0x626566)};
 };
 
-class TKyOptions : public TKyPersistent {
+class TKyOptions {
  public:
-  TKyOptions(TKyPersistent* owner, TControl* parent)
-      : TKyPersistent(owner, parent), FCaption(this, parent) {}
-  TKyCaption& Caption() { return FCaption; }
+  bool operator==(const TKyOptions&) const = default;
 
- private:
-  TKyCaption FCaption;
+  TKyCaption Caption;
 };
 
-class TKyGlyph : public TKyPersistent {
+// Mode chooses the source: an image list entry, the picture, or a picture-stack entry.
+class TKyGlyph {
  public:
-  TKyGlyph(TKyPersistent* owner, TControl* parent);
-  TImageList* Images() const { return FImages; }
-  void SetImages(TImageList* value) { SetAndRepaint(FImages, value); }
-  int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int value) { SetAndRepaint(FImageIndex, value); }
-  int Margin() const { return FMargin; }
-  void SetMargin(int value) { SetAndRepaint(FMargin, value); }
-  TKyGlyphMode Mode() const { return FMode; }
-  void SetMode(TKyGlyphMode value) { SetAndRepaint(FMode, value); }
-  TKyStateColors& FillOptions() { return FFillOptions; }
-  const TPicture& Glyph() const { return FGlyph; }
-  // Copies a picture of at least 1 x 1; an empty one is ignored.
-  void SetGlyph(const TPicture& value);
-  bool Fill() const { return FFill; }
-  void SetFill(bool value) { SetAndRepaint(FFill, value); }
-  TKyPictureStack* Pictures() const { return FPictures; }
-  void SetPictures(TKyPictureStack* value) {
-    FPictures = value;
-    Changed();
-  }
+  bool operator==(const TKyGlyph&) const = default;
 
- private:
-  TImageList* FImages = nullptr;
-  int FImageIndex = -1;
-  int FMargin;
-  TKyGlyphMode FMode = gmNone;
-  TKyStateColors FFillOptions;
-  TPicture FGlyph;
-  bool FFill = true;
-  TKyPictureStack* FPictures = nullptr;
+  TImageList* Images = nullptr;  // not owned
+  int ImageIndex = -1;
+  int Margin = kit::KyScale(8);
+  TKyGlyphMode Mode = gmNone;
+  TKyStateColors FillOptions;  // the tint when Fill is on
+  TPicture Glyph;              // none: no glyph
+  bool Fill = true;
+  TKyPictureStack* Pictures = nullptr;  // not owned
 };
 
-class TKyBubble : public TKyPersistent {
- public:
-  TKyBubble(TKyPersistent* owner, TControl* parent);
-  int Value() const { return FValue; }
-  void SetValue(int value) { SetAndRepaint(FValue, std::max(value, 0)); }
-  int BorderWidth() const { return FBorderWidth; }
-  void SetBorderWidth(int value) { SetAndRepaint(FBorderWidth, value); }
-  TKyStateColors& Borders() { return FBorders; }
-  TKyStateColors& Background() { return FBackground; }
-  TKyStateColors& FontColors() { return FFontColors; }
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool value) { SetAndRepaint(FVisible, value); }
-  int BorderAlpha() const { return FBorderAlpha; }
-  void SetBorderAlpha(int value) { SetAndRepaint(FBorderAlpha, std::clamp(value, 0, 255)); }
-  int BackgroundAlpha() const { return FBackgroundAlpha; }
-  void SetBackgroundAlpha(int value) { SetAndRepaint(FBackgroundAlpha, std::clamp(value, 0, 255)); }
-  TFont& Font() { return FFont; }
-  int OffsetX() const { return FOffsetX; }
-  void SetOffsetX(int value) { SetAndRepaint(FOffsetX, value); }
-  int OffsetY() const { return FOffsetY; }
-  void SetOffsetY(int value) { SetAndRepaint(FOffsetY, value); }
+TFont DefaultBubbleFont();
 
- private:
-  int FValue = 0;
-  int FBorderWidth;
-  TKyStateColors FBorders, FBackground, FFontColors;
-  bool FVisible = false;
-  int FBorderAlpha = 200;
-  int FBackgroundAlpha = 200;
-  TFont FFont;
-  int FOffsetX = 0;
-  int FOffsetY = 0;
+class TKyBubble {
+ public:
+  bool operator==(const TKyBubble&) const = default;
+
+  int Value = 0;  // shown as "9+" above 9; below 0 as 0
+  int BorderWidth = kit::KyScale(2);
+  TKyStateColors Borders;
+  TKyStateColors Background;
+  TKyStateColors FontColors;
+  bool Visible = false;
+  int BorderAlpha = 200;  // 0 to 255
+  int BackgroundAlpha = 200;
+  TFont Font = DefaultBubbleFont();
+  int OffsetX = 0;
+  int OffsetY = 0;
 };
 
-class TKyBorderBadge : public TKyPersistent {
+class TKyBorderBadge {
  public:
-  TKyBorderBadge(TKyPersistent* owner, TControl* parent);
-  int Width() const { return FWidth; }
-  void SetWidth(int value) { SetAndRepaint(FWidth, value); }
-  TKyStateColors& Colors() { return FColors; }
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool value) { SetAndRepaint(FVisible, value); }
+  bool operator==(const TKyBorderBadge&) const = default;
 
- private:
-  int FWidth;
-  TKyStateColors FColors;
-  bool FVisible = true;
+  int Width = kit::KyScale(2);
+  TKyStateColors Colors;
+  bool Visible = true;
 };
 
-class TKyLookAndFeel : public TKyPersistent {
+class TKyLookAndFeel {
  public:
-  explicit TKyLookAndFeel(TControl* parent);
-  TKyBackground& Background() { return FBackground; }
-  TKyBorders& Borders() { return FBorders; }
-  TKyWave& Wave() { return FWave; }
-  TKyOptions& Options() { return FOptions; }
-  TKyGlyph& Glyph() { return FGlyph; }
-  TKyBubble& Bubble() { return FBubble; }
-  TKyBorderBadge& BorderBadge() { return FBorderBadge; }
-  // A plain field: the next paint uses it.
+  bool operator==(const TKyLookAndFeel&) const = default;
+
+  TKyBackground Background;
+  TKyBorders Borders;
+  TKyWave Wave;
+  TKyOptions Options;
+  TKyGlyph Glyph;
+  TKyBubble Bubble;
+  TKyBorderBadge BorderBadge;
   TKyButtonMode ButtonMode = bmButton;
-
- private:
-  TKyBackground FBackground;
-  TKyBorders FBorders;
-  TKyWave FWave;
-  TKyOptions FOptions;
-  TKyGlyph FGlyph;
-  TKyBubble FBubble;
-  TKyBorderBadge FBorderBadge;
 };
 
 }  // namespace KyButton2Classes

@@ -16,13 +16,12 @@ TKyCustomCaptionBar2::TKyCustomCaptionBar2(TWinControl* owner)
       FOwner(owner),
       FMessagesHook(std::make_unique<TKyCaptionBar2Wnd>(*this)),
       FOwnerForm(dynamic_cast<TForm*>(owner)),
-      FColor(RgbHex(0x1B2530)),
-      FLookAndFeel(std::make_unique<TKyLookAndFeel>(this)) {
-  TKyButtons& buttons = FLookAndFeel->Buttons();
-  FButtons.push_back(std::make_unique<TKyButtonObj>(this, &buttons.CloseButton(), L"CLOSE"));
-  FButtons.push_back(std::make_unique<TKyButtonObj>(this, &buttons.MaximizeButton(), L"MAXIMIZE"));
-  FButtons.push_back(std::make_unique<TKyButtonObj>(this, &buttons.MinimizeButton(), L"MINIMIZE"));
-  FButtons.push_back(std::make_unique<TKyButtonObj>(this, &buttons.RestoreButton(), L"RESTORE"));
+      FColor(RgbHex(0x1B2530)) {
+  const TKyButtons& buttons = FLookAndFeel.Buttons;
+  FButtons.push_back(std::make_unique<TKyButtonObj>(this, &buttons.CloseButton, L"CLOSE"));
+  FButtons.push_back(std::make_unique<TKyButtonObj>(this, &buttons.MaximizeButton, L"MAXIMIZE"));
+  FButtons.push_back(std::make_unique<TKyButtonObj>(this, &buttons.MinimizeButton, L"MINIMIZE"));
+  FButtons.push_back(std::make_unique<TKyButtonObj>(this, &buttons.RestoreButton, L"RESTORE"));
   FButtons[kit::ceClose]->OnClick = [this](TKyButtonObj&) { CloseClick(); };
   FButtons[kit::ceMaximize]->OnClick = [this](TKyButtonObj&) { SetMaximized(); };
   FButtons[kit::ceMinimize]->OnClick = [this](TKyButtonObj&) { MinimizeClick(); };
@@ -41,14 +40,22 @@ TKyCustomCaptionBar2::~TKyCustomCaptionBar2() {
   FButtons.clear();
 }
 
-void TKyCustomCaptionBar2::SetCaption(const std::wstring& value) {
-  if (StoreChanged(FCaption, value)) Invalidate();
+void TKyCustomCaptionBar2::SetLookAndFeel(const TKyLookAndFeel& look) {
+  TKyLookAndFeel taken = look;
+  const TKyButtons& now = FLookAndFeel.Buttons;
+  TKyButtons& next = taken.Buttons;
+  KeepGlyphWhenEmpty(next.CloseButton.Glyph.Glyph, now.CloseButton.Glyph.Glyph);
+  KeepGlyphWhenEmpty(next.MinimizeButton.Glyph.Glyph, now.MinimizeButton.Glyph.Glyph);
+  KeepGlyphWhenEmpty(next.MaximizeButton.Glyph.Glyph, now.MaximizeButton.Glyph.Glyph);
+  KeepGlyphWhenEmpty(next.RestoreButton.Glyph.Glyph, now.RestoreButton.Glyph.Glyph);
+  SetAndRepaint(FLookAndFeel, taken);
 }
 
+void TKyCustomCaptionBar2::SetCaption(const std::wstring& value) { SetAndRepaint(FCaption, value); }
+
 void TKyCustomCaptionBar2::SetColor(TColor value) {
-  FColor = value;
   TControl::SetColor(value);
-  Invalidate();
+  SetAndRepaint(FColor, value);
 }
 
 void TKyCustomCaptionBar2::CloseClick() {
@@ -93,7 +100,7 @@ void TKyCustomCaptionBar2::SetRestored() {
 }
 
 void TKyCustomCaptionBar2::MoveForm() {
-  if (FMaximized || !FOwnerForm || FFocusedButton || !FLookAndFeel->Movable) return;
+  if (FMaximized || !FOwnerForm || FFocusedButton || !FLookAndFeel.Movable) return;
   ReleaseCapture();
   // The move command with the caption hit code: the system moves the window with the mouse
   // until the button is released.
@@ -135,16 +142,16 @@ void TKyCustomCaptionBar2::OnButtonLeave(TKyButtonObj* entry) {
 }
 
 void TKyCustomCaptionBar2::LayoutButtons() {
-  TKyButtons& buttons = FLookAndFeel->Buttons();
+  const TKyButtons& buttons = FLookAndFeel.Buttons;
   kit::TCaptionButtonsInput in;
   in.Width = Width();
   in.Height = Height();
-  in.ButtonWidth = buttons.ButtonWidth();
-  in.ButtonHeight = buttons.ButtonHeight();
-  in.VerticalCenter = buttons.VerticalCenter();
-  in.Margins = buttons.Margins().AsRect();
+  in.ButtonWidth = kit::CaptionButtonWidthFor(buttons.ButtonWidth);
+  in.ButtonHeight = buttons.ButtonHeight;
+  in.VerticalCenter = buttons.VerticalCenter;
+  in.Margins = buttons.Margins.AsRect();
   in.Maximized = FMaximized;
-  for (size_t i = 0; i < FButtons.size(); ++i) in.Visible[i] = FButtons[i]->Button().Visible();
+  for (size_t i = 0; i < FButtons.size(); ++i) in.Visible[i] = FButtons[i]->Button().Visible;
   const kit::TCaptionButtonsLayout layout = kit::LayoutCaptionButtons(in);
   for (size_t i = 0; i < FButtons.size(); ++i) FButtons[i]->SetRect(layout.Rects[i]);
   FButtonsWidth = layout.ButtonsWidth;
@@ -157,33 +164,33 @@ void TKyCustomCaptionBar2::Paint() {
   FButtonsWidth = 0;
   LayoutButtons();
   FillRectColor(canvas, ClientRect(), FColor);
-  TKyTextures& textures = FLookAndFeel->Textures();
-  TilePicture(&canvas, &textures.Background(), w, h, 0, 0);
+  const TKyTextures& textures = FLookAndFeel.Textures;
+  TilePicture(&canvas, &textures.Background, w, h, 0, 0);
 
-  auto drawTexture = [&](TKyTexture& texture, bool right) {
-    const TPicture& image = texture.Image();
+  auto drawTexture = [&](const TKyTexture& texture, bool right) {
+    const TPicture& image = texture.Image;
     if (!image.Assigned()) return;
     int x = right ? w - image.Width() : 0;
-    int y = texture.VerticalAlign() ? h / 2 - image.Height() / 2 : 0;
-    x += texture.Margins().Left() - texture.Margins().Right();
-    y += texture.Margins().Top() - texture.Margins().Bottom();
+    int y = texture.VerticalAlign ? h / 2 - image.Height() / 2 : 0;
+    x += texture.Margins.Left - texture.Margins.Right;
+    y += texture.Margins.Top - texture.Margins.Bottom;
     canvas.Draw(x, y, *image.Graphic());
   };
-  drawTexture(textures.LeftTexture(), false);
-  drawTexture(textures.RightTexture(), true);
-  TKyTextureEx& middle = textures.MiddleTexture();
-  if (middle.Image().Assigned() && middle.RepeatArea().Width() <= 0) {
-    const TPicture& image = middle.Image();
-    int y = middle.VerticalAlign() ? h / 2 - image.Height() / 2 : 0;
-    y += middle.Margins().Top() - middle.Margins().Bottom();
+  drawTexture(textures.LeftTexture, false);
+  drawTexture(textures.RightTexture, true);
+  const TKyTextureEx& middle = textures.MiddleTexture;
+  if (middle.Image.Assigned() && middle.RepeatArea.Width <= 0) {
+    const TPicture& image = middle.Image;
+    int y = middle.VerticalAlign ? h / 2 - image.Height() / 2 : 0;
+    y += middle.Margins.Top - middle.Margins.Bottom;
     canvas.Draw(w / 2 - image.Width() / 2, y, *image.Graphic());
   }
 
-  TKyGlyph& icon = FLookAndFeel->Icon();
-  if (icon.Glyph().Assigned()) {
-    const TKyMargins& m = icon.Margins();
-    canvas.Draw(m.Left() - m.Right(), m.Top() + h / 2 - m.Bottom() - icon.Glyph().Height() / 2,
-                *icon.Glyph().Graphic());
+  const TKyGlyph& icon = FLookAndFeel.Icon;
+  if (icon.Glyph.Assigned()) {
+    const TKyMargins& m = icon.Margins;
+    canvas.Draw(m.Left - m.Right, m.Top + h / 2 - m.Bottom - icon.Glyph.Height() / 2,
+                *icon.Glyph.Graphic());
   }
 
   for (const auto& entry : FButtons) {
@@ -192,24 +199,24 @@ void TKyCustomCaptionBar2::Paint() {
   }
   FButtonsWidth += kit::KyScale(8);
 
-  TKyCaption& caption = FLookAndFeel->Caption();
-  if (caption.CaptionMode() == cmText && !FCaption.empty()) {
+  const TKyCaption& caption = FLookAndFeel.Caption;
+  if (caption.CaptionMode == cmText && !FCaption.empty()) {
     DrawTitle();
-  } else if (caption.CaptionMode() == cmImage && caption.Image().Assigned()) {
-    const TKyMargins& m = caption.Margins();
-    const TPicture& image = caption.Image();
-    canvas.Draw(m.Left() + w / 2 - m.Right() - image.Width() / 2,
-                m.Top() + h / 2 - m.Bottom() - image.Height() / 2, *image.Graphic());
+  } else if (caption.CaptionMode == cmImage && caption.Image.Assigned()) {
+    const TKyMargins& m = caption.Margins;
+    const TPicture& image = caption.Image;
+    canvas.Draw(m.Left + w / 2 - m.Right - image.Width() / 2,
+                m.Top + h / 2 - m.Bottom - image.Height() / 2, *image.Graphic());
   }
 }
 
 void TKyCustomCaptionBar2::DrawSystemButton(const TKyButtonObj& entry) {
   TCanvas& canvas = Canvas();
-  TKyButton& button = entry.Button();
+  const TKyButton& button = entry.Button();
   const TRect& r = entry.Rect();
   const bool active = entry.State() == msActive;
-  const TColor color = active ? button.Active().Color : button.Hover().Color;
-  const auto opacity = uint8_t(active ? (button.Active().Alpha & 0xFF) : entry.AnimationAlpha());
+  const TColor color = active ? button.Active.Color : button.Hover.Color;
+  const auto opacity = uint8_t(active ? (button.Active.Alpha & 0xFF) : entry.AnimationAlpha());
   if (opacity != 0 && color != clNone && r.Width() > 0 && r.Height() > 0) {
     TBitmap buffer;
     InitBitmap32(&buffer, r.Width(), r.Height());
@@ -221,12 +228,12 @@ void TKyCustomCaptionBar2::DrawSystemButton(const TKyButtonObj& entry) {
     }
     DrawBitmap32(canvas, buffer, r.Left, r.Top);
   }
-  TKyButtonGlyph& glyph = button.Glyph();
-  if (!glyph.Glyph().Assigned()) return;
-  TBitmap buffer = GraphicToBitmap32(*glyph.Glyph().Graphic());
-  if (glyph.Fill()) {
-    const TColor tint = BlendColors(glyph.FillOptions().Normal(), glyph.FillOptions().Hover(),
-                                    entry.AnimationAlpha());
+  const TKyButtonGlyph& glyph = button.Glyph;
+  if (!glyph.Glyph.Assigned()) return;
+  TBitmap buffer = GraphicToBitmap32(*glyph.Glyph.Graphic());
+  if (glyph.Fill) {
+    const TColor tint =
+        BlendColors(glyph.FillOptions.Normal, glyph.FillOptions.Hover, entry.AnimationAlpha());
     if (tint != clNone) TintBitmap32(&buffer, tint);
   }
   DrawBitmap32(canvas, buffer, r.Left + r.Width() / 2 - buffer.Width() / 2,
@@ -238,7 +245,7 @@ void TKyCustomCaptionBar2::DrawTitle() {
   canvas.Font = Font();
   canvas.Brush.Style = bsClear;
   std::wstring text = FCaption;
-  if (FLookAndFeel->Caption().UpperCase() && !text.empty()) {
+  if (FLookAndFeel.Caption.UpperCase && !text.empty()) {
     // Locale-aware upper case, as the user's language has it.
     CharUpperBuffW(text.data(), DWORD(text.size()));
   }

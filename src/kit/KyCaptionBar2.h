@@ -26,7 +26,9 @@ class TKyCustomCaptionBar2 : public TKyControl {
   void SetCaption(const std::wstring& value);
   TColor Color() const { return FColor; }
   void SetColor(TColor value);
-  KyCaptionBar2Classes::TKyLookAndFeel& LookAndFeel() { return *FLookAndFeel; }
+  const KyCaptionBar2Classes::TKyLookAndFeel& LookAndFeel() const { return FLookAndFeel; }
+  // An empty glyph picture keeps the glyph that system button has.
+  void SetLookAndFeel(const KyCaptionBar2Classes::TKyLookAndFeel& look);
   TKyShadow* Shadow() const { return FShadow; }
   void SetShadow(TKyShadow* value) { FShadow = value; }
   TForm* OwnerForm() const { return FOwnerForm; }
@@ -74,7 +76,7 @@ class TKyCustomCaptionBar2 : public TKyControl {
   TForm* FOwnerForm = nullptr;
   bool FMaximized = false;
   TColor FColor;
-  std::unique_ptr<KyCaptionBar2Classes::TKyLookAndFeel> FLookAndFeel;
+  KyCaptionBar2Classes::TKyLookAndFeel FLookAndFeel;
   std::wstring FCaption = L"Corvane Caption Bar";
   std::vector<std::unique_ptr<TKyButtonObj>> FButtons;
   TKyButtonObj* FFocusedButton = nullptr;

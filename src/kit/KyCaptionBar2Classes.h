@@ -1,13 +1,11 @@
-// The caption bar's look-and-feel groups and its system-button entries. A setter that changes
-// what is shown repaints the bar.
+// The caption bar's look: plain groups with their defaults, read when the bar paints, and its
+// system-button entries.
 #pragma once
 
-#include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "kit/KyGenericPropGroups.h"
+#include "kit/model/KyScale.h"
 #include "kit/model/KyTypes.h"
 #include "ui/Picture.h"
 #include "ui/Timer.h"
@@ -16,247 +14,144 @@ class TKyCustomCaptionBar2;
 
 namespace KyCaptionBar2Classes {
 
-class TKyStateColors : public TKyPersistent {
+class TKyStateColors {
  public:
-  TKyStateColors(TKyPersistent* owner, TControl* parent, TColor all = clNone)
-      : TKyPersistent(owner, parent), FNormal(all), FHover(all), FActive(all) {}
-  TColor Normal() const { return FNormal; }
-  void SetNormal(TColor value) { SetAndRepaint(FNormal, value); }
-  TColor Hover() const { return FHover; }
-  void SetHover(TColor value) { SetAndRepaint(FHover, value); }
-  TColor Active() const { return FActive; }
-  void SetActive(TColor value) { SetAndRepaint(FActive, value); }
+  bool operator==(const TKyStateColors&) const = default;
 
- private:
-  TColor FNormal, FHover, FActive;
+  TColor Normal = clNone;
+  TColor Hover = clNone;
+  TColor Active = clNone;
 };
 
-class TKyMargins : public TKyPersistent {
+class TKyMargins {
  public:
-  using TKyPersistent::TKyPersistent;
-  int Left() const { return FLeft; }
-  void SetLeft(int value) { SetAndRepaint(FLeft, value); }
-  int Top() const { return FTop; }
-  void SetTop(int value) { SetAndRepaint(FTop, value); }
-  int Right() const { return FRight; }
-  void SetRight(int value) { SetAndRepaint(FRight, value); }
-  int Bottom() const { return FBottom; }
-  void SetBottom(int value) { SetAndRepaint(FBottom, value); }
-  TRect AsRect() const { return {FLeft, FTop, FRight, FBottom}; }
+  bool operator==(const TKyMargins&) const = default;
+  TRect AsRect() const { return {Left, Top, Right, Bottom}; }
 
- private:
-  int FLeft = 0, FTop = 0, FRight = 0, FBottom = 0;
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
 };
 
-// Plain fields: the fade reads them at its next tick.
-class TKyColor : public TKyPersistent {
+// A button's hover or pressed colour; the hover fade reads it at each tick.
+class TKyColor {
  public:
-  using TKyPersistent::TKyPersistent;
+  bool operator==(const TKyColor&) const = default;
+
   TColor Color = RgbHex(0x121921);
   int Alpha = 255;
 };
 
-class TKyButtonGlyph : public TKyPersistent {
+class TKyButtonGlyph {
  public:
-  TKyButtonGlyph(TKyPersistent* owner, TControl* parent)
-      : TKyPersistent(owner, parent), FFillOptions(this, parent, clWhite) {}
-  TKyStateColors& FillOptions() { return FFillOptions; }
-  const TPicture& Glyph() const { return FGlyph; }
-  // Copies a picture of at least 1 x 1; an empty one keeps the previous glyph.
-  void SetGlyph(const TPicture& value);
-  bool Fill() const { return FFill; }
-  void SetFill(bool value) { SetAndRepaint(FFill, value); }
+  bool operator==(const TKyButtonGlyph&) const = default;
 
- private:
-  TKyStateColors FFillOptions;
-  TPicture FGlyph;
-  bool FFill = true;
+  TKyStateColors FillOptions{clWhite, clWhite, clWhite};  // the tint when Fill is on
+  TPicture Glyph;                                         // none: the button shows no glyph
+  bool Fill = true;
 };
 
-class TKyButton : public TKyPersistent {
+class TKyButton {
  public:
-  TKyButton(TKyPersistent* owner, TControl* parent)
-      : TKyPersistent(owner, parent),
-        FHover(this, parent),
-        FActive(this, parent),
-        FGlyph(this, parent) {}
-  TKyColor& Hover() { return FHover; }
-  TKyColor& Active() { return FActive; }
-  TKyButtonGlyph& Glyph() { return FGlyph; }
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool value) { SetAndRepaint(FVisible, value); }
+  bool operator==(const TKyButton&) const = default;
 
- private:
-  TKyColor FHover, FActive;
-  TKyButtonGlyph FGlyph;
-  bool FVisible = true;
+  TKyColor Hover;
+  TKyColor Active;
+  TKyButtonGlyph Glyph;
+  bool Visible = true;
 };
 
-class TKyButtons : public TKyPersistent {
+class TKyButtons {
  public:
-  TKyButtons(TKyPersistent* owner, TControl* parent);
-  TKyButton& CloseButton() { return FCloseButton; }
-  TKyButton& MinimizeButton() { return FMinimizeButton; }
-  TKyButton& MaximizeButton() { return FMaximizeButton; }
-  TKyButton& RestoreButton() { return FRestoreButton; }
-  int ButtonWidth() const { return FButtonWidth; }
-  // A changed value below 50 is raised to 50.
-  void SetButtonWidth(int value);
-  int ButtonHeight() const { return FButtonHeight; }
-  // 0 means as high as the bar; never negative nor above the bar's height.
-  void SetButtonHeight(int value);
-  bool VerticalCenter() const { return FVerticalCenter; }
-  void SetVerticalCenter(bool value) { SetAndRepaint(FVerticalCenter, value); }
-  TKyMargins& Margins() { return FMargins; }
+  bool operator==(const TKyButtons&) const = default;
 
- private:
-  TKyButton FCloseButton, FMinimizeButton, FMaximizeButton, FRestoreButton;
-  int FButtonWidth;
-  int FButtonHeight = 0;
-  bool FVerticalCenter = false;
-  TKyMargins FMargins;
+  TKyButton CloseButton{{RgbHex(0xE81123), 255}, {RgbHex(0xC81123), 255}, {}, true};
+  TKyButton MinimizeButton;
+  TKyButton MaximizeButton;
+  TKyButton RestoreButton;
+  int ButtonWidth = kit::KyScale(45);  // a width other than this one: at least 50
+  int ButtonHeight = 0;                // 0: as high as the bar; never above the bar's height
+  bool VerticalCenter = false;
+  TKyMargins Margins;
 };
 
-class TKyArea : public TKyPersistent {
+class TKyArea {
  public:
-  using TKyPersistent::TKyPersistent;
-  int AxisX() const { return FAxisX; }
-  void SetAxisX(int value) { SetAndRepaint(FAxisX, std::max(value, 0)); }
-  int Width() const { return FWidth; }
-  void SetWidth(int value) { SetAndRepaint(FWidth, std::max(value, 0)); }
+  bool operator==(const TKyArea&) const = default;
 
- private:
-  int FAxisX = 0, FWidth = 0;
+  int AxisX = 0;
+  int Width = 0;  // above 0: the middle texture is not drawn
 };
 
-class TKyTexture : public TKyPersistent {
+class TKyTexture {
  public:
-  TKyTexture(TKyPersistent* owner, TControl* parent)
-      : TKyPersistent(owner, parent), FMargins(this, parent) {}
-  const TPicture& Image() const { return FImage; }
-  void SetImage(const TPicture& value) {
-    FImage.Assign(value);
-    Changed();
-  }
-  bool VerticalAlign() const { return FVerticalAlign; }
-  virtual void SetVerticalAlign(bool value) {
-    FVerticalAlign = value;
-    Changed();
-  }
-  TKyMargins& Margins() { return FMargins; }
+  bool operator==(const TKyTexture&) const = default;
 
- protected:
-  bool FVerticalAlign = false;
-
- private:
-  TPicture FImage;
-  TKyMargins FMargins;
+  TPicture Image;
+  bool VerticalAlign = false;  // centred on the bar's height
+  TKyMargins Margins;
 };
 
 // The middle texture. RepeatSize and its mode are kept for designs; nothing draws with them.
 class TKyTextureEx : public TKyTexture {
  public:
-  TKyTextureEx(TKyPersistent* owner, TControl* parent)
-      : TKyTexture(owner, parent), FRepeatArea(this, parent) {}
-  void SetVerticalAlign(bool value) override { SetAndRepaint(FVerticalAlign, value); }
-  TKyArea& RepeatArea() { return FRepeatArea; }
-  int RepeatSize() const { return FRepeatSize; }
-  // Never negative; at most 100 as a percentage.
-  void SetRepeatSize(int value);
-  TSizeMode RepeatSizeMode() const { return FRepeatSizeMode; }
-  void SetRepeatSizeMode(TSizeMode value);
+  bool operator==(const TKyTextureEx&) const = default;
 
- private:
-  TKyArea FRepeatArea;
-  int FRepeatSize = 0;
-  TSizeMode FRepeatSizeMode = smPercentage;
+  TKyArea RepeatArea;
+  int RepeatSize = 0;
+  TSizeMode RepeatSizeMode = smPercentage;
 };
 
-class TKyTextures : public TKyPersistent {
+class TKyTextures {
  public:
-  TKyTextures(TKyPersistent* owner, TControl* parent)
-      : TKyPersistent(owner, parent),
-        FLeftTexture(this, parent),
-        FRightTexture(this, parent),
-        FMiddleTexture(this, parent) {}
-  TKyTexture& LeftTexture() { return FLeftTexture; }
-  TKyTexture& RightTexture() { return FRightTexture; }
-  TKyTextureEx& MiddleTexture() { return FMiddleTexture; }
-  const TPicture& Background() const { return FBackground; }
-  void SetBackground(const TPicture& value) {
-    FBackground.Assign(value);
-    Changed();
-  }
+  bool operator==(const TKyTextures&) const = default;
 
- private:
-  TKyTexture FLeftTexture, FRightTexture;
-  TKyTextureEx FMiddleTexture;
-  TPicture FBackground;
+  TKyTexture LeftTexture;
+  TKyTexture RightTexture;
+  TKyTextureEx MiddleTexture;
+  TPicture Background;  // tiled over the bar's colour
 };
 
-class TKyGlyph : public TKyPersistent {
+class TKyGlyph {
  public:
-  TKyGlyph(TKyPersistent* owner, TControl* parent)
-      : TKyPersistent(owner, parent), FMargins(this, parent) {}
-  const TPicture& Glyph() const { return FGlyph; }
-  void SetGlyph(const TPicture& value) {
-    FGlyph.Assign(value);
-    Changed();
-  }
-  TKyMargins& Margins() { return FMargins; }
+  bool operator==(const TKyGlyph&) const = default;
 
- private:
-  TPicture FGlyph;
-  TKyMargins FMargins;
+  TPicture Glyph;
+  TKyMargins Margins{kit::KyScale(8), 0, 0, 0};
 };
 
-class TKyCaption : public TKyPersistent {
+class TKyCaption {
  public:
-  TKyCaption(TKyPersistent* owner, TControl* parent)
-      : TKyPersistent(owner, parent), FMargins(this, parent) {}
-  const TPicture& Image() const { return FImage; }
-  void SetImage(const TPicture& value) {
-    FImage.Assign(value);
-    Changed();
-  }
-  TKyMargins& Margins() { return FMargins; }
-  bool UpperCase() const { return FUpperCase; }
-  void SetUpperCase(bool value) { SetAndRepaint(FUpperCase, value); }
-  TKyCaptionMode CaptionMode() const { return FCaptionMode; }
-  void SetCaptionMode(TKyCaptionMode value) { SetAndRepaint(FCaptionMode, value); }
+  bool operator==(const TKyCaption&) const = default;
 
- private:
-  TPicture FImage;
-  TKyMargins FMargins;
-  bool FUpperCase = true;
-  TKyCaptionMode FCaptionMode = cmText;
+  TPicture Image;  // shown in cmImage mode
+  TKyMargins Margins;
+  bool UpperCase = true;
+  TKyCaptionMode CaptionMode = cmText;
 };
 
-class TKyLookAndFeel : public TKyPersistent {
+class TKyLookAndFeel {
  public:
-  explicit TKyLookAndFeel(TControl* parent);
-  TKyButtons& Buttons() { return FButtons; }
-  TKyTextures& Textures() { return FTextures; }
-  TKyGlyph& Icon() { return FIcon; }
-  TKyCaption& Caption() { return FCaption; }
+  bool operator==(const TKyLookAndFeel&) const = default;
+
+  TKyButtons Buttons;
+  TKyTextures Textures;
+  TKyGlyph Icon;
+  TKyCaption Caption;
   bool Movable = true;
-
- private:
-  TKyButtons FButtons;
-  TKyTextures FTextures;
-  TKyGlyph FIcon;
-  TKyCaption FCaption;
 };
 
-// One system button of the bar: its settings, its place, its state and its hover fade.
+// One system button of the bar: its settings (a part of the bar's look, which stays where it is
+// when the look is replaced), its place, its state and its hover fade.
 class TKyButtonObj {
  public:
-  TKyButtonObj(TKyCustomCaptionBar2* owner, TKyButton* button, std::wstring name);
+  TKyButtonObj(TKyCustomCaptionBar2* owner, const TKyButton* button, std::wstring name);
   TKyButtonObj(const TKyButtonObj&) = delete;
   TKyButtonObj& operator=(const TKyButtonObj&) = delete;
   ~TKyButtonObj();
 
-  TKyButton& Button() const { return *FButton; }
+  const TKyButton& Button() const { return *FButton; }
   const TRect& Rect() const { return FRect; }
   void SetRect(const TRect& value) { FRect = value; }
   std::function<void(TKyButtonObj& sender)> OnClick;
@@ -273,7 +168,7 @@ class TKyButtonObj {
 
  private:
   TKyCustomCaptionBar2* FOwner;
-  TKyButton* FButton;
+  const TKyButton* FButton;
   TRect FRect{-1, -1, -1, -1};
   TKyMouseState FState = msNormal;
   TTimer FAnimationTimer;

@@ -5,57 +5,6 @@
 #include "kit/KyColors.h"
 #include "kit/KyCommon.h"
 
-namespace KyCheckBox {
-
-void TLookAndFeel::Changed() { FOwner.Invalidate(); }
-void TLookAndFeel::SetImgUnchecked(const TPicture& picture) {
-  FImgUnchecked.Assign(picture);
-  Changed();
-}
-void TLookAndFeel::SetImgChecked(const TPicture& picture) {
-  FImgChecked.Assign(picture);
-  Changed();
-}
-void TLookAndFeel::SetImgBorderMargin(int margin) {
-  if (StoreChanged(FImgBorderMargin, margin)) Changed();
-}
-void TLookAndFeel::SetCaptionMarginLeft(int margin) {
-  if (StoreChanged(FCaptionMarginLeft, margin)) Changed();
-}
-void TLookAndFeel::SetTransparentBackground(bool on) {
-  if (StoreChanged(FTransparentBackground, on)) Changed();
-}
-void TLookAndFeel::SetCheckBoxPosition(TCheckBoxPosition position) {
-  if (StoreChanged(FCheckBoxPosition, position)) Changed();
-}
-void TLookAndFeel::SetDisabledCaptionColor(TColor color) {
-  if (StoreChanged(FDisabledCaptionColor, color)) Changed();
-}
-void TLookAndFeel::SetGlyphImages(const TImageList* images) {
-  if (StoreChanged(FGlyphImages, images)) Changed();
-}
-void TLookAndFeel::SetGlyphIndex(int index) {
-  if (StoreChanged(FGlyphIndex, index)) Changed();
-}
-void TLookAndFeel::SetGlyphPosition(TGlyphPosition position) {
-  if (StoreChanged(FGlyphPosition, position)) Changed();
-}
-
-void TBehavior::SetGIFAnimated(bool on) {
-  if (StoreChanged(FGIFAnimated, on)) FOwner.Invalidate();
-}
-void TBehavior::SetGIFAnimationSpeed(int milliseconds) {
-  if (StoreChanged(FGIFAnimationSpeed, milliseconds)) FOwner.Invalidate();
-}
-void TBehavior::SetCheckBoxType(TCheckBoxType type) {
-  if (StoreChanged(FCheckBoxType, type)) FOwner.Invalidate();
-}
-void TBehavior::SetAutoSizeCaption(bool on) {
-  if (StoreChanged(FAutoSizeCaption, on)) FOwner.Invalidate();
-}
-
-}  // namespace KyCheckBox
-
 namespace {
 
 const TGifImage* AnimatedGif(const TPicture& picture) {
@@ -64,8 +13,7 @@ const TGifImage* AnimatedGif(const TPicture& picture) {
 
 }  // namespace
 
-TKyCustomCheckBox::TKyCustomCheckBox(TWinControl* parent)
-    : TKyControl(parent), FLookAndFeel(*this), FBehavior(*this) {
+TKyCustomCheckBox::TKyCustomCheckBox(TWinControl* parent) : TKyControl(parent) {
   SetBounds(Left(), Top(), 160, 28);
   Font().SetName(L"Open Sans");
   Font().SetHeight(12);
@@ -78,23 +26,28 @@ TKyCustomCheckBox::TKyCustomCheckBox(TWinControl* parent)
 
 TKyCustomCheckBox::~TKyCustomCheckBox() { FAnimationTimer.SetEnabled(false); }
 
+void TKyCustomCheckBox::SetLookAndFeel(const KyCheckBox::TLookAndFeel& look) {
+  if (SetAndRepaint(FLookAndFeel, look) && !FEnabled)
+    Font().SetColor(FLookAndFeel.DisabledCaptionColor);
+}
+
 void TKyCustomCheckBox::SetCaption(const std::wstring& caption) {
-  if (StoreChanged(FCaption, caption)) Invalidate();
+  SetAndRepaint(FCaption, caption);
 }
 
 bool TKyCustomCheckBox::OtherRadioChecked() const {
   if (!FGroup) return false;
   return std::any_of(FGroup->begin(), FGroup->end(), [this](TKyCustomCheckBox* box) {
-    return box != this && box->Parent() == Parent() &&
-           box->FBehavior.CheckBoxType() == ctRadioBox && box->Checked();
+    return box != this && box->Parent() == Parent() && box->FBehavior.CheckBoxType == ctRadioBox &&
+           box->Checked();
   });
 }
 
 void TKyCustomCheckBox::SetChecked(bool checked) {
   if (checked == FChecked) return;
-  if (FBehavior.CheckBoxType() == ctRadioBox && checked && FGroup) {
+  if (FBehavior.CheckBoxType == ctRadioBox && checked && FGroup) {
     for (TKyCustomCheckBox* box : *FGroup)
-      if (box != this && box->Parent() == Parent() && box->FBehavior.CheckBoxType() == ctRadioBox &&
+      if (box != this && box->Parent() == Parent() && box->FBehavior.CheckBoxType == ctRadioBox &&
           box->Checked())
         box->SetChecked(false);
   }
@@ -110,29 +63,27 @@ void TKyCustomCheckBox::SetCheckEnabled(bool enabled) {
   } else {
     SetCursor(crArrow);
     FDefaultCaptionColor = Font().Color();
-    Font().SetColor(FLookAndFeel.DisabledCaptionColor());
+    Font().SetColor(FLookAndFeel.DisabledCaptionColor);
   }
   Invalidate();
 }
 
 void TKyCustomCheckBox::Click() {
   TKyControl::Click();
-  if (!CheckBoxClickChanges(FEnabled, FBehavior.CheckBoxType(), OtherRadioChecked())) return;
-  if (FBehavior.GIFAnimated() && FGIFScene) return;
+  if (!CheckBoxClickChanges(FEnabled, FBehavior.CheckBoxType, OtherRadioChecked())) return;
+  if (FBehavior.GIFAnimated && Animating()) return;
   bool animate = false;
-  if (FBehavior.GIFAnimated()) {
-    const TGifImage* unchecked = AnimatedGif(FLookAndFeel.ImgUnchecked());
-    const TGifImage* checked = AnimatedGif(FLookAndFeel.ImgChecked());
-    if (unchecked && checked) {
-      FGIFScene = FChecked ? checked : unchecked;
-      FGifMaxCount = FGIFScene->FrameCount();
+  if (FBehavior.GIFAnimated) {
+    if (AnimatedGif(FLookAndFeel.ImgUnchecked) && AnimatedGif(FLookAndFeel.ImgChecked)) {
+      FGIFScene = FChecked ? FLookAndFeel.ImgChecked : FLookAndFeel.ImgUnchecked;
+      FGifMaxCount = AnimatedGif(FGIFScene)->FrameCount();
       FGifCurCount = 0;
       FGifFrame = 0;
-      FAnimationTimer.SetInterval(unsigned(std::max(1, FBehavior.GIFAnimationSpeed())));
+      FAnimationTimer.SetInterval(unsigned(std::max(1, FBehavior.GIFAnimationSpeed)));
       FAnimationTimer.SetEnabled(true);
       animate = true;
     } else {
-      FBehavior.SetGIFAnimated(false);
+      FBehavior.GIFAnimated = false;
     }
   }
   if (OnBeforeChange) OnBeforeChange();
@@ -142,14 +93,15 @@ void TKyCustomCheckBox::Click() {
 }
 
 void TKyCustomCheckBox::AnimationTick() {
-  if (!FGIFScene) {
+  const TGifImage* scene = AnimatedGif(FGIFScene);
+  if (!scene) {
     FAnimationTimer.SetEnabled(false);
     return;
   }
   switch (CheckBoxGifTick(FGifCurCount, FGifMaxCount)) {
     case TGifTick::End:
       Invalidate();
-      FGIFScene = nullptr;
+      FGIFScene.Clear();
       if (OnAnimationEnd) OnAnimationEnd();
       FAnimationTimer.SetEnabled(false);
       break;
@@ -157,7 +109,7 @@ void TKyCustomCheckBox::AnimationTick() {
       FGifCurCount = 1;
       break;
     case TGifTick::NextFrame:
-      FGifFrame = std::min(FGifFrame + 1, FGIFScene->FrameCount() - 1);
+      FGifFrame = std::min(FGifFrame + 1, scene->FrameCount() - 1);
       ++FGifCurCount;
       Invalidate();
       break;
@@ -169,30 +121,32 @@ void TKyCustomCheckBox::Paint() {
   canvas.Lock();
   const int w = ClientWidth();
   const int h = ClientHeight();
-  if (FLookAndFeel.TransparentBackground())
+  const KyCheckBox::TLookAndFeel& look = FLookAndFeel;
+  const TGifImage* scene = AnimatedGif(FGIFScene);
+  if (look.TransparentBackground)
     DrawParentBackground(this, canvas.Handle(), true, 0, 0);
   else
     FillRectColor(canvas, ClientRect(), Color());
-  TPicture& picture = FChecked ? FLookAndFeel.ImgChecked() : FLookAndFeel.ImgUnchecked();
-  const bool shown = FLookAndFeel.ImgUnchecked().Assigned() && FLookAndFeel.ImgChecked().Assigned();
-  const int iw = FGIFScene ? FGIFScene->Width() : picture.Width();
-  const int ih = FGIFScene ? FGIFScene->Height() : picture.Height();
-  const TImageList* images = FLookAndFeel.GlyphImages();
-  const bool haveGlyph = images && FLookAndFeel.GlyphIndex() >= 0;
+  const TPicture& picture = FChecked ? look.ImgChecked : look.ImgUnchecked;
+  const bool shown = look.ImgUnchecked.Assigned() && look.ImgChecked.Assigned();
+  const int iw = scene ? scene->Width() : picture.Width();
+  const int ih = scene ? scene->Height() : picture.Height();
+  const TImageList* images = look.GlyphImages;
+  const bool haveGlyph = images && look.GlyphIndex >= 0;
   TCheckBoxLayoutInput in;
-  in.Position = FLookAndFeel.CheckBoxPosition();
+  in.Position = look.CheckBoxPosition;
   in.HaveGlyph = haveGlyph;
-  in.GlyphPosition = FLookAndFeel.GlyphPosition();
-  in.BorderMargin = FLookAndFeel.ImgBorderMargin();
-  in.CaptionMargin = FLookAndFeel.CaptionMarginLeft();
+  in.GlyphPosition = look.GlyphPosition;
+  in.BorderMargin = look.ImgBorderMargin;
+  in.CaptionMargin = look.CaptionMarginLeft;
   in.PictureWidth = iw;
   in.GlyphWidth = images ? images->Width() : 0;
   in.ClientWidth = w;
   const TCheckBoxLayout layout = CheckBoxLayout(in, shown);
   if (shown) {
     const int top = h / 2 - ih / 2;
-    if (FEnabled && FGIFScene) {
-      const TBitmap& frame = FGIFScene->Frame(FGifFrame);
+    if (FEnabled && scene) {
+      const TBitmap& frame = scene->Frame(FGifFrame);
       frame.Draw(canvas, TRect{layout.PictureX, top, layout.PictureX + iw, h / 2 + ih / 2});
     } else if (FEnabled) {
       canvas.Draw(layout.PictureX, top, *picture.Graphic());
@@ -216,12 +170,11 @@ void TKyCustomCheckBox::Paint() {
     TRect r{layout.CaptionLeft, h / 2 - th / 2 - 2, Width() - layout.CaptionRightReserve,
             h / 2 + th / 2 + 2};
     canvas.DrawText(FCaption, r, DT_LEFT | DT_WORD_ELLIPSIS);
-    if (FBehavior.AutoSizeCaption()) {
+    if (FBehavior.AutoSizeCaption) {
       const int width = layout.CaptionLeft + tw + layout.AutoSizeExtra;
       if (width != w) SetWidth(width);
     }
   }
-  if (haveGlyph)
-    images->Draw(canvas, layout.GlyphX, h / 2 - images->Height() / 2, FLookAndFeel.GlyphIndex());
+  if (haveGlyph) images->Draw(canvas, layout.GlyphX, h / 2 - images->Height() / 2, look.GlyphIndex);
   canvas.Unlock();
 }

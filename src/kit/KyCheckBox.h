@@ -13,70 +13,32 @@
 #include "ui/Picture.h"
 #include "ui/Timer.h"
 
-class TKyCustomCheckBox;
-
 namespace KyCheckBox {
 
 class TLookAndFeel {
  public:
-  explicit TLookAndFeel(TKyCustomCheckBox& owner) : FOwner(owner) {}
+  bool operator==(const TLookAndFeel&) const = default;
 
-  TPicture& ImgUnchecked() { return FImgUnchecked; }
-  void SetImgUnchecked(const TPicture& picture);
-  TPicture& ImgChecked() { return FImgChecked; }
-  void SetImgChecked(const TPicture& picture);
-  int ImgBorderMargin() const { return FImgBorderMargin; }
-  void SetImgBorderMargin(int margin);
-  int CaptionMarginLeft() const { return FCaptionMarginLeft; }
-  void SetCaptionMarginLeft(int margin);
-  bool TransparentBackground() const { return FTransparentBackground; }
-  void SetTransparentBackground(bool on);
-  TCheckBoxPosition CheckBoxPosition() const { return FCheckBoxPosition; }
-  void SetCheckBoxPosition(TCheckBoxPosition position);
-  TColor DisabledCaptionColor() const { return FDisabledCaptionColor; }
-  void SetDisabledCaptionColor(TColor color);
-  const TImageList* GlyphImages() const { return FGlyphImages; }
-  void SetGlyphImages(const TImageList* images);
-  int GlyphIndex() const { return FGlyphIndex; }
-  void SetGlyphIndex(int index);
-  TGlyphPosition GlyphPosition() const { return FGlyphPosition; }
-  void SetGlyphPosition(TGlyphPosition position);
-
- private:
-  void Changed();
-
-  TKyCustomCheckBox& FOwner;
-  TPicture FImgUnchecked;
-  TPicture FImgChecked;
-  int FImgBorderMargin = 4;
-  int FCaptionMarginLeft = 4;
-  bool FTransparentBackground = false;
-  TCheckBoxPosition FCheckBoxPosition = cbpLeft;
-  TColor FDisabledCaptionColor = RgbHex(0xA0A0A0);
-  const TImageList* FGlyphImages = nullptr;
-  int FGlyphIndex = -1;
-  TGlyphPosition FGlyphPosition = gpBeforeCheckBox;
+  TPicture ImgUnchecked;  // the box shows only when both pictures are there
+  TPicture ImgChecked;
+  int ImgBorderMargin = 4;
+  int CaptionMarginLeft = 4;
+  bool TransparentBackground = false;
+  TCheckBoxPosition CheckBoxPosition = cbpLeft;
+  TColor DisabledCaptionColor = RgbHex(0xA0A0A0);
+  const TImageList* GlyphImages = nullptr;  // not owned
+  int GlyphIndex = -1;
+  TGlyphPosition GlyphPosition = gpBeforeCheckBox;
 };
 
 class TBehavior {
  public:
-  explicit TBehavior(TKyCustomCheckBox& owner) : FOwner(owner) {}
+  bool operator==(const TBehavior&) const = default;
 
-  bool GIFAnimated() const { return FGIFAnimated; }
-  void SetGIFAnimated(bool on);
-  int GIFAnimationSpeed() const { return FGIFAnimationSpeed; }
-  void SetGIFAnimationSpeed(int milliseconds);
-  TCheckBoxType CheckBoxType() const { return FCheckBoxType; }
-  void SetCheckBoxType(TCheckBoxType type);
-  bool AutoSizeCaption() const { return FAutoSizeCaption; }
-  void SetAutoSizeCaption(bool on);
-
- private:
-  TKyCustomCheckBox& FOwner;
-  bool FGIFAnimated = false;
-  int FGIFAnimationSpeed = 5;
-  TCheckBoxType FCheckBoxType = ctCheckBox;
-  bool FAutoSizeCaption = false;
+  bool GIFAnimated = false;   // plays the pictures when both are GIFs; cleared at a click if not
+  int GIFAnimationSpeed = 5;  // milliseconds a tick
+  TCheckBoxType CheckBoxType = ctCheckBox;
+  bool AutoSizeCaption = false;
 };
 
 }  // namespace KyCheckBox
@@ -86,8 +48,11 @@ class TKyCustomCheckBox : public TKyControl {
   explicit TKyCustomCheckBox(TWinControl* parent = nullptr);
   ~TKyCustomCheckBox() override;
 
-  KyCheckBox::TLookAndFeel& LookAndFeel() { return FLookAndFeel; }
-  KyCheckBox::TBehavior& Behavior() { return FBehavior; }
+  const KyCheckBox::TLookAndFeel& LookAndFeel() const { return FLookAndFeel; }
+  // A disabled box takes the new disabled caption colour at once.
+  void SetLookAndFeel(const KyCheckBox::TLookAndFeel& look);
+  const KyCheckBox::TBehavior& Behavior() const { return FBehavior; }
+  void SetBehavior(const KyCheckBox::TBehavior& behavior) { SetAndRepaint(FBehavior, behavior); }
   const std::wstring& Caption() const { return FCaption; }
   void SetCaption(const std::wstring& caption);
   bool Checked() const { return FChecked; }
@@ -97,7 +62,7 @@ class TKyCustomCheckBox : public TKyControl {
   // The boxes that form radio groups: those of one owner (the same list) and one parent.
   void SetGroup(std::vector<TKyCustomCheckBox*>* group) { FGroup = group; }
   void SimulateClick() { Click(); }
-  bool Animating() const { return FGIFScene != nullptr; }
+  bool Animating() const { return FGIFScene.Graphic() != nullptr; }
   void AnimationTick();
 
   TNotifyEvent OnChange;
@@ -117,7 +82,9 @@ class TKyCustomCheckBox : public TKyControl {
   bool FEnabled = true;
   std::wstring FCaption;
   TColor FDefaultCaptionColor;
-  const TGifImage* FGIFScene = nullptr;
+  // The GIF being played, shared with the look it came from: a look replaced meanwhile leaves
+  // the animation its frames.
+  TPicture FGIFScene;
   int FGifFrame = 0;
   int FGifMaxCount = 0;
   int FGifCurCount = 0;

@@ -83,6 +83,10 @@ void TilePicture(TCanvas* canvas, const TPicture* picture, int width, int height
   }
 }
 
+void KeepGlyphWhenEmpty(TPicture& incoming, const TPicture& current) {
+  if (!IsPictureAssigned(&incoming)) incoming = current;
+}
+
 std::unique_ptr<TBitmap> CreateRoundRectBitmap(TColor color, int width, int height, int diameter,
                                                uint8_t alpha) {
   auto buffer = std::make_unique<TBitmap>();

@@ -37,6 +37,9 @@ void GrayscaleBitmap32(TBitmap* bitmap);
 
 // A picture that exists and is at least 1 x 1.
 bool IsPictureAssigned(const TPicture* picture);
+// A glyph is replaced, never taken away: an incoming picture smaller than 1 x 1 becomes the
+// current one.
+void KeepGlyphWhenEmpty(TPicture& incoming, const TPicture& current);
 // A picture (or graphic) of at least 1 x 1.
 bool IsGraphicUsable(const TPicture* picture);
 bool IsGraphicUsable(const TGraphic* graphic);

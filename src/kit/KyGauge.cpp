@@ -61,9 +61,7 @@ void TKyCustomGauge::SetStatusIndex(int index) {
   Invalidate();
 }
 
-void TKyCustomGauge::SetGaugeColor(TColor color) {
-  if (StoreChanged(FColor, color)) Invalidate();
-}
+void TKyCustomGauge::SetGaugeColor(TColor color) { SetAndRepaint(FColor, color); }
 
 void TKyCustomGauge::MarqueeTick() {
   FMarqueeStep = NextMarqueeStep(FMarqueeStep);

@@ -6,27 +6,7 @@
 #include "kit/model/PanelFade.h"
 #include "ui/GdiPlus.h"
 
-namespace KyHeader {
-
-TKyLookAndFeel::TKyLookAndFeel(TKyCustomHeader& owner)
-    : FBackground(std::make_unique<TKyActionColors>(nullptr, &owner)),
-      FFontColor(std::make_unique<TKyActionColors>(nullptr, &owner)),
-      FGlyph(std::make_unique<TKyGlyphItem>(nullptr, &owner)) {
-  FBackground->SetNormal(HeaderNormalColor);
-  FBackground->SetHover(HeaderHoverColor);
-  FBackground->SetActive(HeaderActiveColor);
-  FFontColor->SetNormal(DefaultFontColor);
-  FFontColor->SetHover(DefaultFontColor);
-  FFontColor->SetActive(DefaultFontColor);
-  FGlyph->SetColor(GlyphNormalColor);
-  FGlyph->SetHover(GlyphHoverColor);
-  FGlyph->SetActive(GlyphActiveColor);
-}
-
-}  // namespace KyHeader
-
-TKyCustomHeader::TKyCustomHeader(TWinControl* parent)
-    : TKyControl(parent), FLookAndFeel(std::make_unique<KyHeader::TKyLookAndFeel>(*this)) {
+TKyCustomHeader::TKyCustomHeader(TWinControl* parent) : TKyControl(parent) {
   SetDoubleBuffered(true);
   Font().SetName(DefaultFontName);
   Font().SetHeight(16);
@@ -72,7 +52,7 @@ void TKyCustomHeader::HandleMessage(TMessage& message) {
   switch (message.Msg) {
     case WM_LBUTTONDOWN:
       FPressed = true;
-      if (FBehavior.Animate()) {
+      if (FBehavior.Animate) {
         FPressedPos = {static_cast<short>(LOWORD(message.LParam)),
                        static_cast<short>(HIWORD(message.LParam))};
         FClickRadius = 1;
@@ -83,7 +63,7 @@ void TKyCustomHeader::HandleMessage(TMessage& message) {
       break;
     case WM_LBUTTONUP:
       FPressed = false;
-      if (FBehavior.Expandable() && HandleAllocated()) {
+      if (FBehavior.Expandable && HandleAllocated()) {
         POINT cursor;
         RECT window;
         GetCursorPos(&cursor);
@@ -96,7 +76,7 @@ void TKyCustomHeader::HandleMessage(TMessage& message) {
     case WM_MOUSEMOVE:
       if (FHovered) break;  // entering happens once
       FHovered = true;
-      if (FBehavior.Animate()) {
+      if (FBehavior.Animate) {
         FAlpha = 0;
         FFocusAnimationTimer.SetEnabled(true);
       } else {
@@ -107,7 +87,7 @@ void TKyCustomHeader::HandleMessage(TMessage& message) {
     case WM_MOUSELEAVE:
       FHovered = false;
       if (FPressed) break;
-      if (FBehavior.Animate()) {
+      if (FBehavior.Animate) {
         FAlpha = 255;
         FFocusAnimationTimer.SetEnabled(true);
       } else {
@@ -137,16 +117,15 @@ void TKyCustomHeader::ClickAnimationTick() {
 void TKyCustomHeader::Paint() {
   TCanvas& canvas = Canvas();
   canvas.Lock();
-  KyHeader::TKyLookAndFeel& look = *FLookAndFeel;
-  const TColor background =
-      BlendColors(look.Background().Normal(), look.Background().Hover(), FAlpha);
-  const TColor glyphColor = BlendColors(look.Glyph().Color(), look.Glyph().Hover(), FAlpha);
-  const TColor textColor = BlendColors(look.FontColor().Normal(), look.FontColor().Hover(), FAlpha);
+  const KyHeader::TKyLookAndFeel& look = FLookAndFeel;
+  const TColor background = BlendColors(look.Background.Normal, look.Background.Hover, FAlpha);
+  const TColor glyphColor = BlendColors(look.Glyph.Color, look.Glyph.Hover, FAlpha);
+  const TColor textColor = BlendColors(look.FontColor.Normal, look.FontColor.Hover, FAlpha);
   FillRectColor(canvas, ClientRect(), background);
   if (FClickAnimationTimer.Enabled()) {
     TGpCanvas gp(canvas.Handle());
     gp.SetAntiAlias(true);
-    const TColor active = look.Background().Active();
+    const TColor active = look.Background.Active;
     const uint32_t argb = (uint32_t(HeaderRippleAlpha(FClickRadius)) << 24) |
                           ((active & 0xFF) << 16) | (active & 0xFF00) | ((active >> 16) & 0xFF);
     const float d = float(FClickRadius);
@@ -154,16 +133,16 @@ void TKyCustomHeader::Paint() {
   }
   const int y = ClientHeight() / 2;
   int textLeft = 8;
-  const TPngImage& glyph = look.Glyph().Glyph();
-  if (glyph.Width() > 0 && glyph.Height() > 0) {
+  const TPicture& glyph = look.Glyph.Glyph;
+  if (glyph.Assigned()) {
     // A recoloured copy: the glyph keeps its own colours for the next state.
-    TBitmap buffer = GraphicToBitmap32(glyph);
+    TBitmap buffer = GraphicToBitmap32(*glyph.Graphic());
     if (glyphColor != clNone) TintBitmap32(&buffer, glyphColor);
-    DrawBitmap32(canvas, buffer, look.GlyphLeftMargin(), y - glyph.Height() / 2);
-    textLeft = glyph.Width() + look.GlyphRightMargin() + 8;
+    DrawBitmap32(canvas, buffer, look.GlyphLeftMargin, y - glyph.Height() / 2);
+    textLeft = glyph.Width() + look.GlyphRightMargin + 8;
   }
-  const int reserve = HeaderRightReserve(FBehavior.Expandable(), FExpanded);
-  if (FBehavior.Expandable()) {
+  const int reserve = HeaderRightReserve(FBehavior.Expandable, FExpanded);
+  if (FBehavior.Expandable) {
     if (FExpanded)
       DrawArrow(&canvas, textColor, ClientWidth() - 24, y - 2, adDown);
     else
@@ -173,7 +152,7 @@ void TKyCustomHeader::Paint() {
   canvas.Font.SetColor(textColor);
   canvas.Brush.Style = bsClear;
   std::wstring text = FCaption;
-  if (look.UpperCase()) CharUpperBuffW(text.data(), DWORD(text.size()));
+  if (look.UpperCase) CharUpperBuffW(text.data(), DWORD(text.size()));
   const int h = canvas.TextHeight(text);
   TRect r{textLeft, y - h / 2, ClientWidth() - reserve - 8, y + h / 2};
   canvas.DrawText(text, r, DT_LEFT | DT_SINGLELINE | DT_WORD_ELLIPSIS);

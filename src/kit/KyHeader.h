@@ -6,47 +6,54 @@
 #include <memory>
 #include <string>
 
+#include "kit/KyColors.h"
 #include "kit/KyControl.h"
-#include "kit/KyGenericPropGroups.h"
+#include "ui/Picture.h"
 #include "ui/Timer.h"
-
-class TKyCustomHeader;
 
 namespace KyHeader {
 
 class TKyBehavior {
  public:
-  bool Expandable() const { return FExpandable; }
-  void SetExpandable(bool on) { FExpandable = on; }
-  bool Animate() const { return FAnimate; }
-  void SetAnimate(bool on) { FAnimate = on; }
+  bool operator==(const TKyBehavior&) const = default;
 
- private:
-  bool FExpandable = false;
-  bool FAnimate = false;
+  bool Expandable = false;  // a click toggles the child; an arrow shows the state
+  bool Animate = false;     // the hover fades and a press ripples
+};
+
+class TKyStateColors {
+ public:
+  bool operator==(const TKyStateColors&) const = default;
+
+  TColor Normal;
+  TColor Hover;
+  TColor Active;
+};
+
+// The glyph is tinted with Color, fading to Hover under the mouse; Active, Disabled and Visible
+// are kept with it but do not change the painting.
+class TKyGlyph {
+ public:
+  bool operator==(const TKyGlyph&) const = default;
+
+  TPicture Glyph;
+  TColor Color = GlyphNormalColor;  // clNone: painted in its own colours
+  TColor Hover = GlyphHoverColor;
+  TColor Active = GlyphActiveColor;
+  TColor Disabled = clBlack;
+  bool Visible = false;
 };
 
 class TKyLookAndFeel {
  public:
-  explicit TKyLookAndFeel(TKyCustomHeader& owner);
+  bool operator==(const TKyLookAndFeel&) const = default;
 
-  TKyActionColors& Background() { return *FBackground; }
-  TKyActionColors& FontColor() { return *FFontColor; }
-  TKyGlyphItem& Glyph() { return *FGlyph; }
-  int GlyphLeftMargin() const { return FGlyphLeftMargin; }
-  void SetGlyphLeftMargin(int margin) { FGlyphLeftMargin = margin; }
-  int GlyphRightMargin() const { return FGlyphRightMargin; }
-  void SetGlyphRightMargin(int margin) { FGlyphRightMargin = margin; }
-  bool UpperCase() const { return FUpperCase; }
-  void SetUpperCase(bool on) { FUpperCase = on; }
-
- private:
-  std::unique_ptr<TKyActionColors> FBackground;
-  std::unique_ptr<TKyActionColors> FFontColor;
-  std::unique_ptr<TKyGlyphItem> FGlyph;
-  int FGlyphLeftMargin = 8;
-  int FGlyphRightMargin = 8;
-  bool FUpperCase = false;
+  TKyStateColors Background{HeaderNormalColor, HeaderHoverColor, HeaderActiveColor};
+  TKyStateColors FontColor{DefaultFontColor, DefaultFontColor, DefaultFontColor};
+  TKyGlyph Glyph;
+  int GlyphLeftMargin = 8;
+  int GlyphRightMargin = 8;
+  bool UpperCase = false;
 };
 
 }  // namespace KyHeader
@@ -56,12 +63,14 @@ class TKyCustomHeader : public TKyControl {
   explicit TKyCustomHeader(TWinControl* parent = nullptr);
   ~TKyCustomHeader() override;
 
-  KyHeader::TKyLookAndFeel& LookAndFeel() { return *FLookAndFeel; }
-  KyHeader::TKyBehavior& Behavior() { return FBehavior; }
+  const KyHeader::TKyLookAndFeel& LookAndFeel() const { return FLookAndFeel; }
+  void SetLookAndFeel(const KyHeader::TKyLookAndFeel& look) { SetAndRepaint(FLookAndFeel, look); }
+  const KyHeader::TKyBehavior& Behavior() const { return FBehavior; }
+  void SetBehavior(const KyHeader::TKyBehavior& behavior) { SetAndRepaint(FBehavior, behavior); }
   bool Expanded() const { return FExpanded; }
   void SetExpanded(bool expanded);
   const std::wstring& Caption() const { return FCaption; }
-  void SetCaption(const std::wstring& caption) { FCaption = caption; }
+  void SetCaption(const std::wstring& caption) { SetAndRepaint(FCaption, caption); }
   TControl* Child() const { return FChild; }
   // The child's height is taken when it is attached, so that expanding a header that was never
   // collapsed keeps the child's height instead of shrinking it to nothing.
@@ -86,7 +95,7 @@ class TKyCustomHeader : public TKyControl {
  private:
   void HandleMessage(TMessage& message);
 
-  std::unique_ptr<KyHeader::TKyLookAndFeel> FLookAndFeel;
+  KyHeader::TKyLookAndFeel FLookAndFeel;
   KyHeader::TKyBehavior FBehavior;
   bool FHovered = false;
   bool FExpanded = false;

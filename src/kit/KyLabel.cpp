@@ -98,9 +98,7 @@ void TKyCustomLabel::Paint() {
   if (FHue.Enabled() && FEnabled) canvas.Font.SetColor(FHueColor);
   if (!FEnabled) canvas.Font.SetColor(FLookAndFeel.DisabledFont);
   UINT flags = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
-  if (FEllipsisPosition == epPathEllipsis) flags |= DT_PATH_ELLIPSIS;
-  if (FEllipsisPosition == epEndEllipsis) flags |= DT_END_ELLIPSIS;
-  if (FEllipsisPosition == epWordEllipsis) flags |= DT_WORD_ELLIPSIS;
+  flags |= EllipsisFlags(FEllipsisPosition);
   TRect r{0, 0, Width(), Height()};
   canvas.DrawText(ShownText(), r, flags);
   canvas.Unlock();

@@ -9,9 +9,8 @@
 #include "kit/KyControl.h"
 #include "kit/KyLabelClasses.h"
 #include "kit/KyLabelWnd.h"
+#include "ui/StdControls.h"
 #include "ui/Timer.h"
-
-enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
 
 class TKyCustomLabel : public TKyControl {
  public:

@@ -66,7 +66,11 @@ std::unique_ptr<TFrmKyMessageBox> TKyCustomMessageBox::build(
   box->lTitle.SetCaption(Upper(item->Title()));
   box->SetContent(item->Body());
   box->NCA.SetColor(FCaptionColor);
-  if (FCaptionTexture.Assigned()) box->NCA.LookAndFeel().Textures().SetBackground(FCaptionTexture);
+  if (FCaptionTexture.Assigned()) {
+    KyCaptionBar2Classes::TKyLookAndFeel bar = box->NCA.LookAndFeel();
+    bar.Textures.Background = FCaptionTexture;
+    box->NCA.SetLookAndFeel(bar);
+  }
   box->ImgIcon.Picture().Clear();
   if (const TPngImage* icon = IconPicture(item->Icon()); icon && !icon->Empty())
     box->ImgIcon.Picture().SetGraphic(icon->Clone());
@@ -77,8 +81,10 @@ std::unique_ptr<TFrmKyMessageBox> TKyCustomMessageBox::build(
     button.Font().SetHeight(12);
     button.Font().SetQuality(fqClearType);
     button.SetBounds(0, 0, 100, box->pBottom.Height());
-    button.LookAndFeel().Options().Caption().SetUpperCase(true);
-    button.LookAndFeel().Options().Caption().SetAlign(cpAlignCenter);
+    KyButton2Classes::TKyLookAndFeel look = button.LookAndFeel();
+    look.Options.Caption.UpperCase = true;
+    look.Options.Caption.Align = cpAlignCenter;
+    button.SetLookAndFeel(look);
     TFrmKyMessageBox* form = box.get();
     TKyButton2* self = &button;
     button.OnClick = [form, self] { form->OnClick(self); };

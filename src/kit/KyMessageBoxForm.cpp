@@ -54,30 +54,37 @@ TFrmKyMessageBox::TFrmKyMessageBox(TForm* owner)
   NCA.Font().SetHeight(14);
   NCA.Font().SetColor(clWhite);
   NCA.Font().SetQuality(fqClearType);
-  auto& buttons = NCA.LookAndFeel().Buttons();
-  buttons.MinimizeButton().SetVisible(false);
-  buttons.MaximizeButton().SetVisible(false);
-  buttons.RestoreButton().SetVisible(false);
-  buttons.CloseButton().Hover().Color = RgbHex(0xE81123);
-  buttons.CloseButton().Active().Color = RgbHex(0xC81123);
-  buttons.SetButtonWidth(45);
-  NCA.LookAndFeel().Icon().Margins().SetLeft(8);
-  NCA.LookAndFeel().Textures().RightTexture().Margins().SetLeft(7);
+  KyCaptionBar2Classes::TKyLookAndFeel bar = NCA.LookAndFeel();
+  bar.Buttons.MinimizeButton.Visible = false;
+  bar.Buttons.MaximizeButton.Visible = false;
+  bar.Buttons.RestoreButton.Visible = false;
+  bar.Buttons.CloseButton.Hover.Color = RgbHex(0xE81123);
+  bar.Buttons.CloseButton.Active.Color = RgbHex(0xC81123);
+  bar.Buttons.ButtonWidth = 45;
+  // The caption bars' own close glyph, tinted white by the button's fill.
+  if (std::unique_ptr<TPngImage> close = LoadResourcePng(L"CAPTION_CLOSE"))
+    bar.Buttons.CloseButton.Glyph.Glyph.SetGraphic(std::move(close));
+  bar.Icon.Margins.Left = 8;
+  bar.Textures.RightTexture.Margins.Left = 7;
+  NCA.SetLookAndFeel(bar);
   NCA.SetMaximizeOnDblClick(false);
   NCA.SetShadow(&KyShadow);
 
   pBottom.SetAlign(alBottom);
   pBottom.SetHeight(45);
-  pBottom.LookAndFeel().SetMode(pmNormal);
-  pBottom.LookAndFeel().SetBackgroundColor(RgbHex(0xFAFAFA));
-  pBottom.LookAndFeel().SetBorderColor(RgbHex(0xF7F8F8));
-  pBottom.LookAndFeel().SetBorderWidth(1);
+  KyPanel::TLookAndFeel bottom = pBottom.LookAndFeel();
+  bottom.Mode = pmNormal;
+  bottom.BackgroundColor = RgbHex(0xFAFAFA);
+  bottom.BorderColor = RgbHex(0xF7F8F8);
+  bottom.BorderWidth = 1;
+  pBottom.SetLookAndFeel(bottom);
   pBottom.Font().SetHeight(17);
 
   pCore.SetAlign(alClient);
   pCore.SetColor(clWhite);
   ImgIcon.SetBounds(0, 0, 48, 48);
   lTitle.SetAutoSize(false);
+  lTitle.SetEllipsisPosition(epEndEllipsis);
   lTitle.SetHeight(22);
   lTitle.Font().SetName(L"Open Sans Extrabold");
   lTitle.Font().SetHeight(16);
@@ -87,6 +94,8 @@ TFrmKyMessageBox::TFrmKyMessageBox(TForm* owner)
   TimerSize.SetInterval(1);
   TimerSize.OnTimer = [this] { TimerSizeTimer(); };
 
+  // The layout has one size: the shadow's edges do not resize the box.
+  KyShadow.LookAndFeel().Resizable = false;
   KyShadow.SetEnabled(false);
   if (owner) {
     SetPopupParent(owner);

@@ -1,44 +1,13 @@
 #include "kit/KyPanel.h"
 
+#include <algorithm>
+
 #include "kit/KyColors.h"
 #include "kit/KyCommon.h"
 #include "kit/UntBlur.h"
 #include "ui/GdiHandles.h"
 
-namespace KyPanel {
-
-TKyPanelExItem::TKyPanelExItem() : FColor(PanelBorderColor) {}
-
-TLookAndFeel::TLookAndFeel(TKyCustomPanel& owner)
-    : FOwner(owner), FBackgroundColor(PanelBackgroundColor), FBorderColor(PanelBorderColor) {}
-
-void TLookAndFeel::Changed() { FOwner.Invalidate(); }
-
-void TLookAndFeel::SetBackgroundColor(TColor color) {
-  if (StoreChanged(FBackgroundColor, color)) Changed();
-}
-void TLookAndFeel::SetTransparent(bool on) {
-  if (StoreChanged(FTransparent, on)) Changed();
-}
-void TLookAndFeel::SetAlphaBlend(bool on) {
-  if (StoreChanged(FAlphaBlend, on)) Changed();
-}
-void TLookAndFeel::SetAlphaBlendBlurred(bool on) {
-  if (StoreChanged(FAlphaBlendBlurred, on)) Changed();
-}
-void TLookAndFeel::SetBorderColor(TColor color) {
-  if (StoreChanged(FBorderColor, color)) Changed();
-}
-void TLookAndFeel::SetBorderWidth(int width) {
-  if (StoreChanged(FBorderWidth, width)) Changed();
-}
-void TLookAndFeel::SetUpperCase(bool on) {
-  if (StoreChanged(FUpperCase, on)) Changed();
-}
-
-}  // namespace KyPanel
-
-TKyCustomPanel::TKyCustomPanel(TWinControl* parent) : TKyControl(parent), FLookAndFeel(*this) {
+TKyCustomPanel::TKyCustomPanel(TWinControl* parent) : TKyControl(parent) {
   SetBounds(Left(), Top(), 200, 100);
   SetDoubleBuffered(true);
   Font().SetName(DefaultFontName);
@@ -69,16 +38,18 @@ TKyCustomPanel::~TKyCustomPanel() {
   FClickHook.reset();
 }
 
-void TKyCustomPanel::SetCaption(const std::wstring& caption) {
-  if (StoreChanged(FCaption, caption)) Invalidate();
+int TKyCustomPanel::AlphaBlendValue() const {
+  return ClampAlphaBlendValue(unsigned(std::max(FLookAndFeel.AlphaBlendValue, 0)));
 }
+
+void TKyCustomPanel::SetCaption(const std::wstring& caption) { SetAndRepaint(FCaption, caption); }
 
 void TKyCustomPanel::SetVisible(bool visible) {
   if (visible == FVisible) return;
   FVisible = visible;
-  if (!FBehavior.OverlayAnimation()) {
+  if (!FBehavior.OverlayAnimation) {
     TKyControl::SetVisible(visible);
-    FAlpha = FLookAndFeel.AlphaBlendValue();
+    FAlpha = AlphaBlendValue();
     Invalidate();
     return;
   }
@@ -86,7 +57,7 @@ void TKyCustomPanel::SetVisible(bool visible) {
     FFadeMode = fdIn;
     FAlpha = 0;
     TKyControl::SetVisible(true);
-    if (FLookAndFeel.AlphaBlendBlurred()) {
+    if (FLookAndFeel.AlphaBlendBlurred) {
       // What the panel's area shows now, before the panel paints over it.
       FBlurredScene = TBitmap();
       if (Parent() && Parent()->HandleAllocated()) {
@@ -98,13 +69,13 @@ void TKyCustomPanel::SetVisible(bool visible) {
     }
   } else {
     FFadeMode = fdOut;
-    FAlpha = FLookAndFeel.AlphaBlendValue();
+    FAlpha = AlphaBlendValue();
   }
   FOverlayTimer.SetEnabled(true);
 }
 
 void TKyCustomPanel::FadeTick() {
-  const TPanelFadeTick tick = PanelFadeTick(FFadeMode, FAlpha, FLookAndFeel.AlphaBlendValue());
+  const TPanelFadeTick tick = PanelFadeTick(FFadeMode, FAlpha, AlphaBlendValue());
   FAlpha = tick.Alpha;
   if (tick.Finished) {
     FOverlayTimer.SetEnabled(false);
@@ -121,15 +92,15 @@ void TKyCustomPanel::FadeTick() {
 void TKyCustomPanel::PaintBackground(const TRect& area, int leftBorder, int topBorder) {
   TCanvas& canvas = Canvas();
   const bool fading = FFadeMode == fdIn || FFadeMode == fdOut;
-  const int opacity = fading ? FAlpha : FLookAndFeel.AlphaBlendValue();
-  if (!FLookAndFeel.Transparent() && !FLookAndFeel.AlphaBlend()) {
-    FillRectColor(canvas, area, FLookAndFeel.BackgroundColor());
+  const int opacity = fading ? FAlpha : AlphaBlendValue();
+  if (!FLookAndFeel.Transparent && !FLookAndFeel.AlphaBlend) {
+    FillRectColor(canvas, area, FLookAndFeel.BackgroundColor);
     return;
   }
   DrawParentBackground(this, canvas.Handle(), false, leftBorder, topBorder);
-  if (FLookAndFeel.Transparent()) return;
-  if (!FBehavior.OverlayAnimation()) {
-    if (FLookAndFeel.AlphaBlendBlurred()) {
+  if (FLookAndFeel.Transparent) return;
+  if (!FBehavior.OverlayAnimation) {
+    if (FLookAndFeel.AlphaBlendBlurred) {
       std::unique_ptr<TBitmap> scene;
       CopyCanvasRect(canvas, area, scene);
       if (scene) {
@@ -137,36 +108,36 @@ void TKyCustomPanel::PaintBackground(const TRect& area, int leftBorder, int topB
         scene->DrawTo(canvas.Handle(), TRect::Bounds(0, 0, scene->Width(), scene->Height()));
       }
     }
-    FillRectOpacity32(canvas, area, FLookAndFeel.BackgroundColor(), uint8_t(opacity));
-  } else if (FLookAndFeel.AlphaBlendBlurred()) {
+    FillRectOpacity32(canvas, area, FLookAndFeel.BackgroundColor, uint8_t(opacity));
+  } else if (FLookAndFeel.AlphaBlendBlurred) {
     TBitmap scene = FBlurredScene;
     if (scene.Width() > 0 && scene.Height() > 0) {
       FillRectOpacity32(scene.Canvas(), TRect::Bounds(0, 0, scene.Width(), scene.Height()),
-                        FLookAndFeel.BackgroundColor(), uint8_t(opacity));
+                        FLookAndFeel.BackgroundColor, uint8_t(opacity));
       scene.DrawTo(canvas.Handle(), TRect::Bounds(0, 0, scene.Width(), scene.Height()));
     }
   } else {
-    FillRectOpacity32(canvas, area, FLookAndFeel.BackgroundColor(), uint8_t(opacity));
+    FillRectOpacity32(canvas, area, FLookAndFeel.BackgroundColor, uint8_t(opacity));
   }
 }
 
 void TKyCustomPanel::Paint() {
   TCanvas& canvas = Canvas();
   canvas.Lock();
-  KyPanel::TKyPanelEx& advanced = FLookAndFeel.Advanced();
+  const KyPanel::TKyPanelEx& advanced = FLookAndFeel.Advanced;
   TColor leftColor, topColor, rightColor, bottomColor;
-  if (FLookAndFeel.Mode() == pmNormal) {
-    FLeftBorderW = FTopBorderW = FRightBorderW = FBottomBorderW = FLookAndFeel.BorderWidth();
-    leftColor = topColor = rightColor = bottomColor = FLookAndFeel.BorderColor();
+  if (FLookAndFeel.Mode == pmNormal) {
+    FLeftBorderW = FTopBorderW = FRightBorderW = FBottomBorderW = FLookAndFeel.BorderWidth;
+    leftColor = topColor = rightColor = bottomColor = FLookAndFeel.BorderColor;
   } else {
-    FLeftBorderW = advanced.BorderLeft().Width();
-    FTopBorderW = advanced.BorderTop().Width();
-    FRightBorderW = advanced.BorderRight().Width();
-    FBottomBorderW = advanced.BorderBottom().Width();
-    leftColor = advanced.BorderLeft().Color();
-    topColor = advanced.BorderTop().Color();
-    rightColor = advanced.BorderRight().Color();
-    bottomColor = advanced.BorderBottom().Color();
+    FLeftBorderW = advanced.BorderLeft.Width;
+    FTopBorderW = advanced.BorderTop.Width;
+    FRightBorderW = advanced.BorderRight.Width;
+    FBottomBorderW = advanced.BorderBottom.Width;
+    leftColor = advanced.BorderLeft.Color;
+    topColor = advanced.BorderTop.Color;
+    rightColor = advanced.BorderRight.Color;
+    bottomColor = advanced.BorderBottom.Color;
   }
   const int w = Width();
   const int h = Height();
@@ -180,10 +151,10 @@ void TKyCustomPanel::Paint() {
 
   if (!FCaption.empty()) {
     std::wstring text = FCaption;
-    if (FLookAndFeel.UpperCase()) CharUpperBuffW(text.data(), DWORD(text.size()));
+    if (FLookAndFeel.UpperCase) CharUpperBuffW(text.data(), DWORD(text.size()));
     canvas.Font = Font();
     canvas.Brush.Style = bsSolid;
-    canvas.Brush.Color = FLookAndFeel.BackgroundColor();
+    canvas.Brush.Color = FLookAndFeel.BackgroundColor;
     const int th = canvas.TextHeight(text);
     TRect band{0, h / 2 - th / 2, w, h / 2 + th / 2};
     canvas.DrawText(text, band, DT_CENTER | DT_WORD_ELLIPSIS);

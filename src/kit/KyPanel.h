@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/KyColors.h"
 #include "kit/KyControl.h"
 #include "kit/model/PanelFade.h"
 #include "ui/Bitmap.h"
@@ -20,79 +21,43 @@ namespace KyPanel {
 // One border side.
 class TKyPanelExItem {
  public:
-  TKyPanelExItem();
-  TColor Color() const { return FColor; }
-  void SetColor(TColor color) { FColor = color; }
-  int Width() const { return FWidth; }
-  void SetWidth(int width) { FWidth = width; }
+  bool operator==(const TKyPanelExItem&) const = default;
 
- private:
-  TColor FColor;
-  int FWidth = 1;
+  TColor Color = PanelBorderColor;
+  int Width = 1;
 };
 
 class TKyPanelEx {
  public:
-  TKyPanelExItem& BorderTop() { return FBorderTop; }
-  TKyPanelExItem& BorderRight() { return FBorderRight; }
-  TKyPanelExItem& BorderBottom() { return FBorderBottom; }
-  TKyPanelExItem& BorderLeft() { return FBorderLeft; }
+  bool operator==(const TKyPanelEx&) const = default;
 
- private:
-  TKyPanelExItem FBorderTop;
-  TKyPanelExItem FBorderRight;
-  TKyPanelExItem FBorderBottom;
-  TKyPanelExItem FBorderLeft;
+  TKyPanelExItem BorderTop;
+  TKyPanelExItem BorderRight;
+  TKyPanelExItem BorderBottom;
+  TKyPanelExItem BorderLeft;
 };
 
 class TLookAndFeel {
  public:
-  explicit TLookAndFeel(TKyCustomPanel& owner);
+  bool operator==(const TLookAndFeel&) const = default;
 
-  TColor BackgroundColor() const { return FBackgroundColor; }
-  void SetBackgroundColor(TColor color);
-  bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool on);
-  bool AlphaBlend() const { return FAlphaBlend; }
-  void SetAlphaBlend(bool on);
-  uint16_t AlphaBlendValue() const { return FAlphaBlendValue; }
-  // Above 255 is kept as 255; shows at the next paint.
-  void SetAlphaBlendValue(unsigned value) { FAlphaBlendValue = ClampAlphaBlendValue(value); }
-  bool AlphaBlendBlurred() const { return FAlphaBlendBlurred; }
-  void SetAlphaBlendBlurred(bool on);
-  TColor BorderColor() const { return FBorderColor; }
-  void SetBorderColor(TColor color);
-  int BorderWidth() const { return FBorderWidth; }
-  void SetBorderWidth(int width);
-  bool UpperCase() const { return FUpperCase; }
-  void SetUpperCase(bool on);
-  TKyPanelMode Mode() const { return FMode; }
-  void SetMode(TKyPanelMode mode) { FMode = mode; }
-  TKyPanelEx& Advanced() { return FAdvanced; }
-
- private:
-  void Changed();
-
-  TKyCustomPanel& FOwner;
-  TColor FBackgroundColor;
-  bool FTransparent = false;
-  bool FAlphaBlend = false;
-  uint16_t FAlphaBlendValue = 255;
-  bool FAlphaBlendBlurred = false;
-  TColor FBorderColor;
-  int FBorderWidth = 1;
-  bool FUpperCase = false;
-  TKyPanelMode FMode = pmNormal;
-  TKyPanelEx FAdvanced;
+  TColor BackgroundColor = PanelBackgroundColor;
+  bool Transparent = false;   // the parent shows through
+  bool AlphaBlend = false;    // the background laid over the parent at AlphaBlendValue
+  int AlphaBlendValue = 255;  // 0 to 255; more is taken as 255
+  bool AlphaBlendBlurred = false;
+  TColor BorderColor = PanelBorderColor;
+  int BorderWidth = 1;
+  bool UpperCase = false;
+  TKyPanelMode Mode = pmNormal;  // pmAdvanced: a border of its own for each side
+  TKyPanelEx Advanced{};
 };
 
 class TBehavior {
  public:
-  bool OverlayAnimation() const { return FOverlayAnimation; }
-  void SetOverlayAnimation(bool on) { FOverlayAnimation = on; }
+  bool operator==(const TBehavior&) const = default;
 
- private:
-  bool FOverlayAnimation = false;
+  bool OverlayAnimation = false;  // fades in when shown and out when hidden
 };
 
 }  // namespace KyPanel
@@ -102,8 +67,10 @@ class TKyCustomPanel : public TKyControl {
   explicit TKyCustomPanel(TWinControl* parent = nullptr);
   ~TKyCustomPanel() override;
 
-  KyPanel::TLookAndFeel& LookAndFeel() { return FLookAndFeel; }
-  KyPanel::TBehavior& Behavior() { return FBehavior; }
+  const KyPanel::TLookAndFeel& LookAndFeel() const { return FLookAndFeel; }
+  void SetLookAndFeel(const KyPanel::TLookAndFeel& look) { SetAndRepaint(FLookAndFeel, look); }
+  const KyPanel::TBehavior& Behavior() const { return FBehavior; }
+  void SetBehavior(const KyPanel::TBehavior& behavior) { SetAndRepaint(FBehavior, behavior); }
   const std::wstring& Caption() const { return FCaption; }
   void SetCaption(const std::wstring& caption);
   void Refresh() { Invalidate(); }
@@ -128,6 +95,7 @@ class TKyCustomPanel : public TKyControl {
 
  private:
   void PaintBackground(const TRect& area, int leftBorder, int topBorder);
+  int AlphaBlendValue() const;
 
   KyPanel::TLookAndFeel FLookAndFeel;
   KyPanel::TBehavior FBehavior;

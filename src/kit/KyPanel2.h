@@ -2,22 +2,23 @@
 // lets its pattern continue one drawn above or beside it.
 #pragma once
 
-#include <memory>
-
 #include "kit/KyControl.h"
 #include "kit/KyPanel2Classes.h"
 
 class TKyCustomPanel2 : public TKyControl {
  public:
   explicit TKyCustomPanel2(TWinControl* parent = nullptr);
-  ~TKyCustomPanel2() override;
-  KyPanel2Classes::TKyLookAndFeel& LookAndFeel() { return *FLookAndFeel; }
+
+  const KyPanel2Classes::TKyLookAndFeel& LookAndFeel() const { return FLookAndFeel; }
+  void SetLookAndFeel(const KyPanel2Classes::TKyLookAndFeel& look) {
+    SetAndRepaint(FLookAndFeel, look);
+  }
 
  protected:
   void Paint() override;
 
  private:
-  std::unique_ptr<KyPanel2Classes::TKyLookAndFeel> FLookAndFeel;
+  KyPanel2Classes::TKyLookAndFeel FLookAndFeel;
 };
 
 class TKyPanel2 : public TKyCustomPanel2 {

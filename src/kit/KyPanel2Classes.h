@@ -1,50 +1,33 @@
-// The textured panel's look and feel: a background colour and a texture tiled from an offset.
+// The textured panel's look: a background colour and a texture tiled from an offset.
 #pragma once
 
-#include "kit/KyGenericPropGroups.h"
 #include "ui/Picture.h"
+#include "ui/model/UiTypes.h"
 
 namespace KyPanel2Classes {
 
-class TKyRepeatRect : public TKyPersistent {
+class TKyRepeatRect {
  public:
-  using TKyPersistent::TKyPersistent;
-  int Left() const { return FLeft; }
-  void SetLeft(int value) { SetAndRepaint(FLeft, value); }
-  int Top() const { return FTop; }
-  void SetTop(int value) { SetAndRepaint(FTop, value); }
+  bool operator==(const TKyRepeatRect&) const = default;
 
- private:
-  int FLeft = 0;
-  int FTop = 0;
+  int Left = 0;  // how far the pattern is shifted, so that it continues one drawn beside
+  int Top = 0;
 };
 
-class TKyTexture : public TKyPersistent {
+class TKyTexture {
  public:
-  TKyTexture(TKyPersistent* owner, TControl* parent)
-      : TKyPersistent(owner, parent), FRepeatRect(this, parent) {}
-  const TPicture& Picture() const { return FPicture; }
-  void SetPicture(const TPicture& value) {
-    FPicture.Assign(value);
-    Changed();
-  }
-  TKyRepeatRect& RepeatRect() { return FRepeatRect; }
+  bool operator==(const TKyTexture&) const = default;
 
- private:
-  TPicture FPicture;
-  TKyRepeatRect FRepeatRect;
+  TPicture Picture;  // none: the colour only
+  TKyRepeatRect RepeatRect;
 };
 
-class TKyLookAndFeel : public TKyPersistent {
+class TKyLookAndFeel {
  public:
-  explicit TKyLookAndFeel(TControl* owner) : TKyPersistent(nullptr, owner), FTexture(this, owner) {}
-  TColor BackgroundColor() const { return FBackgroundColor; }
-  void SetBackgroundColor(TColor value) { SetAndRepaint(FBackgroundColor, value); }
-  TKyTexture& Texture() { return FTexture; }
+  bool operator==(const TKyLookAndFeel&) const = default;
 
- private:
-  TColor FBackgroundColor = RgbHex(0x1B2530);
-  TKyTexture FTexture;
+  TColor BackgroundColor = RgbHex(0x1B2530);
+  TKyTexture Texture;
 };
 
 }  // namespace KyPanel2Classes

@@ -16,7 +16,7 @@ void TKyCustomShadow::SetEnabled(bool value) {
   if (value) {
     FOldBorderStyle = FForm->BorderStyle();
     FForm->SetBorderStyle(bsNone);
-    FOldWindowProc = std::make_unique<TWindowProcHook>(
+    FHook = std::make_unique<TWindowProcHook>(
         *FForm, [this](TMessage& message, const TWndMethod& previous) {
           previous(message);
           if (!FActive || !FShadow) return;
@@ -25,7 +25,7 @@ void TKyCustomShadow::SetEnabled(bool value) {
         });
     if (FActive) SetActive(false);
   } else {
-    FOldWindowProc.reset();
+    FHook.reset();
     FForm->SetBorderStyle(FOldBorderStyle);
   }
 }

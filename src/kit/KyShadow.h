@@ -36,7 +36,7 @@ class TKyCustomShadow {
   TOwnerFormState FState = ofsNormal;
   std::unique_ptr<KyShadowClass::TKyLookAndFeel> FLookAndFeel;
   TFormBorderStyle FOldBorderStyle = bsSizeable;
-  std::unique_ptr<TWindowProcHook> FOldWindowProc;
+  std::unique_ptr<TWindowProcHook> FHook;
 };
 
 class TKyShadow : public TKyCustomShadow {

@@ -44,16 +44,16 @@ TMaterialShadowForm::TMaterialShadowForm(TForm* form, TKyCustomShadow* owner)
   FShadowSize = FSprites[0]->Height();
   SetMinSize(kit::ShadowMinimumSize(form->MinWidth(), FShadowSize, FBorderWidth),
              kit::ShadowMinimumSize(form->MinHeight(), FShadowSize, FBorderWidth));
-  FOldWindowProc = std::make_unique<TWindowProcHook>(
-      *this, [this](TMessage& message, const TWndMethod& previous) {
-        ShadowWindowProc(message, previous);
-      });
+  FHook = std::make_unique<TWindowProcHook>(*this,
+                                            [this](TMessage& message, const TWndMethod& previous) {
+                                              ShadowWindowProc(message, previous);
+                                            });
 }
 
 TMaterialShadowForm::~TMaterialShadowForm() {
   TimerShow.SetEnabled(false);
   ShadowScene.reset();
-  FOldWindowProc.reset();
+  FHook.reset();
   // The window goes before the form's own destructor runs, while this object is whole.
   if (HandleAllocated()) DestroyWindow(Handle());
 }

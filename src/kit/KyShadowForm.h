@@ -49,7 +49,7 @@ class TMaterialShadowForm : public TForm {
   bool FResizing = false;
   int FAlpha = 0;
   bool FFirstShow = true;
-  std::unique_ptr<TWindowProcHook> FOldWindowProc;
+  std::unique_ptr<TWindowProcHook> FHook;
   int FBorderWidth = 0;
   bool FStayOnTop = false;
   int FCornerHeight = 7;

@@ -13,62 +13,56 @@ void SetFontLook(TFont& font, const TFontLook& look) {
 
 void SetBarButtonLook(TKyButton2& AButton, TColor APressed) {
   using namespace KyButton2Classes;
-  TKyLookAndFeel& look = AButton.LookAndFeel();
+  TKyLookAndFeel look = AButton.LookAndFeel();
   look.ButtonMode = bmButton;
-  look.Background().Colors().SetNormal(Face);
-  look.Background().Colors().SetHover(FaceHover);
-  look.Background().Colors().SetActive(APressed);
-  for (TKyBorder* border : {&look.Borders().BorderLeft(), &look.Borders().BorderTop(),
-                            &look.Borders().BorderRight(), &look.Borders().BorderBottom()}) {
-    border->SetBorderWidth(1);
-    border->Colors().SetNormal(Line);
-    border->Colors().SetHover(LineHover);
-    border->Colors().SetActive(LineHover);
+  look.Background.Colors = {Face, FaceHover, APressed};
+  for (TKyBorder* border : {&look.Borders.BorderLeft, &look.Borders.BorderTop,
+                            &look.Borders.BorderRight, &look.Borders.BorderBottom}) {
+    *border = {1, {Line, LineHover, LineHover}};
   }
-  TKyCaption& caption = look.Options().Caption();
-  caption.SetAlign(cpAlignLeft);
-  caption.SetMarginLeft(8);
-  caption.SetMarginRight(8);
-  caption.SetUpperCase(false);
-  caption.Colors().SetNormal(TextGrey);
-  caption.Colors().SetHover(TextGrey);
-  caption.Colors().SetActive(TextGrey);
-  look.Glyph().SetMode(gmGlyph);
-  look.Glyph().SetMargin(8);
-  look.Glyph().FillOptions().SetNormal(TextGrey);
-  look.Glyph().FillOptions().SetHover(TextGrey);
-  look.Glyph().FillOptions().SetActive(TextGrey);
-  look.Wave().OnNormalColor = FacePressed;
-  look.Wave().OnHoverColor = FacePressed;
-  look.Bubble().SetVisible(false);
+  TKyCaption& caption = look.Options.Caption;
+  caption.Align = cpAlignLeft;
+  caption.MarginLeft = 8;
+  caption.MarginRight = 8;
+  caption.UpperCase = false;
+  caption.Colors = {TextGrey, TextGrey, TextGrey};
+  look.Glyph.Mode = gmGlyph;
+  look.Glyph.Margin = 8;
+  look.Glyph.FillOptions = {TextGrey, TextGrey, TextGrey};
+  look.Wave = {FacePressed, FacePressed};
+  look.Bubble.Visible = false;
+  AButton.SetLookAndFeel(look);
   SetFontLook(AButton.Font(), ButtonText);
 }
 
 void SetBadgeLook(TKyButton2& AButton) {
-  auto& look = AButton.LookAndFeel();
+  KyButton2Classes::TKyLookAndFeel look = AButton.LookAndFeel();
   look.ButtonMode = bmBadge;
   AButton.SetCursor(crHandPoint);
   AButton.SetTransparent(true);
-  look.Borders().SetVisible(false);
-  look.Options().Caption().SetVisible(false);
-  look.Background().Colors().SetNormal(Face);
-  look.Background().Colors().SetHover(BadgeRing);
-  look.Background().Colors().SetActive(BadgeRing);
-  look.Wave().OnNormalColor = FacePressed;
-  look.Wave().OnHoverColor = BadgeWaveHover;
-  look.BorderBadge().SetWidth(2);
-  look.BorderBadge().Colors().SetNormal(BadgeRing);
-  look.BorderBadge().Colors().SetHover(BadgeRingHover);
-  look.BorderBadge().Colors().SetActive(BadgeRingHover);
-  look.Glyph().SetMode(gmGlyph);
+  look.Borders.Visible = false;
+  look.Options.Caption.Visible = false;
+  look.Background.Colors = {Face, BadgeRing, BadgeRing};
+  look.Wave = {FacePressed, BadgeWaveHover};
+  look.BorderBadge.Width = 2;
+  look.BorderBadge.Colors = {BadgeRing, BadgeRingHover, BadgeRingHover};
+  look.Glyph.Mode = gmGlyph;
+  AButton.SetLookAndFeel(look);
+}
+
+void SetGlyph(TKyButton2& AButton, const TPicture& AGlyph, bool AFill) {
+  KyButton2Classes::TKyLookAndFeel look = AButton.LookAndFeel();
+  look.Glyph.Glyph = AGlyph;
+  look.Glyph.Fill = AFill;
+  AButton.SetLookAndFeel(look);
 }
 
 void SetViewBackdropLook(TKyPanel2& APanel) {
-  auto& look = APanel.LookAndFeel();
-  look.SetBackgroundColor(clWhite);
-  look.Texture().SetPicture(ResourcePicture(picViewTexture));
-  look.Texture().RepeatRect().SetLeft(0);
-  look.Texture().RepeatRect().SetTop(41);
+  KyPanel2Classes::TKyLookAndFeel look = APanel.LookAndFeel();
+  look.BackgroundColor = clWhite;
+  look.Texture.Picture = ResourcePicture(picViewTexture);
+  look.Texture.RepeatRect = {.Left = 0, .Top = 41};
+  APanel.SetLookAndFeel(look);
 }
 
 void SetCardLook(TKyRoundedPanel& ACard, TColor AFace, TColor ABorder) {

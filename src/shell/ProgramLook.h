@@ -139,6 +139,9 @@ void SetBarButtonLook(TKyButton2& AButton, TColor APressed);
 // pale disc with its 2-px ring and the grey wave.
 void SetBadgeLook(TKyButton2& AButton);
 
+// A button's glyph picture, tinted with the look's fill colours or shown in its own (AFill).
+void SetGlyph(TKyButton2& AButton, const TPicture& AGlyph, bool AFill);
+
 // The backdrop of the home and about views: white under the view texture, whose pattern goes
 // on from the caption bar's (41 px above).
 void SetViewBackdropLook(TKyPanel2& APanel);

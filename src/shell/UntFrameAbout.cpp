@@ -12,17 +12,16 @@ void LinkBadge(TKyButton2& button, const TPictureResource& glyph,
                const Look::TNetworkLook& network) {
   Look::SetBadgeLook(button);
   button.SetBounds(0, 0, 49, 46);
-  auto& look = button.LookAndFeel();
-  look.Glyph().SetGlyph(ResourcePicture(glyph));
-  look.Glyph().SetFill(true);
-  look.Glyph().FillOptions().SetNormal(Look::BadgeRing);
-  look.Glyph().FillOptions().SetHover(clWhite);
-  look.Glyph().FillOptions().SetActive(clWhite);
-  look.Background().Colors().SetHover(network.Face);
-  look.Background().Colors().SetActive(network.Face);
-  look.Wave().OnHoverColor = network.Wave;
-  look.BorderBadge().Colors().SetHover(network.Face);
-  look.BorderBadge().Colors().SetActive(network.Face);
+  KyButton2Classes::TKyLookAndFeel look = button.LookAndFeel();
+  look.Glyph.Glyph = ResourcePicture(glyph);
+  look.Glyph.Fill = true;
+  look.Glyph.FillOptions = {Look::BadgeRing, clWhite, clWhite};
+  look.Background.Colors.Hover = network.Face;
+  look.Background.Colors.Active = network.Face;
+  look.Wave.OnHoverColor = network.Wave;
+  look.BorderBadge.Colors.Hover = network.Face;
+  look.BorderBadge.Colors.Active = network.Face;
+  button.SetLookAndFeel(look);
 }
 
 }  // namespace
@@ -48,10 +47,8 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
   pCore.SetAlign(alClient);
   Look::SetViewBackdropLook(pCore);
 
-  pForm.LookAndFeel().SetMode(pmNormal);
-  pForm.LookAndFeel().SetBackgroundColor(clWhite);
-  pForm.LookAndFeel().SetBorderColor(Look::Line);
-  pForm.LookAndFeel().SetBorderWidth(2);
+  pForm.SetLookAndFeel(
+      {.BackgroundColor = clWhite, .BorderColor = Look::Line, .BorderWidth = 2, .Mode = pmNormal});
 
   const ViewLayout::TAboutLayout designed = ViewLayout::AboutDesigned({});
   ImgPortrait.SetPicture(ResourcePicture(picPortrait));
@@ -60,8 +57,7 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
 
   Look::SetBadgeLook(btnCorvane);
   btnCorvane.SetBounds(0, designed.Portrait.Top, picMakerLogo.Width, picMakerLogo.Height);
-  btnCorvane.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picMakerLogo));
-  btnCorvane.LookAndFeel().Glyph().SetFill(false);
+  Look::SetGlyph(btnCorvane, ResourcePicture(picMakerLogo), false);
   BindLink(btnCorvane, Links::lnkMakerSite, OpenLink);
 
   struct TBadge {

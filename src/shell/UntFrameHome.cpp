@@ -46,17 +46,16 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
 
   Look::SetBadgeLook(btnSMK);
   btnSMK.SetBounds(0, 16, picAppLogo.Width, picAppLogo.Height);
-  btnSMK.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picAppLogo));
-  btnSMK.LookAndFeel().Glyph().SetFill(false);
+  Look::SetGlyph(btnSMK, ResourcePicture(picAppLogo), false);
   BindLink(btnSMK, Links::lnkProgramPage, OpenLink);
 
   Look::SetBadgeLook(btnTweak);
   btnTweak.SetBounds(0, 0, picTweakGlyph.Width, picTweakGlyph.Height);
-  btnTweak.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picTweakGlyph));
-  btnTweak.LookAndFeel().Glyph().SetFill(true);
-  btnTweak.LookAndFeel().Glyph().FillOptions().SetNormal(Look::BadgeGlyph);
-  btnTweak.LookAndFeel().Glyph().FillOptions().SetHover(Look::TextGrey);
-  btnTweak.LookAndFeel().Glyph().FillOptions().SetActive(Look::TextGrey);
+  KyButton2Classes::TKyLookAndFeel tweak = btnTweak.LookAndFeel();
+  tweak.Glyph.Glyph = ResourcePicture(picTweakGlyph);
+  tweak.Glyph.Fill = true;
+  tweak.Glyph.FillOptions = {Look::BadgeGlyph, Look::TextGrey, Look::TextGrey};
+  btnTweak.SetLookAndFeel(tweak);
   btnTweak.OnClick = [this] { btnTweakClick(); };
 
   Look::SetCardLook(pForm, clWhite, Look::CardBorder);

@@ -50,7 +50,9 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
 
   FPBottom.SetAlign(alBottom);
   FPBottom.SetHeight(49);
-  FPBottom.LookAndFeel().SetBackgroundColor(clWhite);
+  KyPanel2Classes::TKyLookAndFeel bottom = FPBottom.LookAndFeel();
+  bottom.BackgroundColor = clWhite;
+  FPBottom.SetLookAndFeel(bottom);
   StyleButton(FBtnRefresh, N_(L"Refresh").data(), picButtonRefresh.Name, Look::FacePressed, 4);
   StyleButton(FBtnRestore, N_(L"Unfix All").data(), picButtonUnfix.Name, Look::FacePressed, 4);
   StyleButton(FBtnFix, N_(L"Fix All").data(), picButtonFix.Name, Look::FaceHover, 2);
@@ -174,15 +176,14 @@ void TFrameProbes::StyleButton(TKyButton2& AButton, const wchar_t* ACaption, con
     GetTextExtentPoint32W(screen.Get(), caption.c_str(), int(caption.size()), &size);
     AButton.SetWidth(BarButtons::Width(int(size.cx)));
   }
-  TKyLookAndFeel& look = AButton.LookAndFeel();
+  TKyLookAndFeel look = AButton.LookAndFeel();
   if (auto png = LoadResourcePng(AGlyph)) {
-    TPicture picture;
-    picture.SetGraphic(std::move(png));
-    look.Glyph().SetGlyph(picture);
-    look.Glyph().SetMode(gmGlyph);
+    look.Glyph.Glyph.SetGraphic(std::move(png));
+    look.Glyph.Mode = gmGlyph;
   }
-  look.Glyph().SetFill(false);
-  look.BorderBadge().SetWidth(ABadgeBorder);
+  look.Glyph.Fill = false;
+  look.BorderBadge.Width = ABadgeBorder;
+  AButton.SetLookAndFeel(look);
 }
 
 TVirtualTreeModel& TFrameProbes::VST() { return FTree.Model(); }

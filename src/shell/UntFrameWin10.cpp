@@ -32,27 +32,23 @@ TKyHeader& Token(TWinControl& parent, const TTokenLook& look) {
   token.SetBounds(0, 0, 174, 25);
   token.SetCaption(look.Caption);
   token.SetDoubleBuffered(true);
-  auto& lf = token.LookAndFeel();
-  lf.SetUpperCase(true);
-  lf.Background().SetNormal(look.Colors.Face);
-  lf.Background().SetHover(look.Colors.Hover);
-  lf.Background().SetActive(look.Colors.Pressed);
-  lf.FontColor().SetNormal(look.Colors.Text);
-  lf.FontColor().SetHover(look.Colors.Text);
-  lf.FontColor().SetActive(look.Colors.Text);
+  KyHeader::TKyLookAndFeel lf = token.LookAndFeel();
+  lf.UpperCase = true;
+  lf.Background = {look.Colors.Face, look.Colors.Hover, look.Colors.Pressed};
+  lf.FontColor = {look.Colors.Text, look.Colors.Text, look.Colors.Text};
   if (std::unique_ptr<TPngImage> glyph = LoadResourcePng(look.Glyph.Name))
-    lf.Glyph().SetGlyph(*glyph);
-  lf.Glyph().SetVisible(true);
+    lf.Glyph.Glyph.SetGraphic(std::move(glyph));
+  lf.Glyph.Visible = true;
   // The glyph wears the token's text colour, and the kit's blue under the mouse.
-  lf.Glyph().SetColor(look.Colors.Text);
-  lf.Glyph().SetHover(GlyphHoverColor);
-  lf.Glyph().SetActive(GlyphActiveColor);
-  lf.SetGlyphLeftMargin(8);
-  lf.SetGlyphRightMargin(8);
+  lf.Glyph.Color = look.Colors.Text;
+  lf.Glyph.Hover = GlyphHoverColor;
+  lf.Glyph.Active = GlyphActiveColor;
+  lf.GlyphLeftMargin = 8;
+  lf.GlyphRightMargin = 8;
+  token.SetLookAndFeel(lf);
   token.Font().SetName(Look::Semibold);
   token.Font().SetHeight(13);
-  token.Behavior().SetExpandable(false);
-  token.Behavior().SetAnimate(true);
+  token.SetBehavior({.Expandable = false, .Animate = true});
   return token;
 }
 
@@ -90,7 +86,9 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
 
   pBottom.SetAlign(alBottom);
   pBottom.SetHeight(49);
-  pBottom.LookAndFeel().SetBackgroundColor(clWhite);
+  KyPanel2Classes::TKyLookAndFeel bottom = pBottom.LookAndFeel();
+  bottom.BackgroundColor = clWhite;
+  pBottom.SetLookAndFeel(bottom);
 
   shapeBottom.SetShape(stLine);
   shapeBottom.SetAlign(alBottom);
@@ -125,12 +123,13 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   cWin10.SetChecked(false);
   cWin10.SetColor(clWhite);
   Look::SetFontLook(cWin10.Font(), {Look::Regular, 15, Look::TextTree});
-  cWin10.LookAndFeel().SetImgUnchecked(ResourcePicture(picCheckboxUnchecked));
-  cWin10.LookAndFeel().SetImgChecked(ResourcePicture(picCheckboxChecked));
-  cWin10.LookAndFeel().SetCheckBoxPosition(cbpLeft);
-  cWin10.LookAndFeel().SetCaptionMarginLeft(4);
-  cWin10.LookAndFeel().SetDisabledCaptionColor(Look::TextDisabled);
-  cWin10.Behavior().SetCheckBoxType(ctCheckBox);
+  KyCheckBox::TLookAndFeel box = cWin10.LookAndFeel();
+  box.ImgUnchecked = ResourcePicture(picCheckboxUnchecked);
+  box.ImgChecked = ResourcePicture(picCheckboxChecked);
+  box.CheckBoxPosition = cbpLeft;
+  box.CaptionMarginLeft = 4;
+  box.DisabledCaptionColor = Look::TextDisabled;
+  cWin10.SetLookAndFeel(box);
   cWin10.SetCursor(crHandPoint);
   cWin10.SetBounds(8, 12, 300, 24);
   cWin10.OnChange = [this] { cWin10Change(); };
@@ -139,8 +138,7 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   btnContinue.SetCaption(_(L"Continue Anyway"));
   btnContinue.SetCursor(crHandPoint);
   Look::SetBarButtonLook(btnContinue, Look::FacePressed);
-  btnContinue.LookAndFeel().Glyph().SetGlyph(ResourcePicture(picButtonContinue));
-  btnContinue.LookAndFeel().Glyph().SetFill(true);
+  Look::SetGlyph(btnContinue, ResourcePicture(picButtonContinue), true);
   btnContinue.OnClick = [this] { btnContinueClick(); };
 }
 

@@ -27,25 +27,26 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
 
   pBottom.SetAlign(alBottom);
   pBottom.SetHeight(37);
-  auto& bottom = pBottom.LookAndFeel();
-  bottom.SetMode(pmAdvanced);
-  for (auto* side : {&bottom.Advanced().BorderTop(), &bottom.Advanced().BorderRight(),
-                     &bottom.Advanced().BorderBottom(), &bottom.Advanced().BorderLeft()}) {
-    side->SetWidth(2);
-    side->SetColor(Look::BrandBlueDeep);
+  KyPanel::TLookAndFeel bottom = pBottom.LookAndFeel();
+  bottom.Mode = pmAdvanced;
+  for (auto* side : {&bottom.Advanced.BorderTop, &bottom.Advanced.BorderRight,
+                     &bottom.Advanced.BorderBottom, &bottom.Advanced.BorderLeft}) {
+    *side = {.Color = Look::BrandBlueDeep, .Width = 2};
   }
-  bottom.SetBackgroundColor(Look::BrandBlue);
-  bottom.SetUpperCase(true);
+  bottom.BackgroundColor = Look::BrandBlue;
+  bottom.UpperCase = true;
+  pBottom.SetLookAndFeel(bottom);
   pBottom.SetCaption(_(L"Please wait, work in progress..."));
   Look::SetFontLook(pBottom.Font(), {Look::Regular, 17, clWhite});
 
   pCore.SetAlign(alClient);
-  auto& core = pCore.LookAndFeel();
-  core.SetMode(pmNormal);
-  core.SetBackgroundColor(Look::Face);
-  core.SetBorderColor(Look::Line);
-  core.SetBorderWidth(2);
-  core.SetAlphaBlend(false);
+  KyPanel::TLookAndFeel core = pCore.LookAndFeel();
+  core.Mode = pmNormal;
+  core.BackgroundColor = Look::Face;
+  core.BorderColor = Look::Line;
+  core.BorderWidth = 2;
+  core.AlphaBlend = false;
+  pCore.SetLookAndFeel(core);
 
   MarqueeGauge.SetBounds(0, 0, 96, 96);
   MarqueeGauge.SetGaugeMode(gmMarquee);
@@ -65,25 +66,19 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
   MarqueeGauge.SetGaugeColor(Look::Face);
 
   btnClose.SetBounds(0, 0, 32, 32);
-  auto& look = btnClose.LookAndFeel();
+  KyButton2Classes::TKyLookAndFeel look = btnClose.LookAndFeel();
   look.ButtonMode = bmBadge;
-  look.Options().Caption().SetVisible(false);
-  look.Glyph().SetGlyph(ResourcePicture(picBusyClose));
-  look.Glyph().SetMode(gmGlyph);
-  look.Glyph().SetFill(true);
-  look.Glyph().FillOptions().SetNormal(Look::TextGrey);
-  look.Glyph().FillOptions().SetHover(clWhite);
-  look.Glyph().FillOptions().SetActive(clWhite);
-  look.Background().Colors().SetNormal(Look::Face);
-  look.Background().Colors().SetHover(Look::BusyCloseFace);
-  look.Background().Colors().SetActive(Look::BusyCloseFace);
-  look.Borders().SetVisible(false);
-  look.Wave().OnNormalColor = Look::BusyCloseWave;
-  look.Wave().OnHoverColor = Look::BusyCloseWaveHover;
-  look.BorderBadge().SetWidth(2);
-  look.BorderBadge().Colors().SetNormal(Look::Face);
-  look.BorderBadge().Colors().SetHover(Look::BusyCloseRing);
-  look.BorderBadge().Colors().SetActive(Look::BusyCloseRing);
+  look.Options.Caption.Visible = false;
+  look.Glyph.Glyph = ResourcePicture(picBusyClose);
+  look.Glyph.Mode = gmGlyph;
+  look.Glyph.Fill = true;
+  look.Glyph.FillOptions = {Look::TextGrey, clWhite, clWhite};
+  look.Background.Colors = {Look::Face, Look::BusyCloseFace, Look::BusyCloseFace};
+  look.Borders.Visible = false;
+  look.Wave = {Look::BusyCloseWave, Look::BusyCloseWaveHover};
+  look.BorderBadge.Width = 2;
+  look.BorderBadge.Colors = {Look::Face, Look::BusyCloseRing, Look::BusyCloseRing};
+  btnClose.SetLookAndFeel(look);
   btnClose.SetTransparent(true);
   btnClose.OnClick = [this] { btnCloseClick(); };
 

@@ -78,13 +78,14 @@ void TFrmMain::DesignControls() {
   pOverlayWrapper.SetBackgroundColor(clWhite);
   pOverlayWrapper.SetVisible(false);
   pOverlay.SetAlign(alClient);
-  auto& overlay = pOverlay.LookAndFeel();
-  overlay.SetBackgroundColor(Look::BusyShade);
-  overlay.SetAlphaBlend(true);
-  overlay.SetAlphaBlendValue(170);
-  overlay.SetAlphaBlendBlurred(false);
-  overlay.SetBorderWidth(0);
-  pOverlay.Behavior().SetOverlayAnimation(true);
+  KyPanel::TLookAndFeel overlay = pOverlay.LookAndFeel();
+  overlay.BackgroundColor = Look::BusyShade;
+  overlay.AlphaBlend = true;
+  overlay.AlphaBlendValue = 170;
+  overlay.AlphaBlendBlurred = false;
+  overlay.BorderWidth = 0;
+  pOverlay.SetLookAndFeel(overlay);
+  pOverlay.SetBehavior({.OverlayAnimation = true});
   pOverlay.Font().SetName(Look::Regular);
   pOverlay.Font().SetHeight(17);
   pOverlay.Font().SetColor(Look::TextDark);
@@ -98,61 +99,50 @@ void TFrmMain::DesignControls() {
   NCA.SetColor(Look::BrandBlue);
   Look::SetFontLook(NCA.Font(), Look::BarCaption);
   NCA.SetMaximizeOnDblClick(true);
-  NCA.LookAndFeel().Movable = true;
-  auto& buttons = NCA.LookAndFeel().Buttons();
-  buttons.SetButtonWidth(45);
-  buttons.Margins().SetLeft(0);
-  buttons.Margins().SetTop(0);
-  buttons.Margins().SetRight(0);
-  buttons.Margins().SetBottom(0);
-  buttons.CloseButton().Hover().Color = Look::CloseRed;
-  buttons.CloseButton().Active().Color = Look::CloseRedPressed;
-  buttons.CloseButton().Glyph().SetGlyph(ResourcePicture(picCaptionClose));
-  for (auto* button :
-       {&buttons.MinimizeButton(), &buttons.MaximizeButton(), &buttons.RestoreButton()}) {
-    button->Hover().Color = Look::BrandBlueDeep;
-    button->Active().Color = Look::BrandBlueDeep;
+  KyCaptionBar2Classes::TKyLookAndFeel bar = NCA.LookAndFeel();
+  bar.Movable = true;
+  auto& buttons = bar.Buttons;
+  buttons.ButtonWidth = 45;
+  buttons.Margins = {};
+  buttons.CloseButton.Hover.Color = Look::CloseRed;
+  buttons.CloseButton.Active.Color = Look::CloseRedPressed;
+  buttons.CloseButton.Glyph.Glyph = ResourcePicture(picCaptionClose);
+  for (auto* button : {&buttons.MinimizeButton, &buttons.MaximizeButton, &buttons.RestoreButton}) {
+    button->Hover.Color = Look::BrandBlueDeep;
+    button->Active.Color = Look::BrandBlueDeep;
   }
-  buttons.MinimizeButton().Glyph().SetGlyph(ResourcePicture(picCaptionMinimize));
-  buttons.MaximizeButton().Glyph().SetGlyph(ResourcePicture(picCaptionMaximize));
-  buttons.RestoreButton().Glyph().SetGlyph(ResourcePicture(picCaptionRestore));
-  for (auto* button : {&buttons.CloseButton(), &buttons.MinimizeButton(), &buttons.MaximizeButton(),
-                       &buttons.RestoreButton()}) {
-    button->Glyph().FillOptions().SetNormal(clWhite);
-    button->Glyph().FillOptions().SetHover(clWhite);
-    button->Glyph().FillOptions().SetActive(clWhite);
+  buttons.MinimizeButton.Glyph.Glyph = ResourcePicture(picCaptionMinimize);
+  buttons.MaximizeButton.Glyph.Glyph = ResourcePicture(picCaptionMaximize);
+  buttons.RestoreButton.Glyph.Glyph = ResourcePicture(picCaptionRestore);
+  for (auto* button : {&buttons.CloseButton, &buttons.MinimizeButton, &buttons.MaximizeButton,
+                       &buttons.RestoreButton}) {
+    button->Glyph.FillOptions = {clWhite, clWhite, clWhite};
   }
-  NCA.LookAndFeel().Icon().Margins().SetLeft(8);
-  NCA.LookAndFeel().Textures().SetBackground(ResourcePicture(picCaptionTexture));
+  bar.Icon.Margins.Left = 8;
+  bar.Textures.Background = ResourcePicture(picCaptionTexture);
+  NCA.SetLookAndFeel(bar);
   // Maximising through the bar leaves the window's shadow where it is.
   NCA.SetShadow(nullptr);
 
   btnMenu.SetAlign(alLeft);
   btnMenu.SetBounds(0, 0, 64, 41);
-  auto& menu = btnMenu.LookAndFeel();
+  KyButton2Classes::TKyLookAndFeel menu = btnMenu.LookAndFeel();
   menu.ButtonMode = bmButton;
-  menu.Options().Caption().SetVisible(false);
-  menu.Glyph().SetGlyph(ResourcePicture(picMenuGlyph));
-  menu.Glyph().SetMode(gmGlyph);
-  menu.Glyph().SetFill(true);
-  menu.Glyph().FillOptions().SetNormal(clWhite);
-  menu.Glyph().FillOptions().SetHover(Look::SkyBlue);
-  menu.Glyph().FillOptions().SetActive(Look::SkyBlue);
-  menu.Background().Colors().SetNormal(Look::MenuButtonFace);
-  menu.Background().Colors().SetHover(Look::BrandBlueDeep);
-  menu.Background().Colors().SetActive(Look::BrandBlueDeep);
-  auto& left = menu.Borders().BorderLeft();
-  left.SetBorderWidth(4);
-  left.Colors().SetNormal(Look::AccentBlue);
-  left.Colors().SetHover(Look::AccentBlueHover);
-  left.Colors().SetActive(Look::AccentBlue);
-  for (auto* border : {&menu.Borders().BorderTop(), &menu.Borders().BorderRight(),
-                       &menu.Borders().BorderBottom()}) {
-    border->SetBorderWidth(0);
+  menu.Options.Caption.Visible = false;
+  menu.Glyph.Glyph = ResourcePicture(picMenuGlyph);
+  menu.Glyph.Mode = gmGlyph;
+  menu.Glyph.Fill = true;
+  menu.Glyph.FillOptions = {clWhite, Look::SkyBlue, Look::SkyBlue};
+  menu.Background.Colors = {Look::MenuButtonFace, Look::BrandBlueDeep, Look::BrandBlueDeep};
+  menu.Borders.BorderLeft = {4, {Look::AccentBlue, Look::AccentBlueHover, Look::AccentBlue}};
+  for (auto* border :
+       {&menu.Borders.BorderTop, &menu.Borders.BorderRight, &menu.Borders.BorderBottom}) {
+    border->BorderWidth = 0;
   }
-  menu.Wave().OnNormalColor = Look::BrandBlueDeep;
-  menu.Wave().OnHoverColor = Look::BrandBlueDeepest;
-  menu.Bubble().SetVisible(false);
+  menu.Wave.OnNormalColor = Look::BrandBlueDeep;
+  menu.Wave.OnHoverColor = Look::BrandBlueDeepest;
+  menu.Bubble.Visible = false;
+  btnMenu.SetLookAndFeel(menu);
   btnMenu.OnClick = [this] { btnMenuClick(); };
 
   auto& shadow = KyShadow.LookAndFeel();

@@ -50,22 +50,18 @@ TKyHeader& LegendHeader(TWinControl& parent) {
   header.SetAlign(alTop);
   header.SetHeight(32);
   header.SetCaption(_(L"Legend"));
-  auto& look = header.LookAndFeel();
-  look.SetUpperCase(true);
-  look.Background().SetNormal(Look::BrandBlue);
-  look.Background().SetHover(Look::BrandBlueHover);
-  look.Background().SetActive(Look::BrandBluePressed);
-  look.FontColor().SetNormal(clWhite);
-  look.FontColor().SetHover(clWhite);
-  look.FontColor().SetActive(clWhite);
-  look.Glyph().SetVisible(false);
-  look.SetGlyphLeftMargin(8);
-  look.SetGlyphRightMargin(8);
+  KyHeader::TKyLookAndFeel look = header.LookAndFeel();
+  look.UpperCase = true;
+  look.Background = {Look::BrandBlue, Look::BrandBlueHover, Look::BrandBluePressed};
+  look.FontColor = {clWhite, clWhite, clWhite};
+  look.Glyph.Visible = false;
+  look.GlyphLeftMargin = 8;
+  look.GlyphRightMargin = 8;
+  header.SetLookAndFeel(look);
   header.Font().SetName(Look::Semibold);
   header.Font().SetHeight(14);
   header.Font().SetQuality(fqClearType);
-  header.Behavior().SetExpandable(false);
-  header.Behavior().SetAnimate(true);
+  header.SetBehavior({.Expandable = false, .Animate = true});
   return header;
 }
 

@@ -13,10 +13,6 @@
 #include "ui/PngImage.h"
 #include "ui/WicCodec.h"
 
-void TPicture::Assign(const TPicture& other) {
-  FGraphic = other.FGraphic ? other.FGraphic->Clone() : nullptr;
-}
-
 namespace {
 
 std::unique_ptr<TGraphic> LoadBitmap(const std::vector<uint8_t>& data) {

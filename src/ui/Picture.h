@@ -12,18 +12,14 @@
 
 class TPicture {
  public:
-  TPicture() = default;
-  TPicture(const TPicture& other) { Assign(other); }
-  TPicture& operator=(const TPicture& other) {
-    if (this != &other) Assign(other);
-    return *this;
-  }
-
-  TGraphic* Graphic() const { return FGraphic.get(); }
+  // A copy shares the graphic: once in a picture a graphic is never changed, only replaced.
+  const TGraphic* Graphic() const { return FGraphic.get(); }
   void SetGraphic(std::unique_ptr<TGraphic> graphic) { FGraphic = std::move(graphic); }
-  // Copies the other picture's graphic.
-  void Assign(const TPicture& other);
+  void Assign(const TPicture& other) { FGraphic = other.FGraphic; }
   void Clear() { FGraphic.reset(); }
+  // The same graphic, or neither has one: a copy equals its source; the same file loaded twice
+  // does not (a look that holds it is then taken as changed and repainted once more).
+  bool operator==(const TPicture& other) const { return FGraphic == other.FGraphic; }
 
   int Width() const { return FGraphic ? FGraphic->Width() : 0; }
   int Height() const { return FGraphic ? FGraphic->Height() : 0; }
@@ -36,5 +32,5 @@ class TPicture {
   bool LoadFromResource(const std::wstring& name, const std::wstring& type);
 
  private:
-  std::unique_ptr<TGraphic> FGraphic;
+  std::shared_ptr<const TGraphic> FGraphic;
 };

@@ -103,10 +103,29 @@ void TLabel::SetAutoSize(bool on) {
   AdjustBounds();
 }
 
+void TLabel::SetEllipsisPosition(TEllipsisPosition position) {
+  if (position == FEllipsisPosition) return;
+  FEllipsisPosition = position;
+  Invalidate();
+}
+
+UINT EllipsisFlags(TEllipsisPosition position) {
+  switch (position) {
+    case epPathEllipsis:
+      return DT_PATH_ELLIPSIS;
+    case epEndEllipsis:
+      return DT_END_ELLIPSIS;
+    case epWordEllipsis:
+      return DT_WORD_ELLIPSIS;
+    default:
+      return 0;
+  }
+}
+
 UINT TLabel::TextFlags() const {
   UINT flags = DT_NOPREFIX;
   flags |= FAlignment == taCenter ? DT_CENTER : FAlignment == taRightJustify ? DT_RIGHT : DT_LEFT;
-  flags |= FWordWrap ? DT_WORDBREAK : DT_SINGLELINE;
+  flags |= FWordWrap ? DT_WORDBREAK : (DT_SINGLELINE | EllipsisFlags(FEllipsisPosition));
   return flags;
 }
 

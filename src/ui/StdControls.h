@@ -58,6 +58,10 @@ class TImage : public TControl {
 };
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// How a single line too long for its label ends.
+enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
+// The DrawText flag of an ellipsis position (0 for none).
+UINT EllipsisFlags(TEllipsisPosition position);
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 
 // Text on its parent, see-through unless Transparent is cleared; AutoSize fits the bounds to
@@ -78,6 +82,9 @@ class TLabel : public TControl {
   void SetTransparent(bool on);
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool on);
+  // Without word wrap only.
+  TEllipsisPosition EllipsisPosition() const { return FEllipsisPosition; }
+  void SetEllipsisPosition(TEllipsisPosition position);
   // Fits the height (and, without word wrap, the width) to the text.
   void AdjustBounds();
 
@@ -93,4 +100,5 @@ class TLabel : public TControl {
   bool FWordWrap = false;
   bool FTransparent = true;
   bool FAutoSize = true;
+  TEllipsisPosition FEllipsisPosition = epNone;
 };

@@ -21,22 +21,17 @@ void AddPanels(TForm& form, int top) {
   auto& plain = form.Own<TKyPanel>();
   plain.SetBounds(20, top, 150, 80);
   plain.SetCaption(L"Panel");
-  plain.LookAndFeel().SetBackgroundColor(RgbHex(0xFAFAFA));
-  plain.LookAndFeel().SetBorderColor(RgbHex(0xE0E4E6));
-  plain.LookAndFeel().SetBorderWidth(2);
+  plain.SetLookAndFeel(
+      {.BackgroundColor = RgbHex(0xFAFAFA), .BorderColor = RgbHex(0xE0E4E6), .BorderWidth = 2});
 
   auto& bar = form.Own<TKyPanel>();
   bar.SetBounds(190, top, 200, 37);
   bar.SetCaption(L"Please wait");
-  bar.LookAndFeel().SetUpperCase(true);
-  bar.LookAndFeel().SetMode(pmAdvanced);
-  bar.LookAndFeel().SetBackgroundColor(RgbHex(0x055D8D));
-  for (auto* border :
-       {&bar.LookAndFeel().Advanced().BorderTop(), &bar.LookAndFeel().Advanced().BorderRight(),
-        &bar.LookAndFeel().Advanced().BorderBottom(), &bar.LookAndFeel().Advanced().BorderLeft()}) {
-    border->SetWidth(2);
-    border->SetColor(RgbHex(0x044A71));
-  }
+  const KyPanel::TKyPanelExItem side{.Color = RgbHex(0x044A71), .Width = 2};
+  bar.SetLookAndFeel({.BackgroundColor = RgbHex(0x055D8D),
+                      .UpperCase = true,
+                      .Mode = pmAdvanced,
+                      .Advanced = {side, side, side, side}});
   bar.Font().SetColor(clWhite);
 
   // The busy state's overlay: a picture darkened by a half-transparent panel over it.
@@ -45,10 +40,10 @@ void AddPanels(TForm& form, int top) {
   picture.SetBackgroundColor(RgbHex(0x055D8D));
   auto& overlay = picture.Own<TKyPanel>();
   overlay.SetBounds(100, 0, 100, 90);
-  overlay.LookAndFeel().SetBackgroundColor(RgbHex(0x111921));
-  overlay.LookAndFeel().SetBorderWidth(0);
-  overlay.LookAndFeel().SetAlphaBlend(true);
-  overlay.LookAndFeel().SetAlphaBlendValue(170);
+  overlay.SetLookAndFeel({.BackgroundColor = RgbHex(0x111921),
+                          .AlphaBlend = true,
+                          .AlphaBlendValue = 170,
+                          .BorderWidth = 0});
 
   auto& card = form.Own<TKyRoundedPanel>();
   card.SetBounds(410, top, 260, 135);
@@ -123,10 +118,12 @@ void AddChecksAndHeader(TForm& form, int top) {
     box.Font().SetName(L"Open Sans");
     box.Font().SetHeight(15);
     box.Font().SetColor(RgbHex(0x3C3C3C));
-    box.LookAndFeel().SetImgUnchecked(ResourcePicture(picCheckboxUnchecked));
-    box.LookAndFeel().SetImgChecked(ResourcePicture(picCheckboxChecked));
-    box.LookAndFeel().SetCaptionMarginLeft(4);
-    box.LookAndFeel().SetDisabledCaptionColor(RgbHex(0xA0A0A0));
+    KyCheckBox::TLookAndFeel look = box.LookAndFeel();
+    look.ImgUnchecked = ResourcePicture(picCheckboxUnchecked);
+    look.ImgChecked = ResourcePicture(picCheckboxChecked);
+    look.CaptionMarginLeft = 4;
+    look.DisabledCaptionColor = RgbHex(0xA0A0A0);
+    box.SetLookAndFeel(look);
     box.SetChecked(i > 0);
     if (i == 2) box.SetCheckEnabled(false);
   }
@@ -134,13 +131,11 @@ void AddChecksAndHeader(TForm& form, int top) {
   auto& header = form.Own<TKyHeader>();
   header.SetBounds(420, top, 250, 32);
   header.SetCaption(L"Legend");
-  header.LookAndFeel().SetUpperCase(true);
-  header.LookAndFeel().Background().SetNormal(RgbHex(0x055D8D));
-  header.LookAndFeel().Background().SetHover(RgbHex(0x04527B));
-  header.LookAndFeel().Background().SetActive(RgbHex(0x033F5F));
-  header.LookAndFeel().FontColor().SetNormal(clWhite);
-  header.LookAndFeel().FontColor().SetHover(clWhite);
-  header.LookAndFeel().FontColor().SetActive(clWhite);
+  KyHeader::TKyLookAndFeel look = header.LookAndFeel();
+  look.UpperCase = true;
+  look.Background = {RgbHex(0x055D8D), RgbHex(0x04527B), RgbHex(0x033F5F)};
+  look.FontColor = {clWhite, clWhite, clWhite};
+  header.SetLookAndFeel(look);
   header.Font().SetName(L"Open Sans Semibold");
   header.Font().SetHeight(14);
 }

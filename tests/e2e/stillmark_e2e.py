@@ -524,6 +524,29 @@ def start_restore_point_until_busy(window, throttle, attempts=3):
             wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 30, "the box to go")
 
 
+def wait_box(what, timeout=30):
+    """The message box that is up (x, y, width, height), once it has painted (the box is fully
+    transparent until its text is measured: its caption bar's colour shows then)."""
+    def shown():
+        boxes = windows_sized(MESSAGE_BOX_WIDTH)
+        if not boxes:
+            return None
+        box = boxes[0][1]
+        return box if screen_pixel(box[0] + 300, box[1] + 5) == "#055D8D" else None
+    return wait_until(shown, timeout, what)
+
+
+def drag(start, end):
+    """Drags with the left button from one screen point to another in ten steps."""
+    run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1"])
+    steps = 10
+    for i in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * i // steps
+        y = start[1] + (end[1] - start[1]) * i // steps
+        run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+    run(["xdotool", "mouseup", "1"])
+
+
 def answer_message_boxes():
     """Answers every kit message box that is up; returns how many there were."""
     boxes = windows_sized(MESSAGE_BOX_WIDTH)

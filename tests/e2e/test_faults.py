@@ -4,7 +4,7 @@ after a menu item opened a box. Each must be told or mended, never left silent."
 
 import stillmark_e2e as e2e
 from stillmark_e2e import (BUSY_DIALOG, MENU_BUTTON, MENU_ROWS, MENU_WIDTH, MESSAGE_BOX_WIDTH,
-                           SETTINGS, client_pixel)
+                           SETTINGS, client_pixel, wait_box)
 
 # The check mark of "High Contrast Colors" (its glyph is drawn 8 px from the menu's left edge).
 CONTRAST_MARK = (8 + 8, 212)
@@ -22,18 +22,6 @@ def open_menu(window):
 def choose(window, item):
     open_menu(window)
     window.click(*MENU_ROWS[item])
-
-
-def wait_box(what, timeout=30):
-    """The message box that is up (x, y, width, height), once it has painted (the box is fully
-    transparent until its text is measured: its caption bar's colour shows then)."""
-    def shown():
-        boxes = e2e.windows_sized(MESSAGE_BOX_WIDTH)
-        if not boxes:
-            return None
-        box = boxes[0][1]
-        return box if e2e.screen_pixel(box[0] + 300, box[1] + 5) == "#055D8D" else None
-    return e2e.wait_until(shown, timeout, what)
 
 
 def answer_box():

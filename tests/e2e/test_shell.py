@@ -10,7 +10,7 @@ import stillmark_e2e as e2e
 # and stay importable from here.
 from stillmark_e2e import (  # noqa: F401
     BUSY_DIALOG, DESIGNED, MENU_BUTTON, MENU_ROWS, MESSAGE_BOX_WIDTH, SCREEN, SETTINGS,
-    WINDOWS10_TICK, busy_dialog_place, client_pixel, darkened, near, open_menu,
+    WINDOWS10_TICK, busy_dialog_place, client_pixel, darkened, drag, near, open_menu,
     open_menu_and_choose, settled_pixel, start_restore_point_until_busy, wait_busy_dialog,
     windows_sized)
 
@@ -52,17 +52,6 @@ def test_window_opens_designed_centred_captioned_with_shadow():
             beside = e2e.screen_pixel(x, y)
             if int(beside[1:3], 16) >= int(far[1:3], 16):
                 raise e2e.CheckFailed(f"no shadow at {x},{y}: {beside} against {far}")
-
-
-def drag(start, end):
-    """Drags with the left button from one screen point to another in ten steps."""
-    e2e.run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1"])
-    steps = 10
-    for i in range(1, steps + 1):
-        x = start[0] + (end[0] - start[0]) * i // steps
-        y = start[1] + (end[1] - start[1]) * i // steps
-        e2e.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
-    e2e.run(["xdotool", "mouseup", "1"])
 
 
 def test_window_grows_but_never_below_designed_size():

@@ -1,6 +1,7 @@
 #include "kit/model/KyCaptionBarLayout.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -56,14 +57,18 @@ TEST(KyCaptionBarLayout, HeightCentringAndMargins) {
   EXPECT_EQ(kit::LayoutCaptionButtons(in).Rects[ceClose].Height(), 41);
 }
 
-TEST(KyCaptionBarLayout, ButtonSizeSetters) {
-  EXPECT_EQ(kit::CaptionButtonWidthFor(45, 30), 50);
-  EXPECT_EQ(kit::CaptionButtonWidthFor(45, 45), 45) << "unchanged stays below 50";
-  EXPECT_EQ(kit::CaptionButtonWidthFor(45, 60), 60);
-  EXPECT_EQ(kit::CaptionButtonHeightFor(0, 100, 41), 41);
-  EXPECT_EQ(kit::CaptionButtonHeightFor(0, -5, 41), 0);
-  EXPECT_EQ(kit::CaptionButtonHeightFor(10, 0, 41), 0);
-  EXPECT_EQ(kit::CaptionButtonHeightFor(0, 30, 41), 30);
+TEST(KyCaptionBarLayout, ButtonSizesAsDrawn) {
+  EXPECT_EQ(kit::CaptionButtonWidthFor(30), 50);
+  EXPECT_EQ(kit::CaptionButtonWidthFor(45), 45) << "the designed width stays below 50";
+  EXPECT_EQ(kit::CaptionButtonWidthFor(60), 60);
+  kit::TCaptionButtonsInput in;
+  in.Width = 400;
+  in.Height = 41;
+  for (const auto& [given, drawn] : {std::pair{100, 41}, {-5, 41}, {0, 41}, {30, 30}}) {
+    SCOPED_TRACE(given);
+    in.ButtonHeight = given;
+    EXPECT_EQ(kit::LayoutCaptionButtons(in).Rects[ceClose].Height(), drawn);
+  }
 }
 
 TEST(KyCaptionBarLayout, TitleKeepsClearOfTheButtons) {

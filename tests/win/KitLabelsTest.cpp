@@ -1,6 +1,7 @@
 // The hover label and the check box painted into memory.
 #include <gtest/gtest.h>
 
+#include "UiTestFiles.h"
 #include "UiTestSupport.h"
 #include "kit/KyCheckBox.h"
 #include "kit/KyLabel.h"
@@ -83,9 +84,11 @@ TEST(KitCheckBox, PictureAndCaptionPlacesAndGreyWhenDisabled) {
   TKyCheckBox& box = form->Own<TKyCheckBox>();
   box.SetBounds(0, 0, 160, 32);
   box.SetColor(clWhite);
-  box.LookAndFeel().SetImgUnchecked(Square(clRed));
-  box.LookAndFeel().SetImgChecked(Square(clBlue));
-  box.LookAndFeel().SetImgBorderMargin(0);
+  KyCheckBox::TLookAndFeel look = box.LookAndFeel();
+  look.ImgUnchecked = Square(clRed);
+  look.ImgChecked = Square(clBlue);
+  look.ImgBorderMargin = 0;
+  box.SetLookAndFeel(look);
   box.SetCaption(L"Do not display this page again.");
   TBitmap unchecked = PaintToBitmap(box);
   EXPECT_EQ(PixelColor(unchecked, 0, 4), clRed) << "picture at (0, 4)";
@@ -110,8 +113,46 @@ TEST(KitCheckBox, PictureAndCaptionPlacesAndGreyWhenDisabled) {
   box.SimulateClick();
   EXPECT_EQ(events, (std::vector<std::string>{"click"})) << "a disabled box only clicks";
   EXPECT_EQ(box.Font().Color(), RgbHex(0xA0A0A0));
+  look.DisabledCaptionColor = RgbHex(0x808080);
+  box.SetLookAndFeel(look);
+  EXPECT_EQ(box.Font().Color(), RgbHex(0x808080)) << "a new look reaches a disabled caption";
   box.SetCheckEnabled(true);
   EXPECT_EQ(box.Font().Color(), RgbHex(0x333333));
+}
+
+// The animation plays its GIF to the end even when the look that held it is replaced and no one
+// else keeps the GIF; then the new look's picture shows.
+TEST(KitCheckBox, ALookReplacedDuringTheAnimationLeavesItItsFrames) {
+  auto form = MakeForm(300, 200);
+  TKyCheckBox& box = form->Own<TKyCheckBox>();
+  box.SetBounds(0, 0, 160, 32);
+  box.SetColor(clWhite);
+  TPicture gif;
+  ASSERT_TRUE(gif.LoadFromFile(BesideTestProgram(L"pictures\\patched.gif")));
+  KyCheckBox::TLookAndFeel look = box.LookAndFeel();
+  look.ImgUnchecked = gif;
+  look.ImgChecked = gif;
+  look.ImgBorderMargin = 0;
+  box.SetLookAndFeel(look);
+  KyCheckBox::TBehavior behavior = box.Behavior();
+  behavior.GIFAnimated = true;
+  box.SetBehavior(behavior);
+  box.SimulateClick();
+  ASSERT_TRUE(box.Animating());
+  EXPECT_TRUE(box.Checked());
+
+  look.ImgUnchecked = Square(clRed);
+  look.ImgChecked = Square(clBlue);
+  box.SetLookAndFeel(look);
+  gif.Clear();
+  const int top = 16 - 4 / 2;  // the GIF is 6 x 4, its second frame a patch at (2, 1)
+  EXPECT_EQ(PixelColor(PaintToBitmap(box), 2, top + 1), RgbHex(0xC80000)) << "first frame";
+  box.AnimationTick();
+  box.AnimationTick();
+  EXPECT_EQ(PixelColor(PaintToBitmap(box), 2, top + 1), RgbHex(0x0000C8)) << "second frame";
+  box.AnimationTick();
+  EXPECT_FALSE(box.Animating());
+  EXPECT_EQ(PixelColor(PaintToBitmap(box), 12, 16), clBlue) << "the new look's checked picture";
 }
 
 TEST(KitCheckBox, RadioBoxesOfOneGroup) {
@@ -121,7 +162,9 @@ TEST(KitCheckBox, RadioBoxesOfOneGroup) {
   TKyCheckBox& b = form->Own<TKyCheckBox>();
   TKyCheckBox& c = form->Own<TKyCheckBox>();
   for (TKyCheckBox* box : {&a, &b, &c}) {
-    box->Behavior().SetCheckBoxType(ctRadioBox);
+    KyCheckBox::TBehavior radio = box->Behavior();
+    radio.CheckBoxType = ctRadioBox;
+    box->SetBehavior(radio);
     box->SetGroup(&group);
     group.push_back(box);
   }

@@ -1,4 +1,5 @@
-// The kit's message box: answers by button and by key, layout, texts and icons.
+// The kit's message box: answers by button and by key, layout, texts and icons, and its close
+// button painted into memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 
 #include "UiTestSupport.h"
 #include "kit/KyButton2.h"
+#include "kit/KyCaptionBar2.h"
 #include "kit/KyMessageBox.h"
 #include "ui/GdiHandles.h"
 #include "ui/Timer.h"
@@ -181,6 +183,44 @@ TEST_F(KitMessageBox, TheBoxIsAsHighAsItsTextButNeverLowerThan140) {
   ASSERT_GT(bodyBottom, 0);
   EXPECT_GT(clientHeight, emptyHeight) << "a long text was cut";
   EXPECT_EQ(clientHeight, std::max(140, bodyBottom + 16 + 45 + 41));
+}
+
+// A box built as the component builds it, laid out but not shown, for its parts to be painted.
+struct KitMessageBoxPainted : testing::Test {
+  void SetUp() override { EnsureApplication(); }
+  std::unique_ptr<TFrmKyMessageBox> Built(const std::wstring& title) {
+    item.Caption() = L"Warning";
+    item.Title() = title;
+    item.AddButton(L"OK");
+    std::unique_ptr<TFrmKyMessageBox> form = box.build(&item, nullptr, nullptr);
+    form->AlignControls();
+    form->processResize();
+    return form;
+  }
+
+  TKyMessageBox box;
+  TKyMessageBoxItem item;
+};
+
+bool Light(TColor color) { return (color & 0xFF) > 0x90 && ((color >> 16) & 0xFF) > 0x90; }
+
+TEST_F(KitMessageBoxPainted, TheCloseButtonShowsAWhiteCrossOnTheBar) {
+  std::unique_ptr<TFrmKyMessageBox> form = Built(L"Title");
+  TKyCaptionBar2& bar = form->NCA;
+  bar.LayoutButtons();
+  const TRect close = bar.Buttons(0).Rect();
+  ASSERT_EQ(close, TRect::Bounds(477 - 45, 0, 45, 41));
+  const TBitmap painted = PaintToBitmap(bar);
+  // The 10 x 10 glyph sits centred: its corner at 45 div 2 - 5, 41 div 2 - 5.
+  const int x0 = close.Left + 17, y0 = 15;
+  for (int i = 1; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(Light(PixelColor(painted, x0 + i, y0 + i))) << "the falling stroke";
+    EXPECT_TRUE(Light(PixelColor(painted, x0 + 9 - i, y0 + i))) << "the rising stroke";
+  }
+  for (auto [x, y] : {std::pair{x0 + 4, y0}, {x0, y0 + 4}, {x0 + 9, y0 + 4}, {x0 + 4, y0 + 9}})
+    EXPECT_EQ(PixelColor(painted, x, y), RgbHex(0x1B2530)) << "between the arms: " << x << "," << y;
+  EXPECT_EQ(PixelColor(painted, close.Left + 3, 3), RgbHex(0x1B2530)) << "not hovered";
 }
 
 }  // namespace

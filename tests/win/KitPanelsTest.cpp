@@ -23,13 +23,13 @@ TEST(KitPanel, BackgroundAndBordersOfBothModes) {
   for (auto [x, y] : {std::pair{0, 50}, {199, 50}, {100, 0}, {100, 99}})
     EXPECT_EQ(PixelColor(normal, x, y), RgbHex(0xF7F8F8)) << x << "," << y;
 
-  panel.LookAndFeel().SetMode(pmAdvanced);
-  auto& advanced = panel.LookAndFeel().Advanced();
-  advanced.BorderTop().SetWidth(0);
-  advanced.BorderLeft().SetWidth(2);
-  advanced.BorderLeft().SetColor(clRed);
-  advanced.BorderRight().SetColor(clBlue);
-  advanced.BorderBottom().SetColor(clGreen);
+  KyPanel::TLookAndFeel look = panel.LookAndFeel();
+  look.Mode = pmAdvanced;
+  look.Advanced.BorderTop.Width = 0;
+  look.Advanced.BorderLeft = {.Color = clRed, .Width = 2};
+  look.Advanced.BorderRight.Color = clBlue;
+  look.Advanced.BorderBottom.Color = clGreen;
+  panel.SetLookAndFeel(look);
   TBitmap custom = PaintToBitmap(panel);
   EXPECT_EQ(PixelColor(custom, 1, 50), clRed);
   EXPECT_EQ(PixelColor(custom, 2, 50), RgbHex(0xFAFAFA));
@@ -42,11 +42,17 @@ TEST(KitPanel, BackgroundAndBordersOfBothModes) {
 TEST(KitPanel, AnimatedShowAndHideFadeInStepsOfTen) {
   auto form = MakeForm(300, 200);
   TKyPanel& panel = form->Own<TKyPanel>();
-  panel.Behavior().SetOverlayAnimation(true);
-  panel.LookAndFeel().SetAlphaBlend(true);
-  panel.LookAndFeel().SetAlphaBlendValue(300);
-  EXPECT_EQ(panel.LookAndFeel().AlphaBlendValue(), 255);
-  panel.LookAndFeel().SetAlphaBlendValue(170);
+  panel.SetBehavior({.OverlayAnimation = true});
+  KyPanel::TLookAndFeel look = panel.LookAndFeel();
+  look.AlphaBlend = true;
+  look.AlphaBlendValue = 300;
+  TKyPanel& opaque = form->Own<TKyPanel>();
+  opaque.SetBehavior({.OverlayAnimation = true});
+  opaque.SetLookAndFeel(look);
+  opaque.SetVisible(false);
+  EXPECT_EQ(opaque.Alpha(), 255) << "an opacity above 255 is taken as 255";
+  look.AlphaBlendValue = 170;
+  panel.SetLookAndFeel(look);
   panel.SetVisible(false);  // starts a fade-out from 170
   int fadedOut = 0, fadedIn = 0;
   panel.HaveFadeOut = [&] { ++fadedOut; };
@@ -238,7 +244,7 @@ TEST(KitHeader, HoverWithoutAnimationAndTheRippleFade) {
   header.Perform(WM_MOUSELEAVE);
   EXPECT_EQ(header.HoverAlpha(), 0);
 
-  header.Behavior().SetAnimate(true);
+  header.SetBehavior({.Expandable = false, .Animate = true});
   header.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 15));
   EXPECT_EQ(header.ClickRadius(), 1);
   EXPECT_TRUE(header.RippleRunning());
@@ -251,13 +257,53 @@ TEST(KitHeader, HoverWithoutAnimationAndTheRippleFade) {
   EXPECT_EQ(header.ClickRadius(), 401);
 }
 
+// The look's defaults are the kit's palette; a whole look handed over is what the next paint
+// shows, the glyph tinted with its colour and with its hover colour under the mouse.
+TEST(KitHeader, DefaultsAndALookTakenWhole) {
+  auto form = MakeForm(300, 200);
+  TKyHeader& header = form->Own<TKyHeader>();
+  header.SetBounds(0, 0, 200, 30);
+  KyHeader::TKyLookAndFeel look = header.LookAndFeel();
+  EXPECT_EQ(look.Background.Normal, HeaderNormalColor);
+  EXPECT_EQ(look.Background.Hover, HeaderHoverColor);
+  EXPECT_EQ(look.Background.Active, HeaderActiveColor);
+  for (TColor c : {look.FontColor.Normal, look.FontColor.Hover, look.FontColor.Active})
+    EXPECT_EQ(c, DefaultFontColor);
+  EXPECT_EQ(look.Glyph.Color, GlyphNormalColor);
+  EXPECT_EQ(look.Glyph.Hover, GlyphHoverColor);
+  EXPECT_EQ(look.Glyph.Active, GlyphActiveColor);
+  EXPECT_EQ(look.Glyph.Disabled, clBlack);
+  EXPECT_FALSE(look.Glyph.Visible);
+  EXPECT_FALSE(header.Behavior().Expandable);
+  EXPECT_FALSE(header.Behavior().Animate);
+
+  auto square = std::make_unique<TBitmap>(10, 10, pf32bit);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) square->Pixel32(x, y) = 0xFF000000u;
+  look.Glyph.Glyph.SetGraphic(std::move(square));
+  look.Glyph.Color = RgbHex(0x102030);
+  look.Glyph.Hover = RgbHex(0x405060);
+  look.Background = {RgbHex(0x0A0B0C), RgbHex(0x1A1B1C), RgbHex(0x2A2B2C)};
+  look.GlyphLeftMargin = 4;
+  header.SetLookAndFeel(look);
+  EXPECT_EQ(header.LookAndFeel(), look);
+  TBitmap rest = PaintToBitmap(header);
+  EXPECT_EQ(PixelColor(rest, 150, 3), RgbHex(0x0A0B0C));
+  EXPECT_EQ(PixelColor(rest, 9, 15), RgbHex(0x102030)) << "the glyph at (4, 10), tinted";
+  header.Perform(WM_MOUSEMOVE, 0, MAKELPARAM(50, 10));
+  TBitmap hover = PaintToBitmap(header);
+  EXPECT_EQ(PixelColor(hover, 150, 3), RgbHex(0x1A1B1C));
+  EXPECT_EQ(PixelColor(hover, 9, 15), RgbHex(0x405060));
+  header.Perform(WM_MOUSELEAVE);
+}
+
 TEST(KitHeader, ExpandableHeaderCollapsesItsChild) {
   auto form = MakeForm(300, 300);
   TKyHeader& header = form->Own<TKyHeader>();
   TPanel& child = form->Own<TPanel>();
   child.SetBounds(0, 40, 200, 120);
   header.SetChild(&child);
-  header.Behavior().SetExpandable(true);
+  header.SetBehavior({.Expandable = true, .Animate = false});
   header.SetExpanded(true);
   std::vector<int> seen;
   header.OnCollapse = [&] { seen.push_back(child.Height()); };

@@ -27,6 +27,12 @@ TPicture SolidPicture(int w, int h, TColor color) {
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
+void SetCloseGlyph(TKyCaptionBar2& bar, const TPicture& glyph) {
+  KyCaptionBar2Classes::TKyLookAndFeel look = bar.LookAndFeel();
+  look.Buttons.CloseButton.Glyph.Glyph = glyph;
+  bar.SetLookAndFeel(look);
+}
+
 TEST(KyButton2, HoverColourAtFullFadeAndPressedShowsHover) {
   auto form = MakeForm(300, 100);
   auto& button = form->Own<TKyButton2>();
@@ -44,7 +50,9 @@ TEST(KyButton2, HoverColourAtFullFadeAndPressedShowsHover) {
   EXPECT_EQ(PixelColor(hover, 0, 0), RgbHex(0xF1F3F3));
 
   // Pressed: the Active colour is stored but the hover colour shows.
-  button.LookAndFeel().Background().Colors().SetActive(clRed);
+  KyButton2Classes::TKyLookAndFeel look = button.LookAndFeel();
+  look.Background.Colors.Active = clRed;
+  button.SetLookAndFeel(look);
   button.SetMouseState(msActive);
   button.MouseTimerTick();
   TBitmap pressed = PaintToBitmap(button);
@@ -56,10 +64,9 @@ TEST(KyButton2, BordersAndCaptionLeaveTheirMarks) {
   auto& button = form->Own<TKyButton2>();
   button.SetBounds(0, 0, 148, 35);
   button.SetCaption(L"FIX ALL");
-  auto& left = button.LookAndFeel().Borders().BorderLeft();
-  left.SetBorderWidth(3);
-  left.Colors().SetNormal(clRed);
-  left.Colors().SetHover(clRed);
+  KyButton2Classes::TKyLookAndFeel look = button.LookAndFeel();
+  look.Borders.BorderLeft = {3, {clRed, clRed}};
+  button.SetLookAndFeel(look);
   TBitmap painted = PaintToBitmap(button);
   EXPECT_EQ(PixelColor(painted, 1, 17), clRed);
   EXPECT_EQ(PixelColor(painted, 3, 17), RgbHex(0xFAFAFA));
@@ -75,11 +82,12 @@ TEST(KyButton2, BadgeDiscAndRing) {
   auto form = MakeForm(100, 100);
   auto& badge = form->Own<TKyButton2>();
   badge.SetBounds(0, 0, 32, 32);
-  badge.LookAndFeel().ButtonMode = bmBadge;
-  badge.LookAndFeel().Background().Colors().SetNormal(clBlue);
-  auto& ring = badge.LookAndFeel().BorderBadge().Colors();
-  ring.SetNormal(clRed);
-  ring.SetHover(clRed);
+  KyButton2Classes::TKyLookAndFeel look = badge.LookAndFeel();
+  look.ButtonMode = bmBadge;
+  look.Background.Colors.Normal = clBlue;
+  look.BorderBadge.Colors.Normal = clRed;
+  look.BorderBadge.Colors.Hover = clRed;
+  badge.SetLookAndFeel(look);
   TBitmap painted = PaintToBitmap(badge);
   EXPECT_EQ(PixelColor(painted, 16, 16), clBlue) << "disc";
   EXPECT_EQ(PixelColor(painted, 16, 1), clRed) << "ring, 2 px wide";
@@ -88,7 +96,8 @@ TEST(KyButton2, BadgeDiscAndRing) {
   EXPECT_EQ(PixelColor(painted, 31, 31), clWhite);
 
   // A ring whose Normal colour is clNone blends to clNone: no ring at all.
-  ring.SetNormal(clNone);
+  look.BorderBadge.Colors.Normal = clNone;
+  badge.SetLookAndFeel(look);
   TBitmap noRing = PaintToBitmap(badge);
   EXPECT_EQ(PixelColor(noRing, 16, 1), clWhite);
   EXPECT_EQ(PixelColor(noRing, 16, 16), clBlue);
@@ -130,7 +139,7 @@ struct TBarFixture {
   TBarFixture() {
     Bar.SetHeight(41);
     Bar.SetCaption(L"");
-    Bar.LookAndFeel().Buttons().CloseButton().Glyph().SetGlyph(SolidPicture(10, 10, clWhite));
+    SetCloseGlyph(Bar, SolidPicture(10, 10, clWhite));
     Form->AlignControls();
   }
 };
@@ -167,22 +176,24 @@ TEST(KyCaptionBar2, CloseButtonHoverBackgroundAndCentredGlyph) {
 
 TEST(KyCaptionBar2, ButtonSizeSettersAndLayout) {
   TBarFixture f;
-  auto& buttons = f.Bar.LookAndFeel().Buttons();
-  EXPECT_EQ(buttons.ButtonWidth(), 45);
-  buttons.SetButtonWidth(45);
-  EXPECT_EQ(buttons.ButtonWidth(), 45);
-  buttons.SetButtonWidth(30);
-  EXPECT_EQ(buttons.ButtonWidth(), 50);
-  buttons.SetButtonHeight(100);
-  EXPECT_EQ(buttons.ButtonHeight(), 41);
-  buttons.SetButtonHeight(-3);
-  EXPECT_EQ(buttons.ButtonHeight(), 0);
+  KyCaptionBar2Classes::TKyLookAndFeel look = f.Bar.LookAndFeel();
+  EXPECT_EQ(look.Buttons.ButtonWidth, 45);
   f.Bar.LayoutButtons();
-  EXPECT_EQ(f.Bar.Buttons(0).Rect(), TRect::Bounds(550, 0, 50, 41));
+  EXPECT_EQ(f.Bar.Buttons(0).Rect(), TRect::Bounds(555, 0, 45, 41)) << "the designed width";
+  look.Buttons.ButtonWidth = 30;
+  look.Buttons.ButtonHeight = 100;
+  f.Bar.SetLookAndFeel(look);
+  f.Bar.LayoutButtons();
+  EXPECT_EQ(f.Bar.Buttons(0).Rect(), TRect::Bounds(550, 0, 50, 41)) << "at least 50, bar high";
   EXPECT_EQ(f.Bar.ButtonsWidth(), 150);
+  look.Buttons.ButtonHeight = -3;
+  f.Bar.SetLookAndFeel(look);
+  f.Bar.LayoutButtons();
+  EXPECT_EQ(f.Bar.Buttons(0).Rect().Height(), 41);
   // An empty picture keeps the glyph.
-  buttons.CloseButton().Glyph().SetGlyph(TPicture());
-  EXPECT_TRUE(buttons.CloseButton().Glyph().Glyph().Assigned());
+  look.Buttons.CloseButton.Glyph.Glyph = TPicture();
+  f.Bar.SetLookAndFeel(look);
+  EXPECT_TRUE(f.Bar.LookAndFeel().Buttons.CloseButton.Glyph.Glyph.Assigned());
 }
 
 TEST(KyCaptionBar2, CloseButtonCallsOnCloseInsteadOfClosing) {
@@ -256,8 +267,10 @@ TEST(KyPanel2, TilesWithTheCaptionBarsOffset) {
   }
   TPicture picture;
   picture.SetGraphic(std::move(tile));
-  panel.LookAndFeel().Texture().SetPicture(picture);
-  panel.LookAndFeel().Texture().RepeatRect().SetTop(41);
+  KyPanel2Classes::TKyLookAndFeel look = panel.LookAndFeel();
+  look.Texture.Picture = picture;
+  look.Texture.RepeatRect.Top = 41;
+  panel.SetLookAndFeel(look);
   TBitmap painted = PaintToBitmap(panel);
   // Rows start at y = -41: tiles at -41, -21, -1, 19...: red rows -1..3, 19..23.
   EXPECT_EQ(PixelColor(painted, 10, 0), clRed);
@@ -272,21 +285,27 @@ TEST(KyChrome, NoPaintLeaksAGdiObject) {
   auto form = MakeForm(600, 200);
   auto& bar = form->Own<TKyCaptionBar2>();
   bar.SetBounds(0, 0, 600, 41);
-  bar.LookAndFeel().Buttons().CloseButton().Glyph().SetGlyph(SolidPicture(10, 10, clWhite));
+  SetCloseGlyph(bar, SolidPicture(10, 10, clWhite));
   auto& button = form->Own<TKyButton2>();
   button.SetBounds(10, 60, 148, 35);
   button.SetCaption(L"Fix All");
-  button.LookAndFeel().Bubble().SetVisible(true);
+  KyButton2Classes::TKyLookAndFeel bubbly = button.LookAndFeel();
+  bubbly.Bubble.Visible = true;
+  button.SetLookAndFeel(bubbly);
   button.SetMouseTimerAlpha(128);
   button.SetWaveTimerMaxRadius(111);
   button.SetWaveTimerMinRadius(50);
   auto& badge = form->Own<TKyButton2>();
   badge.SetBounds(200, 60, 32, 32);
-  badge.LookAndFeel().ButtonMode = bmBadge;
-  badge.LookAndFeel().BorderBadge().Colors().SetNormal(clRed);
+  KyButton2Classes::TKyLookAndFeel ringed = badge.LookAndFeel();
+  ringed.ButtonMode = bmBadge;
+  ringed.BorderBadge.Colors.Normal = clRed;
+  badge.SetLookAndFeel(ringed);
   auto& panel = form->Own<TKyPanel2>();
   panel.SetBounds(300, 60, 100, 100);
-  panel.LookAndFeel().Texture().SetPicture(SolidPicture(7, 7, clSilver));
+  KyPanel2Classes::TKyLookAndFeel textured = panel.LookAndFeel();
+  textured.Texture.Picture = SolidPicture(7, 7, clSilver);
+  panel.SetLookAndFeel(textured);
   form->Show();
   auto paintAll = [&] {
     bar.Repaint();

@@ -6,8 +6,6 @@
 
 #include "UiTestSupport.h"
 #include "kit/KyColors.h"
-#include "kit/KyControl.h"
-#include "kit/KyGenericPropGroups.h"
 
 namespace {
 
@@ -187,37 +185,6 @@ TEST(KyCommon, PictureTests) {
   EXPECT_TRUE(IsGraphicUsable(one.Graphic()));
   EXPECT_EQ(ColorToGPColor(RgbHex(0x123456)), 0xFF123456u);
   EXPECT_EQ(ColorToGPColor(clBtnFace) >> 24, 0xFFu);
-}
-
-TEST(KyGenericPropGroups, DefaultsAndDeepCopies) {
-  EnsureApplication();
-  TKyActionColors colors(nullptr, nullptr);
-  EXPECT_EQ(colors.Normal(), HeaderNormalColor);
-  EXPECT_EQ(colors.Hover(), RgbHex(0xFFFFFF));
-  EXPECT_EQ(colors.Active(), RgbHex(0xFFFFFF));
-
-  TKyControl control;
-  TKyGlyphItem source(nullptr, &control);
-  EXPECT_EQ(source.OwnerControl(), &control);
-  EXPECT_EQ(source.Color(), clRed);
-  EXPECT_EQ(source.Hover(), clBlue);
-  EXPECT_EQ(source.Active(), clGreen);
-  EXPECT_EQ(source.Disabled(), clBlack);
-  EXPECT_FALSE(source.Visible());
-
-  auto png = LoadResourcePng(L"SHADOW_SPRITE_TL");
-  ASSERT_TRUE(png);
-  source.SetGlyph(*png);
-  source.SetColor(clSilver);
-  source.SetVisible(true);
-  TKyGlyphItem copy(nullptr, nullptr);
-  copy.Assign(source);
-  EXPECT_EQ(copy.Glyph().Width(), 25);
-  EXPECT_EQ(copy.Color(), clSilver);
-  EXPECT_FALSE(copy.Visible()) << "Visible is not copied";
-  source.SetGlyph(TPngImage());
-  EXPECT_EQ(copy.Glyph().Width(), 25) << "the copy owns its own image";
-  EXPECT_THROW(copy.Assign(colors), std::invalid_argument);
 }
 
 TEST(KyColors, Palette) {

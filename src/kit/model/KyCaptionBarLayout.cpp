@@ -9,7 +9,7 @@ namespace kit {
 TCaptionButtonsLayout LayoutCaptionButtons(const TCaptionButtonsInput& in) {
   TCaptionButtonsLayout layout;
   const int bw = in.ButtonWidth;
-  int bh = in.ButtonHeight == 0 ? in.Height : in.ButtonHeight;
+  int bh = in.ButtonHeight <= 0 ? in.Height : in.ButtonHeight;
   bh = std::min(bh, in.Height);
   int top = bh != in.Height && in.VerticalCenter ? in.Height / 2 - bh / 2 : 0;
   int x = in.Width + in.Margins.Left - in.Margins.Right;
@@ -33,14 +33,9 @@ int CaptionButtonAt(const TCaptionButtonsLayout& layout, TPoint point) {
   return -1;
 }
 
-int CaptionButtonWidthFor(int current, int value) {
-  if (value == current) return current;
+int CaptionButtonWidthFor(int value) {
+  if (value == KyScale(45)) return value;
   return std::max(value, KyScale(50));
-}
-
-int CaptionButtonHeightFor(int current, int value, int barHeight) {
-  if (value == current) return current;
-  return std::clamp(value, 0, std::max(barHeight, 0));
 }
 
 TRect CaptionTitleRect(int barWidth, int barHeight, int textWidth, int textHeight,

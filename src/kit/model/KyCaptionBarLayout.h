@@ -1,5 +1,5 @@
 // The caption bar's arithmetic: where its system buttons go, which one a point hits, where the
-// title goes, and the rules of its button-size setters.
+// title goes, and the width its buttons are drawn.
 #pragma once
 
 #include <array>
@@ -16,7 +16,7 @@ struct TCaptionButtonsInput {
   int Width = 0;  // the bar's size
   int Height = 0;
   int ButtonWidth = 45;
-  int ButtonHeight = 0;  // 0: as high as the bar
+  int ButtonHeight = 0;  // 0 or less: as high as the bar; never higher
   bool VerticalCenter = false;
   TRect Margins;  // Left, Top, Right, Bottom of the buttons' margins
   bool Maximized = false;
@@ -33,10 +33,9 @@ TCaptionButtonsLayout LayoutCaptionButtons(const TCaptionButtonsInput& in);
 // The first entry in list order whose rectangle holds the point; -1 for none.
 int CaptionButtonAt(const TCaptionButtonsLayout& layout, TPoint point);
 
-// The value ButtonWidth stores when value is written while it holds current.
-int CaptionButtonWidthFor(int current, int value);
-// The value ButtonHeight stores for a bar of barHeight.
-int CaptionButtonHeightFor(int current, int value, int barHeight);
+// The width a button is drawn for the width its look gives: the designed 45 as it is, any other
+// at least 50.
+int CaptionButtonWidthFor(int value);
 
 // The title's rectangle: centred on the whole bar, at most as wide as what the buttons leave
 // on both sides (buttonsWidth already includes its 8-px gap).
