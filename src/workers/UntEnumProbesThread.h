@@ -34,8 +34,7 @@ class TEnumProbes final : public TThread {
     TProbeReading Reading;
   };
   // Synchronized, once for a group (a task folder at a time): the tree is not painted while it is
-  // being listed, so a
-  // step for each row would only make the worker wait on the GUI thread once more each time.
+  // being listed, so a step for each row would only make the worker wait on the GUI thread.
   void AddProbes(std::vector<TListedRow>& ARows);
   void Failed(std::wstring AProbe, std::string AReason);
 
