@@ -131,8 +131,9 @@ void TEnumProbes::EnumTaskScheduler(TProbeConnections& AConnections) {
                        TaskProbeId(folder->Path(), item->Name()), false},
                       std::move(reading)});
     }
+    // A folder at a time: a stop asked for meanwhile leaves the next folders unread.
+    AddProbes(rows);
   }
-  AddProbes(rows);
 }
 
 void TEnumProbes::EnumServices(TProbeConnections& AConnections) {

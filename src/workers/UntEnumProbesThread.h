@@ -33,8 +33,8 @@ class TEnumProbes final : public TThread {
     TListedProbe Probe;
     TProbeReading Reading;
   };
-  // Synchronized, once for a whole group: the tree is not painted while it is being listed, so a
-  // step for each row would only make the worker wait on the GUI thread once more each time.
+  // Synchronized, once for a group (a task folder at a time): the tree is not painted while it is
+  // being listed, so a step for each row would only make the worker wait on the GUI thread.
   void AddProbes(std::vector<TListedRow>& ARows);
   void Failed(std::wstring AProbe, std::string AReason);
 

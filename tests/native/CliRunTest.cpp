@@ -10,6 +10,7 @@
 #include "platform/OsError.h"
 #include "probes/RegistryReadBack.h"
 
+#include <cwctype>
 #include <functional>
 #include <set>
 #include <tuple>
@@ -197,19 +198,29 @@ TEST_F(CliRun, FixAllPatchesEveryProbeButTheOptionalOnesAndUnfixAllRestoresThemA
             true);
 }
 
-// A command connects to the scheduler once and opens the service manager once; it opens each
-// value's key once per view and reads each value once per view (but a key both views share once,
+// A command connects to the scheduler once and opens the service manager once; fix and unfix open
+// each value's key once per view (list each probe's key once per view) and read each value once
+// per view (but a key both views share once,
 // when it is to be written: it is one key), writes only a view that differs and reads each write
 // back once.
 TEST_F(CliRun, EachCommandConnectsOnceAndReadsEachValueOncePerView) {
   // (patch, view) pairs and the places Windows keeps them, for the probes fix --all changes.
   size_t pairs = 0;
   size_t allPairs = 0;
+  // A listing opens each key of a probe once per view, however many of its values live there.
+  size_t probeKeyViews = 0;
   std::set<std::wstring> places;
   {
     const TCliCatalogue catalogue(FMachine, false);
     for (const auto& probe : catalogue.Probes()) {
       if (probe.Kind != TProbeKind::Registry) continue;
+      std::set<std::wstring> keys;
+      for (const auto& patch : probe.Registry->Patchs()) {
+        std::wstring key = RegRootName(patch->Root()) + L"\\" + patch->RelativeKeyPath();
+        for (auto& c : key) c = static_cast<wchar_t>(towupper(c));
+        keys.insert(key);
+      }
+      probeKeyViews += 2 * keys.size();
       for (const auto& patch : probe.Registry->Patchs()) {
         allPairs += 2;
         if (probe.Optional) continue;
@@ -272,7 +283,8 @@ TEST_F(CliRun, EachCommandConnectsOnceAndReadsEachValueOncePerView) {
   }
   const auto listed = counted({"list", "--json"});
   // And once the key where Windows names its edition and build, absent here.
-  EXPECT_EQ(listed, std::tuple(allPairs + 1, size_t{0}, size_t{0}, found));
+  EXPECT_EQ(listed, std::tuple(probeKeyViews + 1, size_t{0}, size_t{0}, found));
+  EXPECT_LE(probeKeyViews, allPairs);
   for (const auto& access : FMachine.Reg().Accesses()) {
     EXPECT_EQ(access.Access & ~RegAccess::ViewMask,
               RegAccess::StandardRightsRead | RegAccess::QueryValue)

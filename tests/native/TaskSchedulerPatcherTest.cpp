@@ -220,7 +220,8 @@ TEST_F(TaskSchedulerPatcherTest, OneSessionServesARunAndStillReadsEveryStatusAne
   }
   EXPECT_EQ(Tasks().Calls("Connect"), 1u);
   EXPECT_EQ(Tasks().Calls("GetTasks"), 3u);
-  EXPECT_EQ(Tasks().Calls("get_Enabled"), 5u);
+  // Five asked by the items, four with the walks (once per wanted task each).
+  EXPECT_EQ(Tasks().Calls("get_Enabled"), 9u);
 }
 
 }  // namespace
