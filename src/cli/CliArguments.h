@@ -16,7 +16,8 @@ enum class TCliCommand : uint8_t {
   Export,
   Explain,
   History,
-  Undo
+  Undo,
+  Drift
 };
 
 // Whose per-user values a command reads and writes (--user).
@@ -42,6 +43,8 @@ struct TCliOptions {
   std::optional<uint64_t> RunId;
   bool ToOriginal = false;
   bool Force = false;
+  // fix: exactly what was switched back on since Stillmark switched it off.
+  bool Drifted = false;
   TCliUser User = TCliUser::Default;
   std::wstring UserSid;  // with TCliUser::Sid, checked for its form
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "probes/ProbeApply.h"
 #include "probes/ProbeConnections.h"
 #include "probes/ProbeIds.h"
 #include "probes/UntRegistryPatcherObject.h"
@@ -39,6 +40,9 @@ struct TCliProbe {
 const char* KindName(TProbeKind kind);
 // The caption of the kind's group, as the probe tree's roots read.
 const char* GroupName(TProbeKind kind);
+
+// The probe as a run of the probes takes it.
+TProbeTarget TargetOf(const TCliProbe& probe, IPlatform& platform);
 
 // The three containers of the catalogue, owned by one object for one run of the command line,
 // and the probes listed from them.

@@ -5,6 +5,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCatalogue.h"
 #include "cli/CliCommands.h"
+#include "cli/CliDrift.h"
 #include "cli/CliExplain.h"
 #include "cli/JsonWriter.h"
 #include "cli/RegFile.h"
@@ -65,6 +66,7 @@ bool NeedsElevation(const TCliOptions& options) {
     case TCliCommand::Undo:
       return !options.DryRun;
     case TCliCommand::History:
+    case TCliCommand::Drift:
     case TCliCommand::Help:
     case TCliCommand::Export:
     case TCliCommand::Explain:
@@ -310,6 +312,8 @@ int RunCli(const std::vector<std::wstring>& args, IPlatform& platform, ICliHost&
       return RunHistory(options, platform, host);
     case TCliCommand::Undo:
       return RunUndoCommand(options, platform, host);
+    case TCliCommand::Drift:
+      return RunDrift(options, catalogue, platform, host);
     case TCliCommand::List:
       return RunList(options, catalogue, platform, host);
     case TCliCommand::Fix:

@@ -2,6 +2,7 @@
 
 #include "platform/ChangeJournal.h"
 #include "platform/Platform.h"
+#include "probes/ProbeDrift.h"
 #include "probes/ProbeIds.h"
 #include "probes/ProbeState.h"
 #include "probes/Translation.h"
@@ -19,6 +20,7 @@ TEnumProbes::~TEnumProbes() {
 }
 
 void TEnumProbes::Execute() {
+  TDriftOffer drift;
   try {
     // Reading may create the probes' keys and values: the listing is a journal run of its own.
     const TJournalRunScope run(CurrentPlatform().ChangeJournal(), "List");
@@ -32,6 +34,7 @@ void TEnumProbes::Execute() {
     EnumRegistryProbes();
     EnumTaskScheduler(connections);
     EnumServices(connections);
+    if (FOfferDrift && !Terminated()) drift = FindListedDrift(connections);
   } catch (const std::exception& error) {
     // The view refused a step: what was listed so far stays.
     Failed(L"", error.what());
@@ -47,6 +50,35 @@ void TEnumProbes::Execute() {
   if (!FFailures.empty()) {
     Synchronize([this] { FParent.MainWindow().ShowProbeFailures(FFailures); });
   }
+  if (!drift.Probes.empty() && !Terminated()) {
+    Synchronize([&] { FParent.OfferDriftFix(drift); });
+  }
+}
+
+TDriftOffer TEnumProbes::FindListedDrift(TProbeConnections& AConnections) {
+  TDriftOffer offer;
+  TChangeJournal* journal = CurrentPlatform().ChangeJournal();
+  if (!journal || !journal->IsOpen()) return offer;
+  std::vector<TProbeTarget> targets;
+  for (const auto& listed : FListed) targets.push_back(TargetOf(listed.Probe));
+  std::vector<TDriftItem> drift;
+  try {
+    drift = FindDrift(journal->ReadAll(), ReadLiveSubjects(targets, AConnections));
+  } catch (const std::exception&) {
+    // Only an offer: a journal that cannot be read now was told when it was opened.
+    return offer;
+  }
+  std::vector<bool> chosen(FListed.size(), false);
+  for (const TDriftItem& item : drift) {
+    chosen[item.Probe] = true;
+    if (item.Address.Kind == TJournalKind::Value)
+      offer.Values.push_back(JournalSubject(item.Address));
+  }
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    if (chosen[i]) offer.Probes.push_back(FListed[i]);
+  }
+  offer.Fingerprint = DriftFingerprint(drift);
+  return offer;
 }
 
 void TEnumProbes::Failed(std::wstring AProbe, std::string AReason) {
@@ -56,6 +88,7 @@ void TEnumProbes::Failed(std::wstring AProbe, std::string AReason) {
 TProbeRow TEnumProbes::AddProbe(TListedProbe AProbe) {
   TProbeRow row = nullptr;
   Synchronize([&] { row = FParent.AddProbe(AProbe); });
+  FListed.push_back({AProbe.Probe, AProbe.Name, row});
   return row;
 }
 

@@ -16,6 +16,8 @@ class TEnumProbes final : public TThread {
   // Starts at once unless ASuspended; AQueue is the GUI thread's.
   TEnumProbes(bool ASuspended, IProbesView& AParent, TSyncQueue& AQueue = MainSyncQueue());
   ~TEnumProbes() override;
+  // Before it starts: after the listing, look for drift and offer the view to fix it.
+  void SetOfferDrift(bool AOffer) { FOfferDrift = AOffer; }
 
  protected:
   void Execute() override;
@@ -31,10 +33,15 @@ class TEnumProbes final : public TThread {
   // Synchronized: the state read, unless the probe is not installed after all.
   void ShowState(TProbeRow ARow, const TProbeReading& AReading);
   void Failed(std::wstring AProbe, std::string AReason);
+  // The drift among the probes listed; nothing when there is none or no journal to tell it.
+  TDriftOffer FindListedDrift(TProbeConnections& AConnections);
 
   IProbesView& FParent;
   // The view has begun the listing: its end must be told.
   bool FListing = false;
   // Filled on this thread, handed over in the last step.
   TProbeFailures FFailures;
+  bool FOfferDrift = false;
+  // What was listed, with the rows the view gave them.
+  std::vector<TDriftOffer::TProbe> FListed;
 };
