@@ -16,9 +16,10 @@ namespace {
 
 constexpr auto LM = TRegistryRoot::LocalMachine;
 const std::wstring kPolicyKey = L"SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection";
-// Redirected: the 32-bit view keeps its own value.
 const std::wstring kSystemKey =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\DataCollection";
+// Redirected: the 32-bit view keeps its own value.
+const std::wstring kSearchKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Search";
 const std::wstring kTaskFolder = L"\\Microsoft\\Windows\\Autochk";
 
 // A machine with two services and a task, its journal and the command line's host.
@@ -76,9 +77,9 @@ struct TDriftMachine {
 const std::string kPolicySubject =
     "registry/telemetry | HKLM\\SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection\\"
     "AllowTelemetry (64-bit view)";
-const std::string kSystem32Subject =
-    "registry/telemetry | HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\"
-    "DataCollection\\AllowTelemetry (32-bit view)";
+const std::string kSearch32Subject =
+    "registry/microsoft-cortana | HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Search\\"
+    "CortanaEnabled (32-bit view)";
 
 TEST(Drift, OnlyWhatStillmarkLastSwitchedOffAndSomeoneElseSwitchedBackOnIsDrift) {
   struct TCase {
@@ -116,9 +117,9 @@ TEST(Drift, OnlyWhatStillmarkLastSwitchedOffAndSomeoneElseSwitchedBackOnIsDrift)
       {"a value deleted",
        {{"fix", "--all"}},
        [](TDriftMachine& t) {
-         t.DeleteValue(kSystemKey, RegAccess::Wow64_32Key, L"AllowTelemetry");
+         t.DeleteValue(kSearchKey, RegAccess::Wow64_32Key, L"CortanaEnabled");
        },
-       {kSystem32Subject + " | 0 -> absent"}},
+       {kSearch32Subject + " | 0 -> absent"}},
       {"a value deleted, then filled in with its default by the program's listing",
        {{"fix", "registry/telemetry"}},
        [](TDriftMachine& t) {
@@ -200,9 +201,11 @@ TEST(Drift, FixDriftedSwitchesOffExactlyTheDriftAndIsOneRun) {
   }
   EXPECT_TRUE(t.Drifted(CliExit::Done).empty());
 
-  // One run, which undo takes back as a whole.
+  // One run, which undo takes back as a whole; what an undo puts back is Stillmark's own last
+  // change, not drift.
   EXPECT_EQ(t.Run({"undo"}), CliExit::Done) << t.FHost.Err;
-  EXPECT_EQ(t.Drifted(CliExit::SomeFailed).size(), 3u);
+  EXPECT_EQ(t.FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Auto);
+  EXPECT_TRUE(t.Drifted(CliExit::Done).empty());
 }
 
 TEST(Drift, FingerprintIsTheSameForTheSameSubjectsInAnyOrder) {

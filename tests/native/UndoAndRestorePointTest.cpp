@@ -174,7 +174,14 @@ TEST_F(Workers, EachRunIsOneJournalEntryAndUndoPutsBackTheStateBeforeIt) {
   EXPECT_EQ(FShell.Log, (std::vector<std::string>{"Marquee on", "Marquee off", "ConfirmUndo",
                                                   "Marquee on", "Marquee off", "ShowUndoOutcome"}));
   ASSERT_TRUE(FShell.UndoQuestions.back().ToOriginal);
-  EXPECT_EQ(FMachine.Reg().Dump(), original);
+  // This machine started with no keys at all; the top keys every Windows has stay.
+  ASSERT_TRUE(original.empty());
+  std::map<std::wstring, std::map<std::wstring, TRegValue>> topKeys;
+  for (const wchar_t* key : {L"HKCU", L"HKCU\\SOFTWARE", L"HKLM", L"HKLM\\SOFTWARE",
+                             L"HKLM\\SOFTWARE\\WOW6432NODE", L"HKLM\\SYSTEM"}) {
+    topKeys[key] = {};
+  }
+  EXPECT_EQ(FMachine.Reg().Dump(), topKeys);
   EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Demand);
   EXPECT_EQ(commands().back(), TUndoChanges::kOriginalRunCommand);
 
