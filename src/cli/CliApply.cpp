@@ -4,6 +4,7 @@
 #include <set>
 
 #include "cli/CliCommands.h"
+#include "cli/CliDrift.h"
 #include "cli/JsonWriter.h"
 #include "cli/ValueJson.h"
 #include "platform/TextConvert.h"
@@ -58,24 +59,6 @@ TOutcome OutcomeOf(TApplyResult result) {
       break;
   }
   return TOutcome::Failed;
-}
-
-TProbeTarget TargetOf(const TCliProbe& probe, IPlatform& platform) {
-  TProbeTarget target;
-  switch (probe.Kind) {
-    case TProbeKind::Registry:
-      target.Registry = probe.Registry;
-      break;
-    case TProbeKind::Task:
-      target.Folder = probe.Folder;
-      target.TaskName = probe.TaskName;
-      break;
-    case TProbeKind::Service:
-      target.Services = &platform.Services();
-      target.ServiceName = probe.ServiceName;
-      break;
-  }
-  return target;
 }
 
 // The probes the command names, in the order named, each once; or all of them.
@@ -203,7 +186,18 @@ int RunFixOrUnfix(const TCliOptions& options, TCliCatalogue& catalogue, IPlatfor
   std::vector<TApplied> applied;
   std::vector<TProbeTarget> targets;
   std::vector<size_t> attempted;
-  for (const TCliProbe* probe : Selected(options, catalogue)) {
+  std::vector<const TCliProbe*> selected;
+  if (options.Drifted) {
+    TDriftedSelection drifted = SelectDrifted(catalogue, platform, host);
+    if (drifted.Failed) return CliExit::SomeFailed;
+    selected = std::move(drifted.Probes);
+    run.OnlyValues = [values = std::move(drifted.Values)](const TJournalChange& value) {
+      return values.count(JournalSubject(value)) != 0;
+    };
+  } else {
+    selected = Selected(options, catalogue);
+  }
+  for (const TCliProbe* probe : selected) {
     TApplied entry{probe, TOutcome::Failed, {}, {}};
     // Fix All leaves optional probes alone unless asked; one named on its own is asked for.
     if (run.Mode == pmPatch && options.All && probe->Optional && !options.IncludeOptional) {

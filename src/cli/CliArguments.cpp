@@ -22,7 +22,7 @@ const std::vector<TCommandRule>& CommandRules() {
       {L"fix",
        TCliCommand::Fix,
        true,
-       {L"--all", L"--include-optional", L"--dry-run", L"--json", L"--user"}},
+       {L"--all", L"--drifted", L"--include-optional", L"--dry-run", L"--json", L"--user"}},
       {L"unfix",
        TCliCommand::Unfix,
        true,
@@ -34,6 +34,7 @@ const std::vector<TCommandRule>& CommandRules() {
        true,
        {L"--format", L"--all", L"--include-optional", L"--output", L"--user"}},
       {L"history", TCliCommand::History, false, {L"--json"}},
+      {L"drift", TCliCommand::Drift, false, {L"--json", L"--user"}},
       {L"undo",
        TCliCommand::Undo,
        false,
@@ -95,6 +96,7 @@ TParsedArguments ParseArguments(const std::vector<std::wstring>& args) {
       if (arg == L"--dry-run") options.DryRun = true;
       if (arg == L"--no-create") options.NoCreate = true;
       if (arg == L"--force") options.Force = true;
+      if (arg == L"--drifted") options.Drifted = true;
       if (arg == L"--to-original") options.ToOriginal = true;
       if (arg == L"--last" || arg == L"--run" || arg == L"--to-original") ++undoScopes;
       if (arg == L"--run") {
@@ -145,7 +147,15 @@ TParsedArguments ParseArguments(const std::vector<std::wstring>& args) {
     if (!rule->TakesIds) return Fail("unexpected argument " + Quoted(arg) + " for " + command);
     options.Ids.push_back(ToUtf8(arg));
   }
-  if (rule->TakesIds) {
+  // Drift is what Stillmark's own changes in one account's hive no longer hold.
+  if ((options.Drifted || options.Command == TCliCommand::Drift) &&
+      options.User == TCliUser::All) {
+    return Fail("drift looks at one account: give '--user' current, interactive or a SID");
+  }
+  if (options.Drifted && (options.All || !options.Ids.empty())) {
+    return Fail("'--drifted' chooses the probes itself: give neither '--all' nor an identifier");
+  }
+  if (rule->TakesIds && !options.Drifted) {
     if (options.All && !options.Ids.empty()) {
       return Fail("'--all' and the identifier " + Quoted(FromUtf8(options.Ids[0])) +
                   " cannot be given together");
@@ -170,14 +180,20 @@ Commands:
       Reads create nothing and need no elevation; --no-create is accepted and does nothing.
       A registry value is patched only when it holds exactly its patched value; one that
       holds neither its default nor its patched value is shown as "other".
-  fix   (--all | ID...) [--include-optional] [--dry-run] [--json]
+  fix   (--all | ID... | --drifted) [--include-optional] [--dry-run] [--json]
   unfix (--all | ID...) [--include-optional] [--dry-run] [--json]
       Switch probes off (fix) or back on (unfix). With --all, fix leaves the optional
       probes alone unless --include-optional is given; unfix rolls every probe back.
       Probes named by ID are always applied. Each registry value is decided in each
       view on its own; fix creates missing values, unfix leaves absent ones alone.
       --dry-run reports what would change and changes nothing. Every probe, and every
-      value of a probe, is attempted even when another fails.
+      value of a probe, is attempted even when another fails. fix --drifted switches off
+      again exactly what drift lists, and nothing else.
+  drift [--json]
+      What was switched back on since Stillmark switched it off (a value, task or service
+      whose last change by Stillmark was a fix, not an unfix or an undo): what Stillmark set
+      and what is there now. Exits with 0 when there is none, 1 when there is some. Changes
+      nothing.
   restore-point [--description TEXT] [--json]
       Creates a System Restore point ("Stillmark " and the date and time by default;
       cut to the 255 characters System Restore keeps). Exits with 1 when Windows skipped
@@ -203,7 +219,7 @@ Commands:
       type back, a task its enabled state. A value, service or task changed by someone
       else since is reported and left alone unless --force. Only the catalogue's values,
       keys, services and tasks are ever touched. --dry-run says what would be put back.
-  --user current|interactive|all|SID   (list, fix, unfix, undo, export, explain)
+  --user current|interactive|all|SID   (list, fix, unfix, undo, drift, export, explain)
       Whose per-user (HKEY_CURRENT_USER) values the command reads and writes: the account
       the process runs as, the user signed in at this session (the owner of the desktop
       shell, or as SYSTEM the session's user), every account with a profile on this PC

@@ -16,7 +16,8 @@ enum class TCliCommand : uint8_t {
   Export,
   Explain,
   History,
-  Undo
+  Undo,
+  Drift
 };
 
 // Whose per-user values a command reads and writes (--user).
@@ -48,6 +49,8 @@ struct TCliOptions {
   bool ToOriginal = false;
   bool Force = false;
   std::string Language;  // explain: the translation to show, empty for English
+  // fix: exactly what was switched back on since Stillmark switched it off.
+  bool Drifted = false;
   TCliUser User = TCliUser::Default;
   std::wstring UserSid;                         // with TCliUser::Sid, checked for its form
   TProbeScope Scope = TProbeScope::Everything;  // set by the run, not by an argument

@@ -109,3 +109,21 @@ bool InScope(const TCliProbe& probe, TProbeScope scope) {
   }
   return true;
 }
+
+TProbeTarget TargetOf(const TCliProbe& probe, IPlatform& platform) {
+  TProbeTarget target;
+  switch (probe.Kind) {
+    case TProbeKind::Registry:
+      target.Registry = probe.Registry;
+      break;
+    case TProbeKind::Task:
+      target.Folder = probe.Folder;
+      target.TaskName = probe.TaskName;
+      break;
+    case TProbeKind::Service:
+      target.Services = &platform.Services();
+      target.ServiceName = probe.ServiceName;
+      break;
+  }
+  return target;
+}

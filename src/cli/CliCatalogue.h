@@ -17,6 +17,7 @@
 
 #include "cli/CliArguments.h"
 #include "platform/Platform.h"
+#include "probes/ProbeApply.h"
 #include "probes/ProbeConnections.h"
 #include "probes/ProbeIds.h"
 #include "probes/UntRegistryPatcherObject.h"
@@ -45,6 +46,9 @@ bool InScope(const TCliProbe& probe, TProbeScope scope);
 const char* KindName(TProbeKind kind);
 // The caption of the kind's group, as the probe tree's roots read.
 const char* GroupName(TProbeKind kind);
+
+// The probe as a run of the probes takes it.
+TProbeTarget TargetOf(const TCliProbe& probe, IPlatform& platform);
 
 // The three containers of the catalogue, owned by one object for one run of the command line,
 // and the probes listed from them.

@@ -7,6 +7,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCatalogue.h"
 #include "cli/CliCommands.h"
+#include "cli/CliDrift.h"
 #include "cli/CliExplain.h"
 #include "cli/JsonWriter.h"
 #include "cli/RegFile.h"
@@ -73,6 +74,7 @@ bool NeedsElevation(const TCliOptions& options) {
     case TCliCommand::Undo:
       return !options.DryRun;
     case TCliCommand::History:
+    case TCliCommand::Drift:
     case TCliCommand::Help:
     case TCliCommand::Export:
     case TCliCommand::Explain:
@@ -324,6 +326,8 @@ int RunCommand(const TCliOptions& options, TCliCatalogue& catalogue, IPlatform& 
       return allUsers ? RunForEveryUser(options, platform, host, users, command)
                       : command(options, host);
     }
+    case TCliCommand::Drift:
+      return RunDrift(options, catalogue, platform, host);
     case TCliCommand::RestorePoint:
       return RunRestorePoint(options, platform, host);
     case TCliCommand::Export:

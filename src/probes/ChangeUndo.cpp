@@ -29,62 +29,12 @@ std::wstring TaskId(std::wstring_view folder, std::wstring_view name) {
   return Trimmed(folder) + L"|" + UpperAscii(name);
 }
 
-std::string ValueWords(const std::optional<TRegValue>& value) {
-  if (!value) return "absent";
-  uint32_t number = 0;
-  if (value->Type == RegType::Dword && DecodeRegDword(value->Data, number)) {
-    return std::to_string(number);
-  }
-  if (value->Type == RegType::Sz || value->Type == RegType::ExpandSz) {
-    return "\"" + ToUtf8(DecodeRegString(value->Data)) + "\"";
-  }
-  return "type " + std::to_string(value->Type) + ", " + std::to_string(value->Data.size()) +
-         " bytes";
-}
-
-std::string StartWords(uint32_t startType) {
-  switch (startType) {
-    case SvcStart::Boot:
-      return "boot";
-    case SvcStart::System:
-      return "system";
-    case SvcStart::Auto:
-      return "automatic";
-    case SvcStart::Demand:
-      return "manual";
-    case SvcStart::Disabled:
-      return "disabled";
-    default:
-      return "start type " + std::to_string(startType);
-  }
-}
-
-std::string EnabledWords(uint32_t enabled) { return enabled ? "enabled" : "disabled"; }
-
 // "HKLM\path", "HKCU\path", or "HKU\SID\path" for a per-user key whose account is known.
 std::wstring KeyWords(const TJournalChange& change) {
   if (change.Root == TRegistryRoot::CurrentUser && !change.User.empty()) {
     return L"HKU\\" + UsersPath(change.User, change.Path);
   }
   return RegRootName(change.Root) + L"\\" + change.Path;
-}
-
-std::string SubjectWords(const TJournalChange& change) {
-  switch (change.Kind) {
-    case TJournalKind::Value:
-      return ToUtf8(KeyWords(change) + L"\\" + change.Name) + " (" + RegistryViewName(change.View) +
-             ")";
-    case TJournalKind::Key:
-      return "key " + ToUtf8(KeyWords(change)) + " (" + RegistryViewName(change.View) + ")";
-    case TJournalKind::Service:
-      return ServiceSubject(change.Name);
-    case TJournalKind::Task:
-      return TaskSubject(change.Path, change.Name);
-    case TJournalKind::Run:
-    case TJournalKind::Failed:
-      break;
-  }
-  return {};
 }
 
 // Where the record's key is on this registry: a per-user key in its account's hive, whichever
@@ -128,8 +78,8 @@ void UndoValue(IRegistry& registry, const TUndoStep& step, const TUndoRequest& r
       throw EOSError(item.Subject, "RegQueryValueExW", rc);
     }
   }
-  item.Now = ValueWords(current);
-  item.Restore = ValueWords(target.Before);
+  item.Now = RegValueWords(current);
+  item.Restore = RegValueWords(target.Before);
   item.Outcome = DecideUndo(current == target.Before, current == target.After, step.ExpectedKnown,
                             request.Force, request.DryRun);
   if (item.Outcome != TUndoOutcome::Restored) return;
@@ -179,8 +129,8 @@ void UndoService(IServiceControl& services, const TUndoStep& step, const TUndoRe
   if (!config) throw EOSError(item.Subject, "OpenServiceW", WinError::ServiceDoesNotExist);
   if (!config->StartType) throw EOSError(item.Subject, "QueryServiceConfigW", config->ConfigError);
   const uint32_t current = *config->StartType;
-  item.Now = StartWords(current);
-  item.Restore = StartWords(target.StateBefore);
+  item.Now = StartTypeWords(current);
+  item.Restore = StartTypeWords(target.StateBefore);
   item.Outcome = DecideUndo(current == target.StateBefore, current == target.StateAfter,
                             step.ExpectedKnown, request.Force, request.DryRun);
   if (item.Outcome == TUndoOutcome::Restored) {
@@ -210,6 +160,56 @@ void UndoTask(ITaskScheduler& scheduler, const TUndoStep& step, const TUndoReque
 }
 
 }  // namespace
+
+std::string RegValueWords(const std::optional<TRegValue>& value) {
+  if (!value) return "absent";
+  uint32_t number = 0;
+  if (value->Type == RegType::Dword && DecodeRegDword(value->Data, number)) {
+    return std::to_string(number);
+  }
+  if (value->Type == RegType::Sz || value->Type == RegType::ExpandSz) {
+    return "\"" + ToUtf8(DecodeRegString(value->Data)) + "\"";
+  }
+  return "type " + std::to_string(value->Type) + ", " + std::to_string(value->Data.size()) +
+         " bytes";
+}
+
+std::string StartTypeWords(uint32_t startType) {
+  switch (startType) {
+    case SvcStart::Boot:
+      return "boot";
+    case SvcStart::System:
+      return "system";
+    case SvcStart::Auto:
+      return "automatic";
+    case SvcStart::Demand:
+      return "manual";
+    case SvcStart::Disabled:
+      return "disabled";
+    default:
+      return "start type " + std::to_string(startType);
+  }
+}
+
+std::string EnabledWords(uint32_t enabled) { return enabled ? "enabled" : "disabled"; }
+
+std::string ChangeSubjectWords(const TJournalChange& change) {
+  switch (change.Kind) {
+    case TJournalKind::Value:
+      return ToUtf8(KeyWords(change) + L"\\" + change.Name) + " (" + RegistryViewName(change.View) +
+             ")";
+    case TJournalKind::Key:
+      return "key " + ToUtf8(KeyWords(change)) + " (" + RegistryViewName(change.View) + ")";
+    case TJournalKind::Service:
+      return ServiceSubject(change.Name);
+    case TJournalKind::Task:
+      return TaskSubject(change.Path, change.Name);
+    case TJournalKind::Run:
+    case TJournalKind::Failed:
+      break;
+  }
+  return {};
+}
 
 TUndoCatalogue::TUndoCatalogue(const TRegistryPatcherList& registry,
                                const TTaskSchedulerPatcherList& folders,
@@ -397,7 +397,7 @@ TUndoResult RunUndo(IPlatform& platform, const TUndoCatalogue& catalogue,
   for (const TUndoStep& step : plan.Steps) {
     TUndoItem item;
     item.Target = step.Target;
-    item.Subject = SubjectWords(step.Target);
+    item.Subject = ChangeSubjectWords(step.Target);
     if (!catalogue.Allows(step.Target)) {
       item.Outcome = TUndoOutcome::Outside;
       result.Items.push_back(std::move(item));

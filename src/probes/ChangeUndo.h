@@ -105,6 +105,14 @@ struct TUndoResult {
 TUndoResult RunUndo(IPlatform& platform, const TUndoCatalogue& catalogue,
                     const TJournalContents& contents, const TUndoRequest& request);
 
+// In words, for reports: a value's data ("0", "\"Deny\"", "absent"), a start type
+// ("automatic", "disabled"), a task's state ("enabled"), and what a change touches
+// ("HKLM\...\Value (64-bit view)", "service X", "task \F\N").
+std::string RegValueWords(const std::optional<TRegValue>& value);
+std::string StartTypeWords(uint32_t startType);
+std::string EnabledWords(uint32_t enabled);
+std::string ChangeSubjectWords(const TJournalChange& change);
+
 // "restored", "would-restore", "already", "changed-since", "not-empty", "outside", "failed".
 const char* UndoOutcomeWord(TUndoOutcome outcome);
 // Whether the outcome leaves the request not done (for the exit code).

@@ -24,6 +24,7 @@ TRegistryPlan PlanRegistry(const TRegistryPatcher& AProbe, const TApplyRun& ARun
     for (const uint32_t view : kRegistryViews) {
       if (oneKey && writing) continue;
       // A dry run reads with read rights only: it must not need the rights to write.
+      if (ARun.OnlyValues && !ARun.OnlyValues(JournalAddressOf(*patch, view))) continue;
       TPlannedValue planned = PlanValue(*patch, view, ARun.Mode, ARun.DryRun);
       if (!planned.Change.Before.Error.empty()) {
         plan.Errors.push_back(planned.Change.Before.Error);
@@ -38,16 +39,7 @@ TRegistryPlan PlanRegistry(const TRegistryPatcher& AProbe, const TApplyRun& ARun
 
 // The journal's record of a planned write, as the journalling registry will see it made.
 TJournalChange JournalChangeOf(const TPlannedValue& APlanned) {
-  TJournalChange change;
-  change.Kind = TJournalKind::Value;
-  change.Root = APlanned.Patch->Root();
-  // A per-user value: the account whose hive this run writes, as the journalling registry names it.
-  if (change.Root == TRegistryRoot::CurrentUser) {
-    change.User = APlanned.Patch->Registry().CurrentUserSid();
-  }
-  change.View = APlanned.View;
-  change.Path = APlanned.Patch->RelativeKeyPath();
-  change.Name = APlanned.Patch->ValueName();
+  TJournalChange change = JournalAddressOf(*APlanned.Patch, APlanned.View);
   change.Before = APlanned.Change.Before.Reading.Value;
   change.After = APlanned.Patch->ValueFor(APlanned.Mode);
   return change;
@@ -146,6 +138,18 @@ TApplyResult ApplyItemProbe(const TProbeTarget& AProbe, const TApplyRun& ARun,
 }
 
 }  // namespace
+
+TJournalChange JournalAddressOf(const TRegistryPatch& APatch, uint32_t AView) {
+  TJournalChange change;
+  change.Kind = TJournalKind::Value;
+  change.Root = APatch.Root();
+  // A per-user value: the account whose hive this run writes, as the journalling registry names it.
+  if (change.Root == TRegistryRoot::CurrentUser) change.User = APatch.Registry().CurrentUserSid();
+  change.View = AView;
+  change.Path = APatch.RelativeKeyPath();
+  change.Name = APatch.ValueName();
+  return change;
+}
 
 TProbeTarget TargetOf(const TProbeRef& AProbe) {
   TProbeTarget target;

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/JournalFormat.h"
 #include "platform/Platform.h"
 #include "probes/ProbeConnections.h"
 #include "probes/RegistryReadBack.h"
@@ -68,7 +69,14 @@ struct TApplyRun {
   std::function<bool(size_t)> BeforeEach;
   // Told after each probe, with its index and what happened to it.
   std::function<void(size_t, const TProbeApplied&)> AfterEach;
+  // When set, a registry value is read and written only in the views it accepts (given as
+  // JournalAddressOf names them): mending some values of a probe leaves its others as they are.
+  std::function<bool(const TJournalChange&)> OnlyValues;
 };
+
+// Where a value in a view is, as the change journal records it (kind, root, account, view, path,
+// name; no data).
+TJournalChange JournalAddressOf(const TRegistryPatch& APatch, uint32_t AView);
 
 // The probes in order, one result each. The journal is the platform's, when it keeps one: a
 // journal that cannot record the writes ahead lets nothing be written (each write raises its

@@ -1,5 +1,7 @@
 #include "shell/UntFrameProbes.h"
 
+#include <set>
+
 #include "kit/KyButton2.h"
 #include "kit/KyCommon.h"
 #include "kit/KyPanel2.h"
@@ -222,6 +224,8 @@ void TFrameProbes::RefreshProbes() {
   VST().Clear();
   CreateRootNodes();
   FEnumProbes = std::make_unique<TEnumProbes>(true, *this);
+  FEnumProbes->SetOfferDrift(!FDriftLookedFor);
+  FDriftLookedFor = true;
   FEnumProbes->SetPriority(tpHighest);
   FEnumProbes->Start();
 }
@@ -304,6 +308,21 @@ void TFrameProbes::ApplyEnded() {
   }
   FixCheckBoxes();
   FTree.Invalidate();
+}
+
+void TFrameProbes::OfferDriftFix(const TDriftOffer& AOffer) {
+  if (!MainWindow().ConfirmDriftFix(AOffer)) return;
+  TApplyOrder order;
+  order.Mode = pmPatch;
+  order.Command = "Fix again";
+  order.Refresh = true;
+  for (const auto& probe : AOffer.Probes)
+    order.Entries.push_back({probe.Probe, probe.Name, probe.Row});
+  order.OnlyValues = [values = std::set<std::wstring>(AOffer.Values.begin(), AOffer.Values.end())](
+                         const TJournalChange& AValue) {
+    return values.count(JournalSubject(AValue)) != 0;
+  };
+  StartApply(FPatchUnpatch, std::move(order));
 }
 
 void TFrameProbes::StartApply(std::unique_ptr<TPatchUnpatch>& AThread, TApplyOrder AOrder) {

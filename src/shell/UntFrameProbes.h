@@ -45,6 +45,7 @@ class TFrameProbes : public TFrame, public IProbesView {
   void EndListing() override;
   void ClearProbes() override;
   void ApplyEnded() override;
+  void OfferDriftFix(const TDriftOffer& AOffer) override;
   // A run under way (an enumeration or a check box's apply) is stopped and waited for first.
   void RefreshProbes() override;
   void RepaintTree() override;
@@ -112,6 +113,8 @@ class TFrameProbes : public TFrame, public IProbesView {
   TVirtualStringTree& FTree;
   // Owned here and freed only once ended (a later wait may still name them).
   std::unique_ptr<TEnumProbes> FEnumProbes;
+  // Only the first listing after the program started looks for drift.
+  bool FDriftLookedFor = false;
   // Fix All and Unfix All; the run of a check box, a root's or a probe's.
   std::unique_ptr<TPatchUnpatch> FPatchUnpatch;
   std::unique_ptr<TPatchUnpatch> FApplyRun;

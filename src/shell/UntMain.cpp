@@ -183,8 +183,11 @@ void TFrmMain::DesignMenu() {
   CreateRestorePoint1 =
       add(_(L"Create Restore Point"), 9, true, &TFrmMain::CreateRestorePoint1Click);
   UndoLastChanges1 = add(_(L"Undo Last Changes"), 7, true, &TFrmMain::UndoLastChanges1Click);
+  RestoreOriginalSettings1 =
+      add(_(L"Restore Original Settings"), 7, true, &TFrmMain::RestoreOriginalSettings1Click);
   // Until the program says the journal is kept.
   UndoLastChanges1->Enabled = false;
+  RestoreOriginalSettings1->Enabled = false;
   add(L"-", -1, true, nullptr);
   HighContrastColors1 =
       add(_(L"High Contrast Colors"), -1, true, &TFrmMain::HighContrastColors1Click);
@@ -360,6 +363,7 @@ void TFrmMain::SetChangeJournal(bool ARecording, std::string AProblem,
   FJournalProblem = std::move(AProblem);
   FJournalNotices = std::move(ANotices);
   UndoLastChanges1->Enabled = ARecording;
+  RestoreOriginalSettings1->Enabled = ARecording;
 }
 
 void TFrmMain::ShowStartNotices() {
@@ -500,7 +504,7 @@ void TFrmMain::ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) {
 
 bool TFrmMain::ConfirmUndo(const TUndoPreview& APreview) {
   if (FStopping) return false;
-  FUndoRunWords = UndoRunWords(APreview.Contents, APreview.Result.RunId);
+  FUndoRunWords = UndoScopeWords(APreview.Contents, APreview.Result);
   return ShowUndoBox(UndoQuestion(APreview.Result, FUndoRunWords));
 }
 
@@ -514,8 +518,26 @@ void TFrmMain::ShowUndoOutcome(const TUndoResult& AResult) {
   if (relist) ProbesView().RefreshProbes();
 }
 
-bool TFrmMain::ShowUndoBox(const TUndoBox& ABox) {
-  const std::wstring title = _(L"Undo Last Changes");
+bool TFrmMain::ConfirmDriftFix(const TDriftOffer& AOffer) {
+  if (FStopping) return false;
+  // Declined once, the same drift is not asked about again; a different one is.
+  const std::wstring fingerprint = std::to_wstring(AOffer.Fingerprint);
+  if (FKySettings.Read(L"DRIFT_DECLINED", L"") == fingerprint) return false;
+  std::vector<std::wstring> names;
+  for (const auto& probe : AOffer.Probes) names.push_back(probe.Name);
+  const bool agreed = ShowUndoBox(DriftQuestion(names), _(L"Fix again"));
+  try {
+    FKySettings.Write(L"DRIFT_DECLINED", agreed ? std::wstring() : fingerprint);
+  } catch (const EOSError& error) {
+    SettingsNotSaved(error);
+  }
+  return agreed;
+}
+
+bool TFrmMain::ShowUndoBox(const TUndoBox& ABox) { return ShowUndoBox(ABox, _(FUndoTitle)); }
+
+bool TFrmMain::ShowUndoBox(const TUndoBox& ABox, const std::wstring& ATitle) {
+  const std::wstring& title = ATitle;
   std::wstring body = ABox.Lead;
   if (!ABox.List.empty()) {
     body += kMessageBoxListMarker + ABox.Tail;
@@ -561,13 +583,19 @@ void TFrmMain::CreateRestorePoint1Click() {
   FRestorePoint->Start();
 }
 
-void TFrmMain::UndoLastChanges1Click() {
+void TFrmMain::UndoLastChanges1Click() { StartUndo(TUndoScope::Last); }
+
+void TFrmMain::RestoreOriginalSettings1Click() { StartUndo(TUndoScope::ToOriginal); }
+
+void TFrmMain::StartUndo(TUndoScope AScope) {
   // A group's apply may still run before its busy state shows: one run at a time.
   if (!FRecording || Marquee() || (FFrameProbes && FFrameProbes->Running())) return;
+  FUndoTitle =
+      AScope == TUndoScope::ToOriginal ? L"Restore Original Settings" : L"Undo Last Changes";
   // The window is disabled while an undo runs and its question is modal, so the previous one is
   // past its last step: the wait ends at once.
   FUndo.reset();
-  FUndo = std::make_unique<TUndoChanges>(true, *this);
+  FUndo = std::make_unique<TUndoChanges>(true, *this, AScope);
   FUndo->SetPriority(tpHighest);
   FUndo->Start();
 }

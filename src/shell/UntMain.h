@@ -3,6 +3,7 @@
 // action menu with its commands.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@ class TFrmLoading;
 class TCreateRestorePoint;
 class TUndoChanges;
 struct TUndoBox;
+enum class TUndoScope : uint8_t;
 
 // Starts the program's file again and ends this process without cleaning up.
 void RelaunchProgram();
@@ -64,6 +66,7 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   void ShowRestorePointOutcome(const TRestorePointOutcome& AOutcome) override;
   bool ConfirmUndo(const TUndoPreview& APreview) override;
   void ShowUndoOutcome(const TUndoResult& AResult) override;
+  bool ConfirmDriftFix(const TDriftOffer& AOffer) override;
 
   // Stops every running worker and waits for it, serving its steps meanwhile; from now on the
   // outcomes of runs are no longer shown. The window calls it when it closes and when the
@@ -89,6 +92,7 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   TMenuItem* Features1 = nullptr;
   TMenuItem* CreateRestorePoint1 = nullptr;
   TMenuItem* UndoLastChanges1 = nullptr;
+  TMenuItem* RestoreOriginalSettings1 = nullptr;
   TMenuItem* HighContrastColors1 = nullptr;
   TMenuItem* About1 = nullptr;
 
@@ -98,6 +102,8 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   void Privacy1Click();
   void CreateRestorePoint1Click();
   void UndoLastChanges1Click();
+  void RestoreOriginalSettings1Click();
+  void StartUndo(TUndoScope AScope);
   void HighContrastColors1Click();
   void About1Click();
 
@@ -129,6 +135,7 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   void StopRuns();
   // True when the user answered a question box with yes.
   bool ShowUndoBox(const TUndoBox& ABox);
+  bool ShowUndoBox(const TUndoBox& ABox, const std::wstring& ATitle);
 
   bool FFirstShow = true;
   TMainView FMainView = mvNone;
@@ -145,6 +152,7 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   std::unique_ptr<TUndoChanges> FUndo;
   // The words that name the run being undone, for its outcome.
   std::wstring FUndoRunWords;
+  std::wstring FUndoTitle = L"Undo Last Changes";
   bool FRecording = false;
   std::string FJournalProblem;
   std::vector<std::string> FJournalNotices;

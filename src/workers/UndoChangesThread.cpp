@@ -8,8 +8,9 @@
 #include "probes/ChangeUndo.h"
 #include "probes/UntRules.h"
 
-TUndoChanges::TUndoChanges(bool ASuspended, IMainWindow& AMainWindow, TSyncQueue& AQueue)
-    : TThread(AQueue), FMainWindow(AMainWindow) {
+TUndoChanges::TUndoChanges(bool ASuspended, IMainWindow& AMainWindow, TUndoScope AScope,
+                           TSyncQueue& AQueue)
+    : TThread(AQueue), FMainWindow(AMainWindow), FScope(AScope) {
   if (!ASuspended) Start();
 }
 
@@ -23,23 +24,28 @@ void TUndoChanges::Execute() {
   try {
     // Not registered with the busy dialog: this run has no close button.
     Synchronize([this] { FMainWindow.SetMarquee(true); });
-    const TUndoPreview preview = PreviewUndoLast();
+    const TUndoPreview preview = PreviewUndo(FScope);
     bool agreed = false;
     Synchronize([&] {
       FMainWindow.SetMarquee(false);
       agreed = FMainWindow.ConfirmUndo(preview);
     });
-    if (!agreed || !preview.Result.RunId) return;
+    if (!agreed || (!preview.Result.RunId && !preview.Result.ToOriginal)) return;
     Synchronize([this] { FMainWindow.SetMarquee(true); });
     IPlatform& platform = CurrentPlatform();
     TChangeJournal* journal = platform.ChangeJournal();
     if (!journal) throw EJournalError("no change journal is kept");
     // The undo is a run too, so that it can be undone in turn.
-    const TJournalRunScope run(journal, kRunCommand);
+    const TJournalRunScope run(
+        journal, FScope == TUndoScope::ToOriginal ? kOriginalRunCommand : kRunCommand);
     TUndoRequest request;
-    request.Scope = TUndoScope::Run;
-    // The run the dry run showed, so that what is undone is what the user agreed to.
-    request.RunId = *preview.Result.RunId;
+    if (preview.Result.ToOriginal) {
+      request.Scope = TUndoScope::ToOriginal;
+    } else {
+      request.Scope = TUndoScope::Run;
+      // The run the dry run showed, so that what is undone is what the user agreed to.
+      request.RunId = *preview.Result.RunId;
+    }
     result = RunUndo(platform, InstalledUndoCatalogue(), journal->ReadAll(), request);
   } catch (const std::exception& error) {
     result.Error = error.what();
@@ -57,7 +63,7 @@ TUndoCatalogue InstalledUndoCatalogue() {
   return TUndoCatalogue(*RegistryPatcherList, *TaskSchedulerPatcherList, *ServicesPatcher);
 }
 
-TUndoPreview PreviewUndoLast() {
+TUndoPreview PreviewUndo(TUndoScope AScope) {
   TUndoPreview preview;
   try {
     IPlatform& platform = CurrentPlatform();
@@ -65,7 +71,7 @@ TUndoPreview PreviewUndoLast() {
     if (!journal) throw EJournalError("no change journal is kept");
     preview.Contents = journal->ReadAll();
     TUndoRequest request;
-    request.Scope = TUndoScope::Last;
+    request.Scope = AScope;
     request.DryRun = true;
     preview.Result = RunUndo(platform, InstalledUndoCatalogue(), preview.Contents, request);
   } catch (const std::exception& error) {

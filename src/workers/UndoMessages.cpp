@@ -126,6 +126,11 @@ std::wstring UndoRunWords(const TJournalContents& AContents, std::optional<uint6
   return _(L"the last run");
 }
 
+std::wstring UndoScopeWords(const TJournalContents& AContents, const TUndoResult& AResult) {
+  if (AResult.ToOriginal) return _(L"Stillmark");
+  return UndoRunWords(AContents, AResult.RunId);
+}
+
 TUndoBox UndoQuestion(const TUndoResult& ADryRun, const std::wstring& ARunWords) {
   TUndoBox box;
   if (!ADryRun.Error.empty()) {
@@ -133,7 +138,7 @@ TUndoBox UndoQuestion(const TUndoResult& ADryRun, const std::wstring& ARunWords)
     box.Lead = _(L"The last changes cannot be undone: ") + FromUtf8(ADryRun.Error);
     return box;
   }
-  if (!ADryRun.RunId) {
+  if (!ADryRun.RunId && !ADryRun.ToOriginal) {
     box.Lead = _(L"There is nothing to undo: Stillmark has no recorded changes on this computer.");
     return box;
   }
@@ -194,5 +199,18 @@ TUndoBox UndoOutcome(const TUndoResult& AResult, const std::wstring& ARunWords) 
   box.Tail =
       _(L"Stillmark puts back only what it left there itself; what someone else changed "
         L"since stays as it is.");
+  return box;
+}
+
+TUndoBox DriftQuestion(const std::vector<std::wstring>& AProbeNames) {
+  TUndoBox box;
+  box.Kind = TUndoBoxKind::Question;
+  box.Lead = AProbeNames.size() == 1
+                 ? _(L"Windows switched 1 setting back on since you last fixed it")
+                 : _(L"Windows switched ") + std::to_wstring(AProbeNames.size()) +
+                       _(L" settings back on since you last fixed them");
+  box.Lead += L":";
+  box.List = CutUndoList(AProbeNames, kUndoListLines);
+  box.Tail = _(L"Switch them off again?");
   return box;
 }

@@ -35,9 +35,17 @@ std::wstring UndoSubjectWords(const TJournalChange& AChange);
 // journal does not name it.
 std::wstring UndoRunWords(const TJournalContents& AContents, std::optional<uint64_t> ARun);
 
+// The run the result undoes in words (UndoRunWords), or "Stillmark" when it goes back to the
+// originals: "what was there before Stillmark".
+std::wstring UndoScopeWords(const TJournalContents& AContents, const TUndoResult& AResult);
+
 // After a dry run of the last run: Question when there is something to put back, else an
 // Information (nothing to undo, or all already as before) or an Error (the journal failed).
 TUndoBox UndoQuestion(const TUndoResult& ADryRun, const std::wstring& ARunWords);
+
+// After a listing that found drift: the question whether to switch off again the probes named
+// (as the tree names them).
+TUndoBox DriftQuestion(const std::vector<std::wstring>& AProbeNames);
 
 // After the undo: Success, Warning (something was left alone) or Error (something failed).
 TUndoBox UndoOutcome(const TUndoResult& AResult, const std::wstring& ARunWords);

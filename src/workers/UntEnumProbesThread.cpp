@@ -3,6 +3,7 @@
 #include "platform/ChangeJournal.h"
 #include "platform/Platform.h"
 #include "platform/TimingLog.h"
+#include "probes/ProbeDrift.h"
 #include "probes/ProbeIds.h"
 #include "probes/ProbeState.h"
 #include "platform/Translation.h"
@@ -20,6 +21,7 @@ TEnumProbes::~TEnumProbes() {
 }
 
 void TEnumProbes::Execute() {
+  TDriftOffer drift;
   try {
     // Reading may create the probes' keys and values: the listing is a journal run of its own.
     const TJournalRunScope run(CurrentPlatform().ChangeJournal(), "List");
@@ -37,6 +39,7 @@ void TEnumProbes::Execute() {
     TimingLog::Mark("listing-tasks");
     EnumServices(connections);
     TimingLog::Mark("listing-services");
+    if (FOfferDrift && !Terminated()) drift = FindListedDrift(connections);
   } catch (const std::exception& error) {
     // The view refused a step: what was listed so far stays.
     Failed(L"", error.what());
@@ -53,6 +56,35 @@ void TEnumProbes::Execute() {
   if (!FFailures.empty()) {
     Synchronize([this] { FParent.MainWindow().ShowProbeFailures(FFailures); });
   }
+  if (!drift.Probes.empty() && !Terminated()) {
+    Synchronize([&] { FParent.OfferDriftFix(drift); });
+  }
+}
+
+TDriftOffer TEnumProbes::FindListedDrift(TProbeConnections& AConnections) {
+  TDriftOffer offer;
+  TChangeJournal* journal = CurrentPlatform().ChangeJournal();
+  if (!journal || !journal->IsOpen()) return offer;
+  std::vector<TProbeTarget> targets;
+  for (const auto& listed : FListed) targets.push_back(TargetOf(listed.Probe));
+  std::vector<TDriftItem> drift;
+  try {
+    drift = FindDrift(journal->ReadAll(), ReadLiveSubjects(targets, AConnections));
+  } catch (const std::exception&) {
+    // Only an offer: a journal that cannot be read now was told when it was opened.
+    return offer;
+  }
+  std::vector<bool> chosen(FListed.size(), false);
+  for (const TDriftItem& item : drift) {
+    chosen[item.Probe] = true;
+    if (item.Address.Kind == TJournalKind::Value)
+      offer.Values.push_back(JournalSubject(item.Address));
+  }
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    if (chosen[i]) offer.Probes.push_back(FListed[i]);
+  }
+  offer.Fingerprint = DriftFingerprint(drift);
+  return offer;
 }
 
 void TEnumProbes::Failed(std::wstring AProbe, std::string AReason) {
@@ -66,6 +98,7 @@ void TEnumProbes::AddProbes(std::vector<TListedRow>& ARows) {
       // A stop asked for by a step (the view closing) ends the group here.
       if (Terminated()) return;
       const TProbeRow row = FParent.AddProbe(listed.Probe);
+      FListed.push_back({listed.Probe.Probe, listed.Probe.Name, row});
       if (listed.Reading.State != TProbeState::NotPresent) {
         FParent.ShowProbeState(row, listed.Reading);
       }

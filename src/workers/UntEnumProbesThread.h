@@ -17,6 +17,8 @@ class TEnumProbes final : public TThread {
   // Starts at once unless ASuspended; AQueue is the GUI thread's.
   TEnumProbes(bool ASuspended, IProbesView& AParent, TSyncQueue& AQueue = MainSyncQueue());
   ~TEnumProbes() override;
+  // Before it starts: after the listing, look for drift and offer the view to fix it.
+  void SetOfferDrift(bool AOffer) { FOfferDrift = AOffer; }
 
  protected:
   void Execute() override;
@@ -37,10 +39,15 @@ class TEnumProbes final : public TThread {
   // being listed, so a step for each row would only make the worker wait on the GUI thread.
   void AddProbes(std::vector<TListedRow>& ARows);
   void Failed(std::wstring AProbe, std::string AReason);
+  // The drift among the probes listed; nothing when there is none or no journal to tell it.
+  TDriftOffer FindListedDrift(TProbeConnections& AConnections);
 
   IProbesView& FParent;
   // The view has begun the listing: its end must be told.
   bool FListing = false;
   // Filled on this thread, handed over in the last step.
   TProbeFailures FFailures;
+  bool FOfferDrift = false;
+  // What was listed, with the rows the view gave them.
+  std::vector<TDriftOffer::TProbe> FListed;
 };

@@ -38,6 +38,7 @@ void TPatchUnpatch::Execute() {
     TProbeConnections connections;
     TApplyRun apply;
     apply.Mode = FOrder.Mode;
+    apply.OnlyValues = FOrder.OnlyValues;
     apply.BeforeEach = [&](size_t) {
       if (Terminated()) return false;
       if (!FBusy && std::chrono::steady_clock::now() - start >= FOrder.BusyAfter) ShowBusy();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct TApplyOrder {
   std::chrono::milliseconds BusyAfter{0};
   // At the end the view lists every probe anew (Fix All, Unfix All); else it marks the rows.
   bool Refresh = false;
+  // The registry values to write, when not all of the entries' (TApplyRun::OnlyValues).
+  std::function<bool(const TJournalChange&)> OnlyValues;
 };
 
 class TPatchUnpatch final : public TThread {

@@ -19,6 +19,20 @@ struct TUndoPreview;
 // The view's own handle of one of its rows: a worker only hands it back.
 using TProbeRow = const void*;
 
+// What a listing found switched back on since Stillmark switched it off: the probes with their
+// rows, in listing order, the values of them to write again (journal subjects), and the drift's
+// fingerprint (DriftFingerprint).
+struct TDriftOffer {
+  struct TProbe {
+    TProbeRef Probe;
+    std::wstring Name;
+    TProbeRow Row = nullptr;
+  };
+  std::vector<TProbe> Probes;
+  std::vector<std::wstring> Values;
+  uint64_t Fingerprint = 0;
+};
+
 // The three groups the view shows the probes in.
 enum class TProbeGroup : uint8_t { Registry, TaskScheduler, Services };
 
@@ -68,6 +82,12 @@ class IMainWindow {
   virtual bool ConfirmUndo(const TUndoPreview& APreview) = 0;
   // What an undo put back and what it left alone, once per undo agreed to.
   virtual void ShowUndoOutcome(const TUndoResult& AResult) = 0;
+  // Drift found by the first listing: true when the user wants it switched off again. A drift
+  // the user declined before (its fingerprint) is not asked about again.
+  virtual bool ConfirmDriftFix(const TDriftOffer& AOffer) {
+    (void)AOffer;
+    return false;
+  }
 };
 
 // The probes view: the rows of the probes, in three groups. The workers know a row only by the
@@ -93,6 +113,9 @@ class IProbesView {
   virtual void RefreshProbes() = 0;
   // Paints the view's rows anew.
   virtual void RepaintTree() = 0;
+  // After the listing's last step, with drift it found (never empty): the view asks the main
+  // window and, when agreed, fixes exactly that as one run.
+  virtual void OfferDriftFix(const TDriftOffer& AOffer) { (void)AOffer; }
 };
 
 // The first step of a probe worker, run on the GUI thread: registers the thread with the busy

@@ -89,6 +89,7 @@ TEST_F(Workers, EachRunIsOneJournalEntryAndUndoPutsBackTheStateBeforeIt) {
     return names;
   };
 
+  const auto original = FMachine.Reg().Dump();
   FShell.CreateRootNodes();
   Enumerate();
   EXPECT_EQ(commands(), (std::vector<std::string>{"List"}));
@@ -115,7 +116,7 @@ TEST_F(Workers, EachRunIsOneJournalEntryAndUndoPutsBackTheStateBeforeIt) {
   FShell.AgreeToUndo = false;
   FShell.Log.clear();
   {
-    TUndoChanges undo(true, FShell, FQueue);
+    TUndoChanges undo(true, FShell, TUndoScope::Last, FQueue);
     Run(undo);
   }
   EXPECT_EQ(FShell.Log, (std::vector<std::string>{"Marquee on", "Marquee off", "ConfirmUndo"}));
@@ -133,7 +134,7 @@ TEST_F(Workers, EachRunIsOneJournalEntryAndUndoPutsBackTheStateBeforeIt) {
   FShell.AgreeToUndo = true;
   FShell.Log.clear();
   {
-    TUndoChanges undo(true, FShell, FQueue);
+    TUndoChanges undo(true, FShell, TUndoScope::Last, FQueue);
     Run(undo);
   }
   EXPECT_EQ(FShell.Log, (std::vector<std::string>{"Marquee on", "Marquee off", "ConfirmUndo",
@@ -159,6 +160,31 @@ TEST_F(Workers, EachRunIsOneJournalEntryAndUndoPutsBackTheStateBeforeIt) {
   EXPECT_EQ(FMachine.Reg().Dump(), listed);
   EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Demand);
 
+  // Back to the originals after the runs: every value and key the listing and Fix All created is
+  // gone again, and that too is a run of its own.
+  {
+    TPatchUnpatch fix(true, FShell, AllProbes(pmPatch), FQueue);
+    Run(fix);
+  }
+  FShell.Log.clear();
+  {
+    TUndoChanges undo(true, FShell, TUndoScope::ToOriginal, FQueue);
+    Run(undo);
+  }
+  EXPECT_EQ(FShell.Log, (std::vector<std::string>{"Marquee on", "Marquee off", "ConfirmUndo",
+                                                  "Marquee on", "Marquee off", "ShowUndoOutcome"}));
+  ASSERT_TRUE(FShell.UndoQuestions.back().ToOriginal);
+  // This machine started with no keys at all; the top keys every Windows has stay.
+  ASSERT_TRUE(original.empty());
+  std::map<std::wstring, std::map<std::wstring, TRegValue>> topKeys;
+  for (const wchar_t* key : {L"HKCU", L"HKCU\\SOFTWARE", L"HKLM", L"HKLM\\SOFTWARE",
+                             L"HKLM\\SOFTWARE\\WOW6432NODE", L"HKLM\\SYSTEM"}) {
+    topKeys[key] = {};
+  }
+  EXPECT_EQ(FMachine.Reg().Dump(), topKeys);
+  EXPECT_EQ(FMachine.Svc().StartTypeOf(L"DiagTrack"), SvcStart::Demand);
+  EXPECT_EQ(commands().back(), TUndoChanges::kOriginalRunCommand);
+
   FShell.Tree.Clear();
   FreeRules();
   SetCurrentPlatform(&FMachine);
@@ -168,7 +194,7 @@ TEST_F(Workers, EachRunIsOneJournalEntryAndUndoPutsBackTheStateBeforeIt) {
 // Without a journal there is nothing to undo: the question step is told why, and nothing runs.
 TEST_F(Workers, UndoWithoutAJournalReportsTheReason) {
   {
-    TUndoChanges undo(true, FShell, FQueue);
+    TUndoChanges undo(true, FShell, TUndoScope::Last, FQueue);
     Run(undo);
   }
   ASSERT_EQ(FShell.UndoQuestions.size(), 1u);

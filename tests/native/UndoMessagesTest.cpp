@@ -180,3 +180,30 @@ TEST(UndoMessages, RunWordsNameTheRunOrFallBack) {
   EXPECT_EQ(UndoRunWords(contents, 4), L"the last run");
   EXPECT_EQ(UndoRunWords(contents, std::nullopt), L"the last run");
 }
+
+TEST(UndoMessages, GoingBackToTheOriginalsIsAskedAsWhatWasThereBeforeStillmark) {
+  TJournalContents contents;
+  contents.Runs.push_back({3, "2026-12-16T18:44:38Z", "Stillmark", "PC\\admin", "Fix All"});
+  TUndoResult toOriginal = Result({Item(TUndoOutcome::WouldRestore, kTelemetry)});
+  toOriginal.RunId.reset();
+  toOriginal.ToOriginal = true;
+  EXPECT_EQ(UndoScopeWords(contents, toOriginal), L"Stillmark");
+  const TUndoBox question = UndoQuestion(toOriginal, UndoScopeWords(contents, toOriginal));
+  EXPECT_EQ(question.Kind, TUndoBoxKind::Question);
+  EXPECT_EQ(question.Lead, L"Undo puts back what was there before Stillmark (1 setting):");
+  // Nothing recorded at all: nothing to put back, and no question.
+  TUndoResult empty;
+  empty.ToOriginal = true;
+  EXPECT_EQ(UndoQuestion(empty, L"Stillmark").Kind, TUndoBoxKind::Information);
+}
+
+TEST(UndoMessages, DriftQuestionNamesTheProbesAndCountsThem) {
+  const TUndoBox four =
+      DriftQuestion({L"Telemetry", L"Microsoft Cortana", L"Taskbar Search on Web", L"DiagTrack"});
+  EXPECT_EQ(four.Kind, TUndoBoxKind::Question);
+  EXPECT_EQ(four.Lead, L"Windows switched 4 settings back on since you last fixed them:");
+  EXPECT_EQ(four.List.size(), 4u);
+  EXPECT_EQ(four.List[3], L"DiagTrack");
+  EXPECT_EQ(DriftQuestion({L"Telemetry"}).Lead,
+            L"Windows switched 1 setting back on since you last fixed it:");
+}

@@ -1043,3 +1043,47 @@ TEST_F(CliExeTest, ExplainSaysRecallIsNotHonouredOnHomeAndIsOnEnterprise) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fix All, then three values and a service set back on apart from Stillmark, as a Windows update
+// does: drift names exactly those four and exits with 1; fix --drifted mends them and nothing
+// else; drift then exits with 0.
+TEST_F(CliExeTest, DriftNamesWhatWasSwitchedBackOnAndFixDriftedMendsExactlyThat) {
+  FreshJournalFolder();
+  const TRun fixed = Cli({L"fix", L"--all"});
+  ASSERT_EQ(fixed.Exit, 0u) << fixed.Err;
+  const TRun none = Cli({L"drift"});
+  EXPECT_EQ(none.Exit, 0u) << none.Out << none.Err;
+  const auto afterFix = Snapshot();
+
+  PutDword(kTelemetryKey, KEY_WOW64_64KEY, L"AllowTelemetry", 1);
+  PutDword(kSearchKey, KEY_WOW64_32KEY, L"CortanaEnabled", 1);
+  PutDword(L"SOFTWARE\\Policies\\Microsoft\\Windows\\Windows Search", KEY_WOW64_64KEY,
+           L"DisableWebSearch", 0);
+  InstallService(L"DiagTrack", SERVICE_AUTO_START);
+
+  const TRun drift = Cli({L"drift", L"--json"});
+  EXPECT_EQ(drift.Exit, 1u) << drift.Err;
+  std::multiset<std::string> named;
+  for (const auto& item : Json(drift)["drifted"].Array()) {
+    named.insert(item["id"].String() + " " + item["now"].String());
+    if (item["id"].String() == "registry/microsoft-cortana") {
+      EXPECT_NE(item["subject"].String().find("32-bit view"), std::string::npos)
+          << item["subject"].String();
+    }
+  }
+  EXPECT_EQ(named, (std::multiset<std::string>{
+                       "registry/telemetry 1", "registry/microsoft-cortana 1",
+                       "registry/taskbar-search-on-web 0", "service/DiagTrack automatic"}))
+      << drift.Out;
+
+  const TRun mended = Cli({L"fix", L"--drifted"});
+  EXPECT_EQ(mended.Exit, 0u) << mended.Out << mended.Err;
+  EXPECT_EQ(Snapshot(), afterFix) << mended.Out;
+  EXPECT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_DISABLED));
+  const TRun after = Cli({L"drift"});
+  EXPECT_EQ(after.Exit, 0u) << after.Out << after.Err;
+}
+
+}  // namespace
