@@ -237,7 +237,7 @@ TEST(Translation, PluralLookupFollowsTheLoadedLanguage) {
   EXPECT_EQ(Translation::_(L"Fix All"), L"Fix All");
 }
 
-TEST(CliExplain, LangTranslatesTheExplanationAndKeepsTheLabelsEnglish) {
+TEST(CliExplainLanguage, LangTranslatesTheExplanationAndKeepsTheLabelsEnglish) {
   TMemoryMachine machine;
   TTestCliHost host;
   Translation::TCatalogue german;
