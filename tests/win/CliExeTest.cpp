@@ -462,19 +462,18 @@ TEST_F(CliExeTest, UserAllWritesTheSignedInAccountAndLoadsAndUnloadsTheDefaultPr
   ExpectRegistry(true);
   EXPECT_TRUE(UsersKeysBeginning(L"Stillmark-").empty());
 
-  // A default profile: ProfileList's folders, and a hive file the system itself wrote.
+  // A default profile below Wine's profiles folder (C:\users), and a hive file the system itself
+  // wrote.
   const wchar_t* list = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
   TKeyHandle profiles;
   ASSERT_EQ(
       RegOpenKeyExW(HKEY_LOCAL_MACHINE, list, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, profiles.Put()),
       ERROR_SUCCESS);
-  const auto setText = [&](const wchar_t* name, const std::wstring& text) {
-    return RegSetValueExW(profiles.Get(), name, 0, REG_EXPAND_SZ,
-                          reinterpret_cast<const BYTE*>(text.c_str()),
-                          DWORD((text.size() + 1) * sizeof(wchar_t)));
-  };
-  ASSERT_EQ(setText(L"ProfilesDirectory", L"%SystemDrive%\\users"), ERROR_SUCCESS);
-  ASSERT_EQ(setText(L"Default", L"%SystemDrive%\\users\\StillmarkDefault"), ERROR_SUCCESS);
+  const std::wstring folder = L"%SystemDrive%\\users\\StillmarkDefault";
+  ASSERT_EQ(RegSetValueExW(profiles.Get(), L"Default", 0, REG_EXPAND_SZ,
+                           reinterpret_cast<const BYTE*>(folder.c_str()),
+                           DWORD((folder.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
   CreateDirectoryW(L"C:\\users\\StillmarkDefault", nullptr);
   const wchar_t* hiveFile = L"C:\\users\\StillmarkDefault\\NTUSER.DAT";
   DeleteFileW(hiveFile);
@@ -488,7 +487,6 @@ TEST_F(CliExeTest, UserAllWritesTheSignedInAccountAndLoadsAndUnloadsTheDefaultPr
   RegDeleteKeyW(HKEY_CURRENT_USER, L"SOFTWARE\\StillmarkEmptyHive");
 
   const TRun all = Cli({L"fix", L"--all", L"--user", L"all", L"--json"});
-  RegDeleteValueW(profiles.Get(), L"ProfilesDirectory");
   RegDeleteValueW(profiles.Get(), L"Default");
   EXPECT_EQ(all.Exit, 0u) << all.Err;
   std::string error;
