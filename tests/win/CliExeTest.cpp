@@ -332,7 +332,7 @@ TEST_F(CliExeTest, FixAllPatchesWhatIsNotOptionalAndUnfixAllRestoresIt) {
 
   const TRun unfixed = Cli({L"unfix", L"--all"});
   ASSERT_EQ(unfixed.Exit, 0u) << unfixed.Err;
-  EXPECT_NE(unfixed.Out.find("unfix: 49 changed"), std::string::npos) << unfixed.Out;
+  EXPECT_NE(unfixed.Out.find("unfix: 53 changed"), std::string::npos) << unfixed.Out;
   ExpectRegistry(false);
   EXPECT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_AUTO_START));
   EXPECT_EQ(StartType(L"dmwappushservice"), static_cast<DWORD>(SERVICE_AUTO_START));
