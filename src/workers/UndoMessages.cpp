@@ -205,10 +205,13 @@ TUndoBox UndoOutcome(const TUndoResult& AResult, const std::wstring& ARunWords) 
 TUndoBox DriftQuestion(const std::vector<std::wstring>& AProbeNames) {
   TUndoBox box;
   box.Kind = TUndoBoxKind::Question;
-  box.Lead = AProbeNames.size() == 1
-                 ? _(L"Windows switched 1 setting back on since you last fixed it")
-                 : _(L"Windows switched ") + std::to_wstring(AProbeNames.size()) +
-                       _(L" settings back on since you last fixed them");
+  // One sentence with the count in it, so that a language can put the number where it goes.
+  const size_t count = AProbeNames.size();
+  box.Lead = _n(L"Windows switched {n} setting back on since you last fixed it",
+                L"Windows switched {n} settings back on since you last fixed them", count);
+  if (const size_t at = box.Lead.find(L"{n}"); at != std::wstring::npos) {
+    box.Lead.replace(at, 3, std::to_wstring(count));
+  }
   box.Lead += L":";
   box.List = CutUndoList(AProbeNames, kUndoListLines);
   box.Tail = _(L"Switch them off again?");
