@@ -52,5 +52,5 @@ TProbeRowTexts ProbeRowTexts(const TTreeData& AData) {
 std::wstring PerUserSettingsLine(const TSessionUsers& AUsers, const std::wstring& AAccountName) {
   const std::wstring target = InteractiveUserHive(AUsers);
   if (target.empty() || SameTextAscii(target, AUsers.Process)) return {};
-  return L"Per-user settings: " + (AAccountName.empty() ? target : AAccountName);
+  return _(L"Per-user settings: ") + (AAccountName.empty() ? target : AAccountName);
 }
