@@ -20,6 +20,7 @@ class TSilentCliHost : public ICliHost {
   bool SaveFile(const std::wstring&, const std::vector<uint8_t>&, std::string&) override {
     return true;
   }
+  bool LoadTranslation(std::string_view) override { return false; }
 };
 
 inline void BenchJournalCost(const char* where, IPlatform& plain, IPlatform& journalled,

@@ -38,6 +38,9 @@ class TSectionHost : public ICliHost {
                 std::string& error) override {
     return FHost.SaveFile(path, bytes, error);
   }
+  bool LoadTranslation(std::string_view language) override {
+    return FHost.LoadTranslation(language);
+  }
 
   std::string Out;
 
