@@ -148,8 +148,7 @@ TParsedArguments ParseArguments(const std::vector<std::wstring>& args) {
     options.Ids.push_back(ToUtf8(arg));
   }
   // Drift is what Stillmark's own changes in one account's hive no longer hold.
-  if ((options.Drifted || options.Command == TCliCommand::Drift) &&
-      options.User == TCliUser::All) {
+  if ((options.Drifted || options.Command == TCliCommand::Drift) && options.User == TCliUser::All) {
     return Fail("drift looks at one account: give '--user' current, interactive or a SID");
   }
   if (options.Drifted && (options.All || !options.Ids.empty())) {

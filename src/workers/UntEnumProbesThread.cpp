@@ -3,10 +3,10 @@
 #include "platform/ChangeJournal.h"
 #include "platform/Platform.h"
 #include "platform/TimingLog.h"
+#include "platform/Translation.h"
 #include "probes/ProbeDrift.h"
 #include "probes/ProbeIds.h"
 #include "probes/ProbeState.h"
-#include "platform/Translation.h"
 #include "probes/UntRules.h"
 
 TEnumProbes::TEnumProbes(bool ASuspended, IProbesView& AParent, TSyncQueue& AQueue)

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "cli/CliCatalogue.h"
-#include "platform/memory/MemoryMachine.h"
 #include "platform/Translation.h"
+#include "platform/memory/MemoryMachine.h"
 
 namespace {
 

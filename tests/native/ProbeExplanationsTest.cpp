@@ -13,9 +13,9 @@
 #include "cli/CliCatalogue.h"
 #include "cli/CliExplain.h"
 #include "platform/TextConvert.h"
+#include "platform/Translation.h"
 #include "platform/memory/MemoryMachine.h"
 #include "probes/ProbeExplanation.h"
-#include "platform/Translation.h"
 
 namespace {
 

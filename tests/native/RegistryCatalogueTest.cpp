@@ -5,8 +5,8 @@
 #include <set>
 
 #include "platform/TextConvert.h"
-#include "platform/memory/MemoryMachine.h"
 #include "platform/Translation.h"
+#include "platform/memory/MemoryMachine.h"
 #include "probes/UntRules.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "ProbeRows.h"
 
 #include "platform/TextConvert.h"
-#include "probes/ProbeExplanation.h"
 #include "platform/Translation.h"
+#include "probes/ProbeExplanation.h"
 
 using Translation::_;
 
