@@ -371,7 +371,8 @@ MENU_WIDTH = 200
 # Action menu rows (the menu opens under the button).
 MENU_BUTTON = (30, 20)
 MENU_ROWS = {"Home": (60, 63), "Privacy": (60, 88), "Create Restore Point": (60, 138),
-             "Undo Last Changes": (60, 163), "High Contrast Colors": (60, 212), "About": (60, 262)}
+             "Undo Last Changes": (60, 163), "Restore Original Settings": (60, 188),
+             "High Contrast Colors": (60, 212), "About": (60, 262)}
 # The probes view: the bottom bar's buttons and the tree's rows below its header.
 FIX = (532, 476)
 UNFIX = (428, 476)
