@@ -225,6 +225,7 @@ void TFrameProbes::RefreshProbes() {
   CreateRootNodes();
   FEnumProbes = std::make_unique<TEnumProbes>(true, *this);
   FEnumProbes->SetOfferDrift(!FDriftLookedFor);
+  FEnumProbes->SetCreateMissing(FCreateMissing);
   FDriftLookedFor = true;
   FEnumProbes->SetPriority(tpHighest);
   FEnumProbes->Start();

@@ -49,6 +49,9 @@ class TFrameProbes : public TFrame, public IProbesView {
   // A run under way (an enumeration or a check box's apply) is stopped and waited for first.
   void RefreshProbes() override;
   void RepaintTree() override;
+  // Once the original settings are back, listings leave what is missing missing: making it again
+  // would undo what was just put back.
+  void KeepMissingAbsent() { FCreateMissing = false; }
 
   TVirtualTreeModel& VST();
   PVirtualNode RegistryNode() const { return FRegistryNode; }
@@ -115,6 +118,7 @@ class TFrameProbes : public TFrame, public IProbesView {
   std::unique_ptr<TEnumProbes> FEnumProbes;
   // Only the first listing after the program started looks for drift.
   bool FDriftLookedFor = false;
+  bool FCreateMissing = true;
   // Fix All and Unfix All; the run of a check box, a root's or a probe's.
   std::unique_ptr<TPatchUnpatch> FPatchUnpatch;
   std::unique_ptr<TPatchUnpatch> FApplyRun;

@@ -513,6 +513,7 @@ void TFrmMain::ShowUndoOutcome(const TUndoResult& AResult) {
   // The tree never shows a state the machine no longer has: empty while the outcome is read,
   // listed anew after it.
   const bool relist = FMainView == mvProbes;
+  if (AResult.ToOriginal) ProbesView().KeepMissingAbsent();
   if (relist) ProbesView().VST().Clear();
   ShowUndoBox(UndoOutcome(AResult, FUndoRunWords));
   if (relist) ProbesView().RefreshProbes();

@@ -118,10 +118,10 @@ void TEnumProbes::EnumRegistryProbes() {
     if (!probe) continue;
     // The program's read creates what is missing on Windows 10, in the one read that judges it
     // by the rule the command line uses; a key that refuses writing is shown as it is.
-    TProbeReading reading = ReadRegistryProbe(*probe, probe->CreateKey());
+    TProbeReading reading = ReadRegistryProbe(*probe, probe->CreateKey() && FCreateMissing);
     if (reading.State == TProbeState::NotPresent) {
-      if (probe->ListedWhenAbsent()) {
-        // A policy not configured is at Windows' default: switched on.
+      if (probe->ListedWhenAbsent() || probe->CreateKey()) {
+        // A policy not configured, or a value not made, is at Windows' default: switched on.
         reading.State = TProbeState::Unpatched;
       } else {
         continue;

@@ -19,6 +19,9 @@ class TEnumProbes final : public TThread {
   ~TEnumProbes() override;
   // Before it starts: after the listing, look for drift and offer the view to fix it.
   void SetOfferDrift(bool AOffer) { FOfferDrift = AOffer; }
+  // Before it starts: off, a probe's missing keys and values are not made; one that misses them
+  // all is listed as switched on, where Windows' default leaves it.
+  void SetCreateMissing(bool ACreate) { FCreateMissing = ACreate; }
 
  protected:
   void Execute() override;
@@ -48,6 +51,7 @@ class TEnumProbes final : public TThread {
   // Filled on this thread, handed over in the last step.
   TProbeFailures FFailures;
   bool FOfferDrift = false;
+  bool FCreateMissing = true;
   // What was listed, with the rows the view gave them.
   std::vector<TDriftOffer::TProbe> FListed;
 };

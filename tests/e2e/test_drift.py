@@ -202,11 +202,24 @@ def catalogue_view(exported, keys, values):
              if place[0] in exported and place[1] in exported[place[0]]})
 
 
+def expect_as_before(before, after, when):
+    created = sorted(after[0] - before[0])
+    removed = sorted(before[0] - after[0])
+    changed = {place: (after[1].get(place), data) for place, data in before[1].items()
+               if after[1].get(place) != data}
+    added = {place: data for place, data in after[1].items() if place not in before[1]}
+    if created or removed or changed or added:
+        raise e2e.CheckFailed(f"{when}: {len(added)} values left behind {sorted(added)[:6]}, "
+                              f"{len(created)} keys left behind {created[:6]}, values changed "
+                              f"(now, before) {changed}, keys gone {removed}")
+
+
 def test_restore_original_settings_leaves_no_policy_value_or_key_behind():
     """On a machine with none of the policy values: Privacy lists (creating what Windows 10
-    misses), Fix All writes them all; 'Restore Original Settings' asks, puts back, reports, and
-    afterwards the catalogue's values and keys are exactly as before the first start: no value
-    and no key the program created is left (reg export read back)."""
+    misses), Fix All writes them all; 'Restore Original Settings' asks, puts back and reports.
+    While its outcome shows, and again once the view has listed the probes anew, the catalogue's
+    values and keys are exactly as before the first start: no value and no key the program
+    created is left (reg export read back)."""
     keys, values, roots = catalogue_places()
     print(f"exported: {sorted(roots)}")
     before = catalogue_view(export_registry(roots), keys, values)
@@ -226,22 +239,16 @@ def test_restore_original_settings_leaves_no_policy_value_or_key_behind():
         e2e.screen_shot("restore-menu")
         window.click(*e2e.MENU_ROWS["Restore Original Settings"])
         answer_box("restore-question")
-        answer_box("restore-outcome", timeout=300)
+        # While the outcome shows the program has done nothing since the restore.
+        e2e.wait_box("the restore's outcome", timeout=300)
+        expect_as_before(before, catalogue_view(export_registry(roots), keys, values),
+                         "after the restore")
+        answer_box("restore-outcome")
         wait_listed(window, "restore-relisted", {UNPATCHED, ROOT})
         wait_quiet(window, program, "after the restore")
         close_program(program)
     finally:
         program.__exit__(None, None, None)
-    after = catalogue_view(export_registry(roots), keys, values)
-    created = sorted(after[0] - before[0])
-    if created:
-        raise e2e.CheckFailed(f"keys left behind: {created}")
-    changed = {place: (after[1].get(place), data) for place, data in before[1].items()
-               if after[1].get(place) != data}
-    added = {place: data for place, data in after[1].items() if place not in before[1]}
-    if changed or added:
-        raise e2e.CheckFailed(f"values differ from before (now, before): {changed}; "
-                              f"values left behind: {added}")
-    removed = sorted(before[0] - after[0])
-    if removed:
-        raise e2e.CheckFailed(f"keys that were there before are gone: {removed}")
+    # Listed anew, the machine still has none of them.
+    expect_as_before(before, catalogue_view(export_registry(roots), keys, values),
+                     "after the restore and the listing after it")

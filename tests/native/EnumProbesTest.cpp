@@ -339,6 +339,39 @@ TEST_F(Workers, AProbeThatCannotBeReadIsListedMarkedAndTold) {
 // opened once in each view, whatever the number of its values there, and each value is read once,
 // the first listing included, which gives the absent values their defaults as it reads them. A
 // key that refuses writing is read as it is.
+TEST_F(Workers, AListingThatKeepsMissingValuesAbsentListsThemSwitchedOnAndMakesNothing) {
+  // Once the original settings are back, a listing that made the missing values again would
+  // undo them. Each probe is still listed, switched on as Windows' default leaves it.
+  TMemoryMachine machine;
+  SetCurrentPlatform(&machine);
+  machine.SetWindows10(true);
+  CreateRules();
+  FShell.CreateRootNodes();
+  TEnumProbes enumeration(true, FShell, FQueue);
+  enumeration.SetCreateMissing(false);
+  Run(enumeration);
+
+  std::vector<std::string> registry;
+  for (const auto& probe : *RegistryPatcherList) registry.push_back(ToUtf8(probe->Name()));
+  EXPECT_EQ(FShell.ChildNames(FShell.RegistryNode()), registry);
+  for (const std::string& row : FShell.Rows()) {
+    if (row.find(" registry ") == std::string::npos) continue;
+    EXPECT_TRUE(row.ends_with(" registry checked")) << row;
+  }
+  EXPECT_EQ(machine.Reg().Writes(), 0u);
+  for (const wchar_t* key : {L"SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection",
+                             L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Search"}) {
+    for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
+      EXPECT_FALSE(machine.Reg().HasKey(TRegistryRoot::LocalMachine, key, view)) << ToUtf8(key);
+    }
+  }
+  EXPECT_TRUE(FShell.Failures.empty());
+  FShell.Tree.Clear();
+  FreeRules();
+  SetCurrentPlatform(&FMachine);
+  EmptyCatalogue();
+}
+
 TEST_F(Workers, AListingOpensEachKeyOncePerViewAndReadsEachValueOnce) {
   auto probe = std::make_unique<TRegistryPatcher>(L"Telemetry", true);
   const struct {
