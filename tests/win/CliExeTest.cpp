@@ -1064,7 +1064,9 @@ TEST_F(CliExeTest, DriftNamesWhatWasSwitchedBackOnAndFixDriftedMendsExactlyThat)
   const TRun drift = Cli({L"drift", L"--json"});
   EXPECT_EQ(drift.Exit, 1u) << drift.Err;
   std::multiset<std::string> named;
-  for (const auto& item : Json(drift)["drifted"].Array()) {
+  // Held here: a range over a member of a temporary would outlive it.
+  const TJson drifted = Json(drift);
+  for (const auto& item : drifted["drifted"].Array()) {
     named.insert(item["id"].String() + " " + item["now"].String());
     if (item["id"].String() == "registry/microsoft-cortana") {
       EXPECT_NE(item["subject"].String().find("32-bit view"), std::string::npos)
