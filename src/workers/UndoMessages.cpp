@@ -214,6 +214,6 @@ TUndoBox DriftQuestion(const std::vector<std::wstring>& AProbeNames) {
   }
   box.Lead += L":";
   box.List = CutUndoList(AProbeNames, kUndoListLines);
-  box.Tail = _(L"Switch them off again?");
+  box.Tail = _n(L"Switch it off again?", L"Switch them off again?", count);
   return box;
 }

@@ -41,10 +41,14 @@ def machine_state():
             "services": {name: e2e.service_start_type(name) for name in e2e.SERVICES}}
 
 
-def plant_drift():
-    for key, name, data, view in PLANTED_VALUES:
+def plant_values(values):
+    for key, name, data, view in values:
         e2e.run(["wine", "reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", str(data), "/f",
                  f"/reg:{view}"])
+
+
+def plant_drift():
+    plant_values(PLANTED_VALUES)
     e2e.run(["wine", "reg", "add", rf"HKLM\SYSTEM\CurrentControlSet\Services\{PLANTED_SERVICE}",
              "/v", "Start", "/t", "REG_DWORD", "/d", str(AUTOMATIC), "/f"])
     # The service manager reads start types from the registry only when it starts: end this
@@ -147,6 +151,48 @@ def test_drift_is_named_on_the_next_start_and_yes_mends_exactly_it():
         close_program(program)
     finally:
         program.__exit__(None, None, None)
+
+
+def answer_no(name):
+    """Waits for the drift question, keeps its picture and answers No (left of Yes)."""
+    e2e.wait_box(f"the box {name}", timeout=300)
+    e2e.screen_shot(name)
+    box, geometry = windows_sized(MESSAGE_BOX_WIDTH)[0]
+    box.click(MESSAGE_BOX_WIDTH - 150, geometry[3] - 22)
+    e2e.wait_until(lambda: not windows_sized(MESSAGE_BOX_WIDTH), 60, f"the box {name} to go")
+
+
+def start_and_expect(name, question):
+    """Starts the program and opens Privacy; with question, answers the drift question No, else
+    checks that nothing is asked once the listing has ended."""
+    program, window = start_privacy(name)
+    try:
+        if question:
+            answer_no(f"{name}-question")
+        else:
+            wait_listed(window, f"{name}-listed", {PATCHED, ROOT})
+        wait_quiet(window, program, name)
+        if windows_sized(MESSAGE_BOX_WIDTH):
+            shot = e2e.screen_shot(f"{name}-unexpected-box")
+            raise e2e.CheckFailed(f"{name}: a box showed (see {shot})")
+        close_program(program)
+    finally:
+        program.__exit__(None, None, None)
+
+
+def test_declined_drift_is_not_asked_about_again_until_it_changes():
+    """Fix All, close; one value set back: the next start asks about 1 setting and No leaves it
+    as it is; a start after that asks nothing; a second value set back changes the drift, and
+    the next start asks again."""
+    fix_all_then_close()
+    telemetry, cortana = PLANTED_VALUES[0], PLANTED_VALUES[1]
+    plant_values([telemetry])
+    start_and_expect("drift-declined", question=True)
+    if e2e.reg_query(telemetry[0], telemetry[1], telemetry[3]) != ("REG_DWORD", "0x1"):
+        raise e2e.CheckFailed("No mended the drift all the same")
+    start_and_expect("drift-declined-again", question=False)
+    plant_values([cortana])
+    start_and_expect("drift-changed", question=True)
 
 
 def export_registry(roots):

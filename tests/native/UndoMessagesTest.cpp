@@ -204,6 +204,8 @@ TEST(UndoMessages, DriftQuestionNamesTheProbesAndCountsThem) {
   EXPECT_EQ(four.Lead, L"Windows switched 4 settings back on since you last fixed them:");
   EXPECT_EQ(four.List.size(), 4u);
   EXPECT_EQ(four.List[3], L"DiagTrack");
-  EXPECT_EQ(DriftQuestion({L"Telemetry"}).Lead,
-            L"Windows switched 1 setting back on since you last fixed it:");
+  EXPECT_EQ(four.Tail, L"Switch them off again?");
+  const TUndoBox one = DriftQuestion({L"Telemetry"});
+  EXPECT_EQ(one.Lead, L"Windows switched 1 setting back on since you last fixed it:");
+  EXPECT_EQ(one.Tail, L"Switch it off again?");
 }
