@@ -234,8 +234,9 @@ def catalogue_places():
             path = (hive + value["key"]).upper()
             parts = path.split("\\")
             roots.add("\\".join(parts[:3]))
+            machine = hive == "HKEY_LOCAL_MACHINE"
             for view in value["views"]:
-                suffix = " (32)" if view["view"] == "32-bit" and hive == "HKEY_LOCAL_MACHINE" else ""
+                suffix = " (32)" if view["view"] == "32-bit" and machine else ""
                 for depth in range(3, len(parts) + 1):
                     keys.add("\\".join(parts[:depth]) + suffix)
                 values.add((path + suffix, value["name"].upper()))
