@@ -67,8 +67,10 @@ def close_program(program):
 def wait_quiet(window, program, name):
     """Waits until the listing has ended and the program has had time to ask what it asks after
     it: the busy dialog gone and the program idle in two readings a second apart."""
+    pid = window.pid() or program.process.pid
+
     def quiet():
-        idle = not windows_sized(*BUSY_DIALOG) and e2e.process_idle(program.process.pid)
+        idle = not windows_sized(*BUSY_DIALOG) and e2e.process_idle(pid)
         return idle or None
     e2e.wait_steady(quiet, f"{name}: the program to go quiet", timeout=120, pause=1.0)
 
