@@ -125,8 +125,9 @@ TEST_F(ShellWindow, FixAllWritesTheInteractiveUsersHiveOnlyAndTheProbesViewSaysW
   const std::wstring alice = L"S-1-5-21-1004336348-1177238915-682003330-1001";
   FMachine.SetSessionUsers({admin, alice});
   FMachine.Profiles().SetAccountName(alice, L"ALICE-PC\\alice");
-  AnswerBoxes();
+  CreateRules();
   Start();
+  AnswerBoxes();
   FMain->Privacy1Click();
   auto& view = dynamic_cast<TFrameProbes&>(FMain->FrameProbes());
   ASSERT_TRUE(PumpUntil([&] { return !view.Running(); }));
@@ -136,6 +137,7 @@ TEST_F(ShellWindow, FixAllWritesTheInteractiveUsersHiveOnlyAndTheProbesViewSaysW
   // The line sits above the tree, which starts below it.
   EXPECT_EQ(view.UserLine().Top(), 0);
   EXPECT_GE(view.Tree().Top(), view.UserLine().Height());
+  SavePng(PaintToBitmap(view), L"probes-interactive-user.png");
 
   view.btnFixClick();
   ASSERT_TRUE(PumpUntil([&] { return !view.Running() && !FMain->Marquee(); }));
@@ -150,7 +152,6 @@ TEST_F(ShellWindow, FixAllWritesTheInteractiveUsersHiveOnlyAndTheProbesViewSaysW
     }
   }
   EXPECT_GT(alices, 10u);
-  SavePng(PaintToBitmap(view), L"probes-interactive-user.png");
 
   // The user's own process: no line.
   Finish();
@@ -160,6 +161,8 @@ TEST_F(ShellWindow, FixAllWritesTheInteractiveUsersHiveOnlyAndTheProbesViewSaysW
   auto& own = dynamic_cast<TFrameProbes&>(FMain->FrameProbes());
   ASSERT_TRUE(PumpUntil([&] { return !own.Running(); }));
   EXPECT_FALSE(own.UserLine().Visible());
+  Finish();
+  FreeRules();
 }
 
 TEST_F(ShellWindow, MenuCommandsSwitchViewsAndHiddenItemsStayHidden) {
