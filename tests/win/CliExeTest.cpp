@@ -21,6 +21,7 @@
 #include "platform/win32/Win32Handles.h"
 #include "platform/win32/Win32JournalStore.h"
 #include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32UserProfiles.h"
 
 namespace {
 
@@ -482,6 +483,7 @@ TEST_F(CliExeTest, UserAllWritesTheSignedInAccountAndLoadsAndUnloadsTheDefaultPr
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\StillmarkEmptyHive", 0, nullptr, 0,
                               KEY_ALL_ACCESS, nullptr, empty.Put(), nullptr),
               ERROR_SUCCESS);
+    EnableHivePrivileges();
     ASSERT_EQ(RegSaveKeyW(empty.Get(), hiveFile, nullptr), ERROR_SUCCESS);
   }
   RegDeleteKeyW(HKEY_CURRENT_USER, L"SOFTWARE\\StillmarkEmptyHive");

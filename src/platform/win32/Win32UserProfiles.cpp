@@ -39,7 +39,8 @@ bool IsFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// RegLoadKeyW and RegUnLoadKeyW need both privileges enabled in the process's token.
+}  // namespace
+
 void EnableHivePrivileges() {
   TKernelHandle token;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Put())) {
@@ -60,8 +61,6 @@ void EnableHivePrivileges() {
     }
   }
 }
-
-}  // namespace
 
 TProfileListing TWin32UserProfiles::ListProfiles() {
   TProfileListing listing;

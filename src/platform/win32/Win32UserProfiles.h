@@ -5,6 +5,10 @@
 #include "platform/UserProfiles.h"
 #include "platform/win32/Win32Registry.h"
 
+// RegLoadKeyW, RegUnLoadKeyW and RegSaveKeyW need the backup and restore privileges enabled in
+// the process's token; raises EOSError when the token does not hold them.
+void EnableHivePrivileges();
+
 class TWin32UserProfiles : public IUserProfiles {
  public:
   explicit TWin32UserProfiles(TWin32Registry& registry) : FRegistry(registry) {}
