@@ -249,11 +249,18 @@ def test_dragging_the_display_name_edge_widens_the_column():
         for step in range(10, 101, 10):
             e2e.run(["xdotool", "mousemove", "--sync", str(left + edge + step), str(y)])
         e2e.run(["xdotool", "mouseup", "1"])
-        after = e2e.wait_until(
-            lambda: (lambda e: e if e and e[0] != before[0] else None)(
-                header_edges(window, "columns-widened")), 60, "the header's edge to move")
-        if after[0] != before[0] + 100:
-            raise e2e.CheckFailed(f"the edge moved from {before[0]} to {after[0]}, not by 100")
+        # Each move repaints the header: wait for the last one, not the first.
+        seen = [before]
+        def widened():
+            edges = header_edges(window, "columns-widened")
+            if edges:
+                seen[0] = edges
+            return edges if edges and edges[0] == before[0] + 100 else None
+        try:
+            after = e2e.wait_until(widened, 60, "the header's edge to move by 100")
+        except e2e.CheckFailed:
+            raise e2e.CheckFailed(
+                f"the edge moved from {before[0]} to {seen[0][0]}, not by 100") from None
         moved = after[0] + 1
         e2e.run(["xdotool", "mousemove", "--sync", str(left + moved), str(y), "click",
                  "--repeat", "2", "--delay", "80", "1"])
