@@ -45,8 +45,11 @@ def one_listing(window, place, log):
     seen = len(log.moments())
     start = time.monotonic()
     window.click(*REFRESH)
-    # The tree is cleared first, then filled; done once the row is back and the dialog gone.
+    # The tree is cleared first, then filled; done once the row is back and the dialog gone. A
+    # listing faster than one screen poll is never seen cleared: its log says it ended instead.
     while e2e.screen_pixel(*probe) == UNPATCHED:
+        if any(name == "tree-painted" for name, _ in log.moments()[seen:]):
+            break
         if time.monotonic() - start > 30:
             raise SystemExit("the listing never cleared the tree")
     while e2e.screen_pixel(*probe) != UNPATCHED or e2e.screen_pixel(*dialog) == "#FAFAFA":

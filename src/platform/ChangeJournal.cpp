@@ -45,11 +45,12 @@ TChangeJournal::TChangeJournal(IJournalStore& store, std::string program, std::s
   };
 }
 
-TJournalRunScope::TJournalRunScope(TChangeJournal* journal, std::string command)
+TJournalRunScope::TJournalRunScope(TChangeJournal* journal, std::string command,
+                                   TChangeJournal::TEntry entry)
     : FJournal(journal) {
   if (!FJournal) return;
   try {
-    FJournal->BeginRun(std::move(command));
+    FJournal->BeginRun(std::move(command), entry);
   } catch (const EJournalError& error) {
     FError = error.what();
   }
@@ -137,7 +138,7 @@ bool TChangeJournal::Open() {
   return true;
 }
 
-void TChangeJournal::BeginRun(std::string command) {
+void TChangeJournal::BeginRun(std::string command, TEntry entry) {
   std::lock_guard lock(FLock);
   if (FInRun) {
     throw std::logic_error("a change journal run began while run " + std::to_string(FCurrentRun) +
@@ -147,7 +148,25 @@ void TChangeJournal::BeginRun(std::string command) {
   FRunError.clear();
   FCurrentRun = 0;
   FAhead.clear();
+  FPendingCommand.reset();
   if (!FOpen) return;
+  if (entry == TEntry::AtFirstChange) {
+    FPendingCommand = std::move(command);
+    return;
+  }
+  StartRunLocked(std::move(command));
+}
+
+void TChangeJournal::StartPendingRunLocked() {
+  CheckRunLocked();
+  if (!FPendingCommand) return;
+  std::string command = std::move(*FPendingCommand);
+  FPendingCommand.reset();
+  // Refused, it stays refused for the rest of the run, as a run refused at its start is.
+  StartRunLocked(std::move(command));
+}
+
+void TChangeJournal::StartRunLocked(std::string command) {
   try {
     try {
       FStore.Lock(FLockWait);
@@ -201,6 +220,7 @@ void TChangeJournal::EndRun(bool cutShort) {
   FInRun = false;
   FRunError.clear();
   FAhead.clear();
+  FPendingCommand.reset();
   FCurrentRun = 0;
 }
 
@@ -342,7 +362,7 @@ std::optional<uint64_t> TChangeJournal::TakeAheadLocked(const TJournalChange& ch
 
 uint64_t TChangeJournal::Record(TJournalChange change) {
   std::lock_guard lock(FLock);
-  CheckRunLocked();
+  StartPendingRunLocked();
   if (const std::optional<uint64_t> seq = TakeAheadLocked(change)) return *seq;
   std::vector<TJournalChange> one{std::move(change)};
   WriteLocked(one);
@@ -352,7 +372,7 @@ uint64_t TChangeJournal::Record(TJournalChange change) {
 void TChangeJournal::RecordAhead(std::vector<TJournalChange> changes) {
   if (changes.empty()) return;
   std::lock_guard lock(FLock);
-  CheckRunLocked();
+  StartPendingRunLocked();
   WriteLocked(changes);
   for (TJournalChange& change : changes) {
     std::wstring subject = JournalSubject(change);
@@ -362,7 +382,7 @@ void TChangeJournal::RecordAhead(std::vector<TJournalChange> changes) {
 
 void TChangeJournal::RecordUndoes(uint64_t target) {
   std::lock_guard lock(FLock);
-  CheckRunLocked();
+  StartPendingRunLocked();
   FStore.Append(kRunsFile, FormatJournalUndoes({FCurrentRun, target}) + "\n");
 }
 

@@ -107,8 +107,12 @@ class TChangeJournal {
   // takes the run's number and writes its entry to the disk. Raises EJournalBusy when another run
   // holds the journal, EJournalError when the entry cannot be written; the run is then refused:
   // each change journalled in it raises the same error. std::logic_error when a run is open.
-  // However it ends, EndRun ends the run.
-  void BeginRun(std::string command);
+  // However it ends, EndRun ends the run. A run begun AtFirstChange does all of this at its first
+  // change instead (raising there what it would raise here), and leaves nothing in the journal
+  // when it changes nothing: a listing, which changes something only on a machine missing its
+  // defaults.
+  enum class TEntry { AtStart, AtFirstChange };
+  void BeginRun(std::string command, TEntry entry = TEntry::AtStart);
   // Marks what was written ahead and not made, writes the run's end (unless it was cut short: an
   // exception is leaving it) and lets the lock go.
   void EndRun(bool cutShort = false);
@@ -150,6 +154,9 @@ class TChangeJournal {
   // Under the store's lock: keeps damaged files aside and reads the numbers and subjects in use.
   void LoadLocked();
   void CheckRunLocked() const;
+  // CheckRunLocked, then the entry of a run begun AtFirstChange that has not written it yet.
+  void StartPendingRunLocked();
+  void StartRunLocked(std::string command);
   // Numbers the changes and writes them.
   void WriteLocked(std::vector<TJournalChange>& changes);
   std::optional<uint64_t> TakeAheadLocked(const TJournalChange& change);
@@ -173,8 +180,9 @@ class TChangeJournal {
   std::chrono::milliseconds FLockWait{5000};
   bool FInRun = false;
   bool FStoreLocked = false;
-  std::string FRunError;     // why the run in progress was refused
-  uint64_t FCurrentRun = 0;  // the run written, 0 outside one
+  std::string FRunError;                       // why the run in progress was refused
+  uint64_t FCurrentRun = 0;                    // the run written, 0 outside one
+  std::optional<std::string> FPendingCommand;  // a run begun AtFirstChange, not written yet
   uint64_t FNextRun = 1;
   uint64_t FNextSeq = 1;
   size_t FRunsInFile = 0;
@@ -188,7 +196,8 @@ class TChangeJournal {
 // entry cannot be written) is not raised: Error() tells it, and every change of it fails.
 class TJournalRunScope {
  public:
-  TJournalRunScope(TChangeJournal* journal, std::string command);
+  TJournalRunScope(TChangeJournal* journal, std::string command,
+                   TChangeJournal::TEntry entry = TChangeJournal::TEntry::AtStart);
   ~TJournalRunScope() {
     if (FJournal) FJournal->EndRun(std::uncaught_exceptions() > FExceptions);
   }

@@ -24,7 +24,8 @@ void TEnumProbes::Execute() {
   TDriftOffer drift;
   try {
     // Reading may create the probes' keys and values: the listing is a journal run of its own.
-    const TJournalRunScope run(CurrentPlatform().ChangeJournal(), "List");
+    const TJournalRunScope run(CurrentPlatform().ChangeJournal(), "List",
+                               TChangeJournal::TEntry::AtFirstChange);
     Synchronize([this] {
       BeginBusyRun(FParent, this);
       FParent.BeginListing();

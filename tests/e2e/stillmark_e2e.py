@@ -115,7 +115,7 @@ class Window:
     def click(self, x, y, button=1):
         """Clicks at client coordinates (the pointer is where it should be before the press)."""
         left, top, _, _ = self.geometry()
-        run(["xdotool", "mousemove", "--sync", str(left + x), str(top + y), "click", str(button)])
+        run(["xdotool", *pointer_move(left + x, top + y), "click", str(button)])
 
     def screenshot(self, name):
         """Saves the window's pixels as build/e2e/<name>.png and returns the path."""
@@ -310,6 +310,17 @@ def screen_shot(name):
     path = os.path.join(SHOTS, name + ".png")
     run(["import", "-window", "root", path])
     return path
+
+
+def pointer_move(x, y):
+    """xdotool's words that move the pointer to a screen point and wait until it is there; none
+    when it is there already (a synchronous move to where the pointer is waits 15 s for a motion
+    that never comes)."""
+    facts = dict(line.split("=", 1) for line in
+                 run(["xdotool", "getmouselocation", "--shell"]).split() if "=" in line)
+    if facts.get("X") == str(x) and facts.get("Y") == str(y):
+        return []
+    return ["mousemove", "--sync", str(x), str(y)]
 
 
 class _Screen:

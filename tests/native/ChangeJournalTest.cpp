@@ -824,6 +824,47 @@ TEST(ChangeJournalRules, WriteAheadFailsClosedAndWhatFollowsNeverRaises) {
   ASSERT_EQ(contents.Changes.size(), 1u);
 }
 
+// A listing's run writes its entry at its first change: one that changes nothing leaves no trace
+// and takes no lock; one that does is numbered when it writes, after a run another process began
+// and ended in the meantime; refused then, it stays refused.
+TEST(ChangeJournalRules, ARunEnteredAtItsFirstChangeIsNumberedAndLockedThen) {
+  TMemoryJournalStore store;
+  TChangeJournal program(store, "Stillmark", "MACHINE\\admin");
+  TChangeJournal cli(store, "stillmark-cli", "MACHINE\\admin");
+  ASSERT_TRUE(program.Open());
+  ASSERT_TRUE(cli.Open());
+
+  program.BeginRun("List", TChangeJournal::TEntry::AtFirstChange);
+  EXPECT_FALSE(store.Locked());
+  program.EndRun();
+  EXPECT_EQ(store.Appends(), 0u) << "a listing that changed nothing";
+
+  program.BeginRun("List", TChangeJournal::TEntry::AtFirstChange);
+  cli.BeginRun("fix --all");
+  cli.Record(TelemetryChange(0, 0, 1, 0));
+  cli.EndRun();
+  program.Record(TelemetryChange(0, 0, 0, 1));
+  EXPECT_TRUE(store.Locked()) << "held from the first change to the end of the run";
+  program.EndRun();
+  const TJournalContents contents = program.ReadAll();
+  ASSERT_EQ(contents.Runs.size(), 2u);
+  EXPECT_EQ(contents.Runs[0].Command, "fix --all");
+  EXPECT_EQ(contents.Runs[1].Id, 2u);
+  EXPECT_EQ(contents.Runs[1].Command, "List");
+  ASSERT_EQ(contents.Changes.size(), 2u);
+  EXPECT_EQ(contents.Changes[1].Run, 2u);
+
+  cli.BeginRun("fix --all");
+  program.SetLockWait(std::chrono::milliseconds(0));
+  program.BeginRun("List", TChangeJournal::TEntry::AtFirstChange);
+  EXPECT_THROW(program.Record(TelemetryChange(0, 0, 1, 0)), EJournalBusy);
+  EXPECT_THROW(program.Record(TelemetryChange(0, 0, 1, 0)), EJournalError);
+  EXPECT_NO_THROW(program.EndRun());
+  cli.EndRun();
+  const std::string runs = store.File(TChangeJournal::kRunsFile);
+  EXPECT_EQ(runs.find("List"), runs.rfind("List")) << "the refused listing left nothing:\n" << runs;
+}
+
 TEST(ChangeJournalAhead, AChangeWrittenAheadIsNotWrittenAgainAndOneNeverMadeIsMarkedSo) {
   TMemoryJournalStore store;
   TChangeJournal journal(store, "stillmark-cli", "MACHINE\\admin");
