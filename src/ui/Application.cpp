@@ -151,8 +151,23 @@ void TApplication::ProcessMessages() {
   }
 }
 
+namespace {
+
+// Whether anything but a timer's tick waits (paints included: they are made on demand by a peek
+// whose range holds WM_PAINT).
+bool MessagesBesidesTimers() {
+  MSG message;
+  return PeekMessageW(&message, nullptr, 0, WM_TIMER - 1, PM_NOREMOVE) ||
+         PeekMessageW(&message, nullptr, WM_TIMER + 1, 0xFFFFFFFF, PM_NOREMOVE);
+}
+
+}  // namespace
+
 void TApplication::HandleMessage() {
   MSG message;
+  // An animation's ticks (a shadow fading in at every millisecond) never leave the queue empty
+  // until it ends, though what was asked for is on the screen before: they do not count.
+  if (TimingLog::On() && !MessagesBesidesTimers()) TimingLog::Idle();
   if (ProcessMessage(message)) return;
   // Nothing left, paints included: what was asked for is on the screen.
   TimingLog::Idle();
