@@ -80,6 +80,18 @@ def check_picture_one_to_one(path, name, left, top):
     return matches, total
 
 
+def check_home_at(window, dpi, logo_file):
+    """The window at its designed size scaled to the DPI, its home view painted (kept as
+    build/e2e/dpi-DPI-home.png) with the logo, 90 x 90 at 96 dpi centred 16 px under the caption
+    bar, shown as logo_file was made. Returns the window's size."""
+    size = at(DESIGNED, dpi)
+    e2e.wait_until(lambda: window.geometry()[2:] == size, 60, f"the window at {size}")
+    shot = window.wait_painted(f"dpi-{dpi}-home")
+    logo = scaled(90, dpi)
+    check_picture_one_to_one(shot, logo_file, size[0] // 2 - logo // 2, scaled(CAPTION + 16, dpi))
+    return size
+
+
 def test_window_at_150_percent():
     """At 144 dpi the window is 885 x 752, the caption bar's buttons maximise and restore it at
     their scaled places, the home view's logo is the 1.5x picture drawn one to one, the menu
@@ -89,14 +101,7 @@ def test_window_at_150_percent():
     set_dpi(dpi)
     with e2e.Program() as program:
         window = program.window()
-        size = at(DESIGNED, dpi)
-        e2e.wait_until(lambda: window.geometry()[2:] == size, 60, f"the window at {size}")
-        shot = window.wait_painted("dpi-144-home")
-
-        # The logo: 90 x 90 at 96 dpi, centred 16 px under the caption bar.
-        logo = scaled(90, dpi)
-        check_picture_one_to_one(shot, "app_logo_150.png", size[0] // 2 - logo // 2,
-                                 scaled(CAPTION + 16, dpi))
+        size = check_home_at(window, dpi, "app_logo_150.png")
 
         # Maximise is the middle button of the three 45-px buttons at the right edge; restore
         # takes its place at the right edge of the maximised window.
@@ -139,13 +144,6 @@ def test_window_at_150_percent():
 def test_window_at_200_percent():
     """At 192 dpi the window is 1180 x 1002 and the home view's logo is the 2x picture drawn one
     to one."""
-    dpi = 192
-    set_dpi(dpi)
+    set_dpi(192)
     with e2e.Program() as program:
-        window = program.window()
-        size = at(DESIGNED, dpi)
-        e2e.wait_until(lambda: window.geometry()[2:] == size, 60, f"the window at {size}")
-        shot = window.wait_painted("dpi-192-home")
-        logo = scaled(90, dpi)
-        check_picture_one_to_one(shot, "app_logo_200.png", size[0] // 2 - logo // 2,
-                                 scaled(CAPTION + 16, dpi))
+        check_home_at(program.window(), 192, "app_logo_200.png")
