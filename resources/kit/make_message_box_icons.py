@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the message box's five 48 x 48 icons as PNG files beside this script.
+"""Draws the message box's five 48 x 48 icons as PNG files beside this script, each also at
+150 % and 200 % (NAME_150.png, NAME_200.png) for screens of higher DPI.
 
 Flat shapes with soft edges (4 x 4 samples per pixel): a coloured disc or triangle with a white
 sign. Standard library only; run it again after changing a shape:
@@ -13,6 +14,7 @@ import zlib
 
 SIZE = 48
 SAMPLES = 4
+SCALES = (100, 150, 200)
 WHITE = (255, 255, 255)
 
 
@@ -74,17 +76,24 @@ def union(*shapes):
     return lambda x, y: any(s(x, y) for s in shapes)
 
 
-def render(layers):
-    """layers: (shape, colour) from the bottom up; returns RGBA rows with straight alpha."""
+def scaled_size(percent):
+    return (SIZE * percent + 50) // 100
+
+
+def render(layers, percent=100):
+    """layers: (shape, colour) from the bottom up, in 48 x 48 coordinates; returns RGBA rows with
+    straight alpha, drawn at percent of that size."""
+    size = scaled_size(percent)
+    unit = 100.0 / percent
     rows = []
-    for py in range(SIZE):
+    for py in range(size):
         row = bytearray()
-        for px in range(SIZE):
+        for px in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]  # premultiplied
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    x = px + (sx + 0.5) / SAMPLES
-                    y = py + (sy + 0.5) / SAMPLES
+                    x = (px + (sx + 0.5) / SAMPLES) * unit
+                    y = (py + (sy + 0.5) / SAMPLES) * unit
                     colour = None
                     for shape, c in layers:
                         if shape(x, y):
@@ -110,7 +119,8 @@ def write_png(path, rows):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
     raw = b"".join(b"\0" + row for row in rows)
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    size = len(rows)
+    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
     with open(path, "wb") as f:
         f.write(png)
@@ -139,5 +149,7 @@ ICONS = {
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     for name, layers in ICONS.items():
-        write_png(os.path.join(here, name + ".png"), render(layers))
-        print(name + ".png")
+        for percent in SCALES:
+            file = name + ("" if percent == 100 else "_%d" % percent) + ".png"
+            write_png(os.path.join(here, file), render(layers, percent))
+            print(file)

@@ -165,12 +165,12 @@ void TKyCustomButton2::Layout() {
   in.Glyph = FDrawGlyph;
   in.GlyphWidth = FGlyphWidth;
   in.GlyphHeight = FGlyphHeight;
-  in.GlyphMargin = FLookAndFeel.Glyph.Margin;
+  in.GlyphMargin = kit::KyScale(FLookAndFeel.Glyph.Margin);
   in.Bubble = FDrawBubble;
-  in.MarginLeft = caption.MarginLeft;
-  in.MarginRight = caption.MarginRight;
-  in.BubbleOffsetX = FLookAndFeel.Bubble.OffsetX;
-  in.BubbleOffsetY = FLookAndFeel.Bubble.OffsetY;
+  in.MarginLeft = kit::KyScale(caption.MarginLeft);
+  in.MarginRight = kit::KyScale(caption.MarginRight);
+  in.BubbleOffsetX = kit::KyScale(FLookAndFeel.Bubble.OffsetX);
+  in.BubbleOffsetY = kit::KyScale(FLookAndFeel.Bubble.OffsetY);
   const kit::TButtonLayout layout = kit::LayoutButton(in);
   if (FDrawGlyph) {
     FGlyphPosX = layout.GlyphPos.X;
@@ -202,7 +202,7 @@ void TKyCustomButton2::Paint() {
     }
   } else {
     if (FDrawBorder) DrawDisc(FLookAndFeel.BorderBadge.Colors, 0);
-    DrawDisc(background, FLookAndFeel.BorderBadge.Width);
+    DrawDisc(background, kit::KyScale(FLookAndFeel.BorderBadge.Width));
   }
   if (FDrawWave) DrawWave();
   if (FDrawBorder && FLookAndFeel.ButtonMode == bmButton) DrawBorders();
@@ -267,7 +267,7 @@ void TKyCustomButton2::DrawBorders() {
     };
     for (const TSide side : {TSide{borders.BorderLeft, 0}, TSide{borders.BorderRight, 1},
                              TSide{borders.BorderTop, 2}, TSide{borders.BorderBottom, 3}}) {
-      const int bw = side.Border.BorderWidth;
+      const int bw = kit::KyScale(side.Border.BorderWidth);
       if (bw == 0) continue;
       const TColor color =
           BlendColors(side.Border.Colors.Normal, side.Border.Colors.Hover, FMouseTimerAlpha);
@@ -326,7 +326,7 @@ void TKyCustomButton2::DrawGlyph() {
 
 void TKyCustomButton2::DrawBubble() {
   const TKyBubble& bubble = FLookAndFeel.Bubble;
-  const int bw = bubble.BorderWidth, size = bw + kit::BubbleSize();
+  const int bw = kit::KyScale(bubble.BorderWidth), size = bw + kit::BubbleSize();
   const int a = FMouseTimerAlpha;
   const TColor back = BlendColors(bubble.Background.Normal, bubble.Background.Hover, a);
   const TColor border = BlendColors(bubble.Borders.Normal, bubble.Borders.Hover, a);

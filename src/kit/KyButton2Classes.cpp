@@ -5,7 +5,7 @@ namespace KyButton2Classes {
 TFont DefaultBubbleFont() {
   TFont font;
   font.SetName(L"Open Sans Extrabold");
-  font.SetHeight(kit::KyScale(14));
+  font.SetHeight(14);
   font.SetQuality(fqClearType);
   return font;
 }

@@ -69,8 +69,8 @@ class TKyCaption {
   TKyCaptionAlign Align = cpAlignLeft;
   bool Visible = true;
   bool UpperCase = false;
-  int MarginLeft = kit::KyScale(8);
-  int MarginRight = kit::KyScale(8);
+  int MarginLeft = 8;
+  int MarginRight = 8;
   TKyStateColors Colors{RgbHex(0x626566), RgbHex(0x626566), RgbHex(0x626566)};
 };
 
@@ -88,7 +88,7 @@ class TKyGlyph {
 
   TImageList* Images = nullptr;  // not owned
   int ImageIndex = -1;
-  int Margin = kit::KyScale(8);
+  int Margin = 8;
   TKyGlyphMode Mode = gmNone;
   TKyStateColors FillOptions;  // the tint when Fill is on
   TPicture Glyph;              // none: no glyph
@@ -103,7 +103,7 @@ class TKyBubble {
   bool operator==(const TKyBubble&) const = default;
 
   int Value = 0;  // shown as "9+" above 9; below 0 as 0
-  int BorderWidth = kit::KyScale(2);
+  int BorderWidth = 2;
   TKyStateColors Borders;
   TKyStateColors Background;
   TKyStateColors FontColors;
@@ -119,7 +119,7 @@ class TKyBorderBadge {
  public:
   bool operator==(const TKyBorderBadge&) const = default;
 
-  int Width = kit::KyScale(2);
+  int Width = 2;
   TKyStateColors Colors;
   bool Visible = true;
 };

@@ -30,7 +30,7 @@ TKyCustomCaptionBar2::TKyCustomCaptionBar2(TWinControl* owner)
   SetAlign(alTop);
   TControl::SetColor(FColor);
   Font().SetName(DefaultFontName);
-  Font().SetHeight(kit::KyScale(14));
+  Font().SetHeight(14);
   Font().SetColor(clWhite);
   Font().SetQuality(fqClearType);
 }
@@ -151,6 +151,7 @@ void TKyCustomCaptionBar2::LayoutButtons() {
   in.VerticalCenter = buttons.VerticalCenter;
   in.Margins = buttons.Margins.AsRect();
   in.Maximized = FMaximized;
+  in.Scale = ProgramScale();
   for (size_t i = 0; i < FButtons.size(); ++i) in.Visible[i] = FButtons[i]->Button().Visible;
   const kit::TCaptionButtonsLayout layout = kit::LayoutCaptionButtons(in);
   for (size_t i = 0; i < FButtons.size(); ++i) FButtons[i]->SetRect(layout.Rects[i]);
@@ -172,8 +173,8 @@ void TKyCustomCaptionBar2::Paint() {
     if (!image.Assigned()) return;
     int x = right ? w - image.Width() : 0;
     int y = texture.VerticalAlign ? h / 2 - image.Height() / 2 : 0;
-    x += texture.Margins.Left - texture.Margins.Right;
-    y += texture.Margins.Top - texture.Margins.Bottom;
+    x += kit::KyScale(texture.Margins.Left - texture.Margins.Right);
+    y += kit::KyScale(texture.Margins.Top - texture.Margins.Bottom);
     canvas.Draw(x, y, *image.Graphic());
   };
   drawTexture(textures.LeftTexture, false);
@@ -182,14 +183,15 @@ void TKyCustomCaptionBar2::Paint() {
   if (middle.Image.Assigned() && middle.RepeatArea.Width <= 0) {
     const TPicture& image = middle.Image;
     int y = middle.VerticalAlign ? h / 2 - image.Height() / 2 : 0;
-    y += middle.Margins.Top - middle.Margins.Bottom;
+    y += kit::KyScale(middle.Margins.Top - middle.Margins.Bottom);
     canvas.Draw(w / 2 - image.Width() / 2, y, *image.Graphic());
   }
 
   const TKyGlyph& icon = FLookAndFeel.Icon;
   if (icon.Glyph.Assigned()) {
     const TKyMargins& m = icon.Margins;
-    canvas.Draw(m.Left - m.Right, m.Top + h / 2 - m.Bottom - icon.Glyph.Height() / 2,
+    canvas.Draw(kit::KyScale(m.Left - m.Right),
+                kit::KyScale(m.Top - m.Bottom) + h / 2 - icon.Glyph.Height() / 2,
                 *icon.Glyph.Graphic());
   }
 
@@ -205,8 +207,8 @@ void TKyCustomCaptionBar2::Paint() {
   } else if (caption.CaptionMode == cmImage && caption.Image.Assigned()) {
     const TKyMargins& m = caption.Margins;
     const TPicture& image = caption.Image;
-    canvas.Draw(m.Left + w / 2 - m.Right - image.Width() / 2,
-                m.Top + h / 2 - m.Bottom - image.Height() / 2, *image.Graphic());
+    canvas.Draw(kit::KyScale(m.Left - m.Right) + w / 2 - image.Width() / 2,
+                kit::KyScale(m.Top - m.Bottom) + h / 2 - image.Height() / 2, *image.Graphic());
   }
 }
 

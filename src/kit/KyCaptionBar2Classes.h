@@ -70,8 +70,8 @@ class TKyButtons {
   TKyButton MinimizeButton;
   TKyButton MaximizeButton;
   TKyButton RestoreButton;
-  int ButtonWidth = kit::KyScale(45);  // a width other than this one: at least 50
-  int ButtonHeight = 0;                // 0: as high as the bar; never above the bar's height
+  int ButtonWidth = 45;  // a width other than this one: at least 50
+  int ButtonHeight = 0;  // 0: as high as the bar; never above the bar's height
   bool VerticalCenter = false;
   TKyMargins Margins;
 };
@@ -118,7 +118,7 @@ class TKyGlyph {
   bool operator==(const TKyGlyph&) const = default;
 
   TPicture Glyph;
-  TKyMargins Margins{kit::KyScale(8), 0, 0, 0};
+  TKyMargins Margins{8, 0, 0, 0};
 };
 
 class TKyCaption {

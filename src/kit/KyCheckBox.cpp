@@ -14,7 +14,7 @@ const TGifImage* AnimatedGif(const TPicture& picture) {
 }  // namespace
 
 TKyCustomCheckBox::TKyCustomCheckBox(TWinControl* parent) : TKyControl(parent) {
-  SetBounds(Left(), Top(), 160, 28);
+  SetBounds(Left(), Top(), kit::KyScale(160), kit::KyScale(28));
   Font().SetName(L"Open Sans");
   Font().SetHeight(12);
   Font().SetColor(DefaultFontColor);
@@ -137,8 +137,9 @@ void TKyCustomCheckBox::Paint() {
   in.Position = look.CheckBoxPosition;
   in.HaveGlyph = haveGlyph;
   in.GlyphPosition = look.GlyphPosition;
-  in.BorderMargin = look.ImgBorderMargin;
-  in.CaptionMargin = look.CaptionMarginLeft;
+  in.BorderMargin = kit::KyScale(look.ImgBorderMargin);
+  in.CaptionMargin = kit::KyScale(look.CaptionMarginLeft);
+  in.Gap = kit::KyScale(4);
   in.PictureWidth = iw;
   in.GlyphWidth = images ? images->Width() : 0;
   in.ClientWidth = w;
@@ -167,8 +168,9 @@ void TKyCustomCheckBox::Paint() {
     canvas.Font = Font();
     const int tw = canvas.TextWidth(FCaption);
     const int th = canvas.TextHeight(FCaption);
-    TRect r{layout.CaptionLeft, h / 2 - th / 2 - 2, Width() - layout.CaptionRightReserve,
-            h / 2 + th / 2 + 2};
+    const int pad = kit::KyScale(2);
+    TRect r{layout.CaptionLeft, h / 2 - th / 2 - pad, Width() - layout.CaptionRightReserve,
+            h / 2 + th / 2 + pad};
     canvas.DrawText(FCaption, r, DT_LEFT | DT_WORD_ELLIPSIS);
     if (FBehavior.AutoSizeCaption) {
       const int width = layout.CaptionLeft + tw + layout.AutoSizeExtra;

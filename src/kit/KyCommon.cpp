@@ -1,8 +1,12 @@
 #include "kit/KyCommon.h"
 
+#include <algorithm>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "kit/model/KyDrawPlans.h"
+#include "kit/model/PictureResample.h"
 #include "ui/Control.h"
 #include "ui/Form.h"
 #include "ui/GdiPlus.h"
@@ -113,12 +117,18 @@ void DrawArrow(TCanvas* canvas, TColor color, int x, int y, uint8_t direction) {
   if (pixels.empty()) return;
   canvas->Pen.Color = color;
   canvas->Pen.Style = psSolid;
+  // The arrow's pixels are designed at 96 dpi: each covers its scaled cell.
+  const TDpiScale scale = ProgramScale();
   for (const kit::TArrowPixel& p : pixels) {
-    const int px = x + p.X, py = y + p.Y;
-    if (p.Kind == kit::TArrowPixel::Set) {
-      canvas->SetPixel(px, py, color);
-    } else {
-      canvas->SetPixel(px, py, BlendColors(color, canvas->Pixel(px, py), 222));
+    const TRect cell = scale.Rect(TRect::Bounds(p.X, p.Y, 1, 1));
+    for (int py = y + cell.Top; py < y + cell.Bottom; ++py) {
+      for (int px = x + cell.Left; px < x + cell.Right; ++px) {
+        if (p.Kind == kit::TArrowPixel::Set) {
+          canvas->SetPixel(px, py, color);
+        } else {
+          canvas->SetPixel(px, py, BlendColors(color, canvas->Pixel(px, py), 222));
+        }
+      }
     }
   }
 }
@@ -177,7 +187,10 @@ void DrawParentBackground(TControl* control, HDC dc, bool invalidateParent, int 
   if (invalidateParent && !dynamic_cast<TCustomControl*>(parent)) parent->Invalidate();
 }
 
-std::unique_ptr<TPngImage> LoadResourcePng(const std::wstring& name) {
+namespace {
+
+// The picture as it was made, at its own size.
+std::unique_ptr<TPngImage> LoadMadePng(const std::wstring& name) {
   try {
     const std::vector<uint8_t> data = ReadResourceBytes(name, L"KY_IMAGES");
     if (data.empty()) return nullptr;
@@ -190,10 +203,50 @@ std::unique_ptr<TPngImage> LoadResourcePng(const std::wstring& name) {
   }
 }
 
+std::wstring MadeScaleName(const std::wstring& name, int percent) {
+  return percent == 100 ? name : name + L"_" + std::to_wstring(percent);
+}
+
+// The picture's pixels resampled to width x height.
+void ResamplePng(TPngImage& image, int width, int height) {
+  const TBitmap& pixels = image.Pixels();
+  const int w = pixels.Width(), h = pixels.Height();
+  std::vector<uint32_t> source(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(pixels.ScanLine(y));
+    std::copy(row, row + w, source.begin() + ptrdiff_t(y) * w);
+  }
+  const std::vector<uint32_t> target = kit::ResamplePixels(source, w, h, width, height);
+  TBitmap resampled(width, height, pf32bit);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(resampled.ScanLine(y));
+    std::copy(target.begin() + ptrdiff_t(y) * width, target.begin() + ptrdiff_t(y + 1) * width,
+              row);
+  }
+  image.Pixels() = resampled;
+}
+
+}  // namespace
+
+std::unique_ptr<TPngImage> LoadResourcePng(const std::wstring& name) {
+  const TDpiScale scale = ProgramScale();
+  for (const int percent : kit::PictureScalesToTry(scale.Dpi())) {
+    std::unique_ptr<TPngImage> image = LoadMadePng(MadeScaleName(name, percent));
+    if (!image) continue;
+    if (image->Empty()) return image;
+    // Drawn at the device size the picture's 96-dpi size has at this scale.
+    const int width = scale.Scale(kit::PictureDesignSize(image->Width(), percent));
+    const int height = scale.Scale(kit::PictureDesignSize(image->Height(), percent));
+    if (width != image->Width() || height != image->Height()) ResamplePng(*image, width, height);
+    return image;
+  }
+  return nullptr;
+}
+
 bool LoadResourcePngBitmap(const std::wstring& name, std::unique_ptr<TBitmap>& bitmap) {
   bitmap = std::make_unique<TBitmap>();
   InitBitmap32(bitmap.get(), 0, 0);
-  const std::unique_ptr<TPngImage> png = LoadResourcePng(name);
+  const std::unique_ptr<TPngImage> png = LoadMadePng(name);
   if (!png || png->Empty()) return false;
   *bitmap = png->Pixels().Premultiplied();
   return true;

@@ -66,10 +66,12 @@ void CopyCanvasRect(TCanvas& canvas, const TRect& rect, std::unique_ptr<TBitmap>
 void DrawParentBackground(TControl* control, HDC dc, bool invalidateParent, int offsetX,
                           int offsetY);
 
-// The PNG stored as a resource of type "KY_IMAGES": none when missing, an empty image when the
-// data does not decode. Never throws.
+// The PNG stored as a resource of type "KY_IMAGES", at the program's scale: NAME_150 or NAME_200
+// where the scale asks for them and they exist (else NAME), resampled to the device size of its
+// 96-dpi size. None when missing, an empty image when the data does not decode. Never throws.
 std::unique_ptr<TPngImage> LoadResourcePng(const std::wstring& name);
-// Always makes the bitmap (empty 32-bit); true when the PNG was loaded into it, premultiplied.
+// Always makes the bitmap (empty 32-bit); true when the PNG, at its own size, was loaded into it,
+// premultiplied.
 bool LoadResourcePngBitmap(const std::wstring& name, std::unique_ptr<TBitmap>& bitmap);
 
 // Composites a buffer onto the canvas at (x, y) with per-pixel alpha and constant opacity.

@@ -5,7 +5,7 @@
 #include "ui/GdiPlus.h"
 
 TKyCustomGauge::TKyCustomGauge(TWinControl* parent) : TKyControl(parent) {
-  SetBounds(Left(), Top(), 128, 128);
+  SetBounds(Left(), Top(), kit::KyScale(128), kit::KyScale(128));
   SetDoubleBuffered(true);
   Font().SetName(L"Open Sans");
   Font().SetHeight(29);  // 22 points at 96 dpi
@@ -81,10 +81,11 @@ void TKyCustomGauge::DrawStatusPicture(KyGaugeClasses::TKyGaugeStatusItem& item)
 }
 
 void TKyCustomGauge::Paint() {
-  FSceneX = 5;
-  FSceneY = 5;
-  FSceneW = Width() - 10;
-  FSceneH = Height() - 10;
+  const int inset = kit::KyScale(5);
+  FSceneX = inset;
+  FSceneY = inset;
+  FSceneW = Width() - 2 * inset;
+  FSceneH = Height() - 2 * inset;
   const bool validStatus = FStatusIndex >= 0 && FStatusIndex < FStatus.Count();
   TCanvas& canvas = Canvas();
   canvas.Lock();
@@ -117,7 +118,7 @@ void TKyCustomGauge::Paint() {
         }
         break;
     }
-    const float ring = float(GaugeRingWidth(FLookAndFeel.Width));
+    const float ring = float(kit::KyScale(GaugeRingWidth(FLookAndFeel.Width)));
     gp.FillPie(x + ring, y + ring, w - 2 * ring, h - 2 * ring, 360, 360,
                ColorToGPColor(FLookAndFeel.BackgroundColor));
   }

@@ -128,25 +128,25 @@ void TKyCustomHeader::Paint() {
     const TColor active = look.Background.Active;
     const uint32_t argb = (uint32_t(HeaderRippleAlpha(FClickRadius)) << 24) |
                           ((active & 0xFF) << 16) | (active & 0xFF00) | ((active >> 16) & 0xFF);
-    const float d = float(FClickRadius);
+    const float d = float(kit::KyScale(FClickRadius));
     gp.FillEllipse(FPressedPos.X - d / 2, FPressedPos.Y - d / 2, d, d, argb);
   }
   const int y = ClientHeight() / 2;
-  int textLeft = 8;
+  int textLeft = kit::KyScale(8);
   const TPicture& glyph = look.Glyph.Glyph;
   if (glyph.Assigned()) {
     // A recoloured copy: the glyph keeps its own colours for the next state.
     TBitmap buffer = GraphicToBitmap32(*glyph.Graphic());
     if (glyphColor != clNone) TintBitmap32(&buffer, glyphColor);
-    DrawBitmap32(canvas, buffer, look.GlyphLeftMargin, y - glyph.Height() / 2);
-    textLeft = glyph.Width() + look.GlyphRightMargin + 8;
+    DrawBitmap32(canvas, buffer, kit::KyScale(look.GlyphLeftMargin), y - glyph.Height() / 2);
+    textLeft = glyph.Width() + kit::KyScale(look.GlyphRightMargin + 8);
   }
-  const int reserve = HeaderRightReserve(FBehavior.Expandable, FExpanded);
+  const int reserve = kit::KyScale(HeaderRightReserve(FBehavior.Expandable, FExpanded));
   if (FBehavior.Expandable) {
     if (FExpanded)
-      DrawArrow(&canvas, textColor, ClientWidth() - 24, y - 2, adDown);
+      DrawArrow(&canvas, textColor, ClientWidth() - kit::KyScale(24), y - kit::KyScale(2), adDown);
     else
-      DrawArrow(&canvas, textColor, ClientWidth() - 21, y - 3, adRight);
+      DrawArrow(&canvas, textColor, ClientWidth() - kit::KyScale(21), y - kit::KyScale(3), adRight);
   }
   canvas.Font = Font();
   canvas.Font.SetColor(textColor);
@@ -154,7 +154,7 @@ void TKyCustomHeader::Paint() {
   std::wstring text = FCaption;
   if (look.UpperCase) CharUpperBuffW(text.data(), DWORD(text.size()));
   const int h = canvas.TextHeight(text);
-  TRect r{textLeft, y - h / 2, ClientWidth() - reserve - 8, y + h / 2};
+  TRect r{textLeft, y - h / 2, ClientWidth() - reserve - kit::KyScale(8), y + h / 2};
   canvas.DrawText(text, r, DT_LEFT | DT_SINGLELINE | DT_WORD_ELLIPSIS);
   canvas.Unlock();
 }

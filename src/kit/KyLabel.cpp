@@ -77,12 +77,12 @@ SIZE TKyCustomLabel::TextExtent() const {
   return size;
 }
 
-int TKyCustomLabel::HeightFor(int) const { return TextExtent().cy + 2; }
+int TKyCustomLabel::HeightFor(int) const { return TextExtent().cy + kit::KyScale(2); }
 
 void TKyCustomLabel::AdjustSize() {
   const SIZE size = TextExtent();
-  const int width = FLookAndFeel.AutoSize ? size.cx + 5 : Width();
-  const int height = size.cy + 2;
+  const int width = FLookAndFeel.AutoSize ? size.cx + kit::KyScale(5) : Width();
+  const int height = size.cy + kit::KyScale(2);
   if (width != Width() || height != Height()) SetBounds(Left(), Top(), width, height);
 }
 

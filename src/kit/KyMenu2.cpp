@@ -3,6 +3,7 @@
 #include "kit/KyMenu2Wnd.h"
 #include "kit/KyPopupMenu2.h"
 #include "kit/UntMenu2WrapperForm.h"
+#include "kit/model/KyScale.h"
 #include "kit/model/MenuLayout.h"
 #include "ui/Application.h"
 #include "ui/GdiHandles.h"
@@ -72,9 +73,9 @@ void TKyCustomMenu2::Popup(TPoint AMenuPos) {
   BuildItems();
   KyMenu2Classes::TKyLookAndFeel& look = FOwner.LookAndFeel();
   const int imageWidth = FOwner.Images() ? FOwner.Images()->Width() : 0;
-  const TMenuGeometry geometry =
-      MenuGeometry(int(FItems.size()), look.MenuItems.Height, look.Margin, imageWidth,
-                   FMaxCaptionWidth, look.MinWidth, work.Height());
+  const TMenuGeometry geometry = MenuGeometry(
+      int(FItems.size()), kit::KyScale(look.MenuItems.Height), kit::KyScale(look.Margin),
+      imageWidth, FMaxCaptionWidth, kit::KyScale(look.MinWidth), work.Height(), ProgramScale());
   FPopupWidth = geometry.Width;
   FPopupHeight = geometry.Height;
   FScrollVisible = geometry.ScrollVisible;

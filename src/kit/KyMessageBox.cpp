@@ -80,7 +80,7 @@ std::unique_ptr<TFrmKyMessageBox> TKyCustomMessageBox::build(
     button.Font().SetName(L"Open Sans Extrabold");
     button.Font().SetHeight(12);
     button.Font().SetQuality(fqClearType);
-    button.SetBounds(0, 0, 100, box->pBottom.Height());
+    button.SetBounds(0, 0, kit::KyScale(100), box->pBottom.Height());
     KyButton2Classes::TKyLookAndFeel look = button.LookAndFeel();
     look.Options.Caption.UpperCase = true;
     look.Options.Caption.Align = cpAlignCenter;

@@ -36,7 +36,7 @@ TFrmKyMessageBox::TFrmKyMessageBox(TForm* owner)
       KyShadow(this),
       FOwner(owner) {
   SetBorderStyle(bsNone);
-  SetClientSize(477, 394);
+  SetClientSize(kit::KyScale(477), kit::KyScale(394));
   SetColor(clWhite);
   SetDoubleBuffered(true);
   SetAlphaBlend(true);
@@ -48,7 +48,7 @@ TFrmKyMessageBox::TFrmKyMessageBox(TForm* owner)
   OnHide = [this] { FormHide(); };
 
   NCA.SetAlign(alTop);
-  NCA.SetHeight(41);
+  NCA.SetHeight(kit::KyScale(41));
   NCA.SetCaption(L"TITLE");
   NCA.Font().SetName(L"Open Sans Semibold");
   NCA.Font().SetHeight(14);
@@ -71,7 +71,7 @@ TFrmKyMessageBox::TFrmKyMessageBox(TForm* owner)
   NCA.SetShadow(&KyShadow);
 
   pBottom.SetAlign(alBottom);
-  pBottom.SetHeight(45);
+  pBottom.SetHeight(kit::KyScale(45));
   KyPanel::TLookAndFeel bottom = pBottom.LookAndFeel();
   bottom.Mode = pmNormal;
   bottom.BackgroundColor = RgbHex(0xFAFAFA);
@@ -82,10 +82,10 @@ TFrmKyMessageBox::TFrmKyMessageBox(TForm* owner)
 
   pCore.SetAlign(alClient);
   pCore.SetColor(clWhite);
-  ImgIcon.SetBounds(0, 0, 48, 48);
+  ImgIcon.SetBoundsRect(kit::KyScaleRect(0, 0, 48, 48));
   lTitle.SetAutoSize(false);
   lTitle.SetEllipsisPosition(epEndEllipsis);
-  lTitle.SetHeight(22);
+  lTitle.SetHeight(kit::KyScale(22));
   lTitle.Font().SetName(L"Open Sans Extrabold");
   lTitle.Font().SetHeight(16);
   lTitle.Font().SetColor(RgbHex(0x333333));
@@ -146,7 +146,7 @@ void TFrmKyMessageBox::styleBodyControl(TControl& control) {
   control.Font().SetHeight(15);
   control.Font().SetQuality(fqClearType);
   control.SetColor(clWhite);
-  if (auto* list = dynamic_cast<TListBox*>(&control)) list->SetItemHeight(25);
+  if (auto* list = dynamic_cast<TListBox*>(&control)) list->SetItemHeight(kit::KyScale(25));
 }
 
 void TFrmKyMessageBox::buildContent() {
@@ -180,7 +180,7 @@ std::vector<std::wstring> TFrmKyMessageBox::ListEntries() const {
 
 void TFrmKyMessageBox::WrapList() {
   TListMeasurer measurer(FBodyList->Font());
-  const int room = MessageBoxLayout(LayoutInput()).List.Width() - 2 * kListTextMargin;
+  const int room = MessageBoxLayout(LayoutInput()).List.Width() - 2 * kit::KyScale(kListTextMargin);
   FListRows = WrapMessageBoxList(*FList, room, measurer);
   TMessageBoxLayoutInput in = LayoutInput();
   in.ListCount = int(FListRows.size());
@@ -204,11 +204,12 @@ TMessageBoxLayoutInput TFrmKyMessageBox::LayoutInput() const {
   in.BodyHeight = FBody ? FBody->Height() : 0;
   in.ShowList = FBodyList != nullptr;
   in.ListCount = FBodyList ? int(FBodyList->Items().size()) : 0;
-  in.ListItemHeight = FBodyList ? FBodyList->ItemHeight() : 25;
+  in.ListItemHeight = FBodyList ? FBodyList->ItemHeight() : kit::KyScale(25);
   in.FooterHeight = FBodyFooter ? FBodyFooter->Height() : 0;
   in.BottomHeight = pBottom.Height();
   in.CaptionHeight = NCA.Height();
-  in.MinHeight = FMinHeight;
+  in.MinHeight = kit::KyScale(FMinHeight);
+  in.Scale = ProgramScale();
   // The texts take the height of their lines at the width the layout gives them.
   const TMessageBoxLayout first = MessageBoxLayout(in);
   if (FBody) in.BodyHeight = FBody->HeightFor(first.Body.Width());
@@ -258,10 +259,11 @@ void TFrmKyMessageBox::BodyListDrawItem(int index, const TRect& rect, TOwnerDraw
   const std::wstring& text = row.Text;
   const int tw = canvas.TextWidth(text);
   const int th = canvas.TextHeight(text);
-  const int left = rect.Left + kListTextMargin + (row.Continued ? kMessageBoxListIndent : 0);
-  TRect r = TRect::Bounds(left, rect.Top + rect.Height() / 2 - th / 2, tw + 8, th);
+  const int left = rect.Left + kit::KyScale(kListTextMargin) +
+                   (row.Continued ? kit::KyScale(kMessageBoxListIndent) : 0);
+  TRect r = TRect::Bounds(left, rect.Top + rect.Height() / 2 - th / 2, tw + kit::KyScale(8), th);
   canvas.Brush.Style = bsClear;
   canvas.DrawText(text, r, DT_VCENTER | DT_SINGLELINE | DT_LEFT);
-  FillRectColor(canvas, TRect{rect.Left, rect.Top, rect.Left + 2, rect.Bottom},
+  FillRectColor(canvas, TRect{rect.Left, rect.Top, rect.Left + kit::KyScale(2), rect.Bottom},
                 selected ? RgbHex(0x02A5D6) : RgbHex(0xF7F8F8));
 }

@@ -8,7 +8,7 @@
 #include "ui/GdiHandles.h"
 
 TKyCustomPanel::TKyCustomPanel(TWinControl* parent) : TKyControl(parent) {
-  SetBounds(Left(), Top(), 200, 100);
+  SetBounds(Left(), Top(), kit::KyScale(200), kit::KyScale(100));
   SetDoubleBuffered(true);
   Font().SetName(DefaultFontName);
   Font().SetHeight(17);  // 13 points at 96 dpi
@@ -127,13 +127,14 @@ void TKyCustomPanel::Paint() {
   const KyPanel::TKyPanelEx& advanced = FLookAndFeel.Advanced;
   TColor leftColor, topColor, rightColor, bottomColor;
   if (FLookAndFeel.Mode == pmNormal) {
-    FLeftBorderW = FTopBorderW = FRightBorderW = FBottomBorderW = FLookAndFeel.BorderWidth;
+    FLeftBorderW = FTopBorderW = FRightBorderW = FBottomBorderW =
+        kit::KyScale(FLookAndFeel.BorderWidth);
     leftColor = topColor = rightColor = bottomColor = FLookAndFeel.BorderColor;
   } else {
-    FLeftBorderW = advanced.BorderLeft.Width;
-    FTopBorderW = advanced.BorderTop.Width;
-    FRightBorderW = advanced.BorderRight.Width;
-    FBottomBorderW = advanced.BorderBottom.Width;
+    FLeftBorderW = kit::KyScale(advanced.BorderLeft.Width);
+    FTopBorderW = kit::KyScale(advanced.BorderTop.Width);
+    FRightBorderW = kit::KyScale(advanced.BorderRight.Width);
+    FBottomBorderW = kit::KyScale(advanced.BorderBottom.Width);
     leftColor = advanced.BorderLeft.Color;
     topColor = advanced.BorderTop.Color;
     rightColor = advanced.BorderRight.Color;

@@ -12,6 +12,6 @@ void TKyCustomPanel2::Paint() {
   FillRectColor(canvas, ClientRect(), FLookAndFeel.BackgroundColor);
   const KyPanel2Classes::TKyTexture& texture = FLookAndFeel.Texture;
   if (!IsPictureAssigned(&texture.Picture)) return;
-  TilePicture(&canvas, &texture.Picture, Width(), Height(), texture.RepeatRect.Left,
-              texture.RepeatRect.Top);
+  TilePicture(&canvas, &texture.Picture, Width(), Height(), kit::KyScale(texture.RepeatRect.Left),
+              kit::KyScale(texture.RepeatRect.Top));
 }

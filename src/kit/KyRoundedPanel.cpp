@@ -21,12 +21,12 @@ void TKyCustomRoundedPanel::Paint() {
   TCanvas& canvas = Canvas();
   canvas.Lock();
   const bool border = FLookAndFeel.BorderWidth > 0 && FLookAndFeel.BorderColor != clNone;
-  const int b = border ? FLookAndFeel.BorderWidth : 0;
+  const int b = border ? kit::KyScale(FLookAndFeel.BorderWidth) : 0;
   if (FTransparent)
     DrawParentBackground(this, canvas.Handle(), false, 0, 0);
   else
     FillRectColor(canvas, ClientRect(), FColor);
-  const int radius = FLookAndFeel.BorderRadius;
+  const int radius = kit::KyScale(FLookAndFeel.BorderRadius);
   const int alpha = std::clamp(FLookAndFeel.BackgroundAlpha, 0, 255);
   if (border) {
     auto shape = CreateRoundRectBitmap(FLookAndFeel.BorderColor, Width(), Height(), radius, alpha);

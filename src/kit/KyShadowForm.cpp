@@ -26,7 +26,6 @@ TMaterialShadowForm::TMaterialShadowForm(TForm* form, TKyCustomShadow* owner)
   const KyShadowClass::TKyLookAndFeel& look = *FLookAndFeel;
   FStayOnTop = look.StayOnTop;
   FBorderMode = look.BorderColor == clNone ? bcmNone : look.RoundedBorder;
-  FCornerHeight = kit::KyScale(7);
   FBorderWidth = look.BorderColor == clNone ? 0 : std::max(look.BorderWidth, 0);
 
   SetBorderStyle(bsNone);
@@ -37,13 +36,7 @@ TMaterialShadowForm::TMaterialShadowForm(TForm* form, TKyCustomShadow* owner)
   TimerShow.OnTimer = [this] { TimerShowTimer(); };
 
   ShadowScene = std::make_unique<TBitmap>();
-  const std::wstring prefix = look.ShadowMode == smSlim ? L"POPUP" : L"SHADOW";
-  for (size_t i = 0; i < FSprites.size(); ++i) {
-    LoadResourcePngBitmap(prefix + kSpriteSuffixes[i], FSprites[i]);
-  }
-  FShadowSize = FSprites[0]->Height();
-  SetMinSize(kit::ShadowMinimumSize(form->MinWidth(), FShadowSize, FBorderWidth),
-             kit::ShadowMinimumSize(form->MinHeight(), FShadowSize, FBorderWidth));
+  TakeScale();
   FHook = std::make_unique<TWindowProcHook>(*this,
                                             [this](TMessage& message, const TWndMethod& previous) {
                                               ShadowWindowProc(message, previous);
@@ -64,6 +57,26 @@ void TMaterialShadowForm::CreateParams(TCreateParams& params) {
   if (FStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
 }
 
+void TMaterialShadowForm::TakeScale() {
+  const TDpiScale scale = ProgramScale();
+  if (FScaleDpi == scale.Dpi()) return;
+  FScaleDpi = scale.Dpi();
+  // The sprites are soft ramps drawn at 96 dpi: stretched to the scale they stay smooth.
+  const std::wstring prefix = FLookAndFeel->ShadowMode == smSlim ? L"POPUP" : L"SHADOW";
+  for (size_t i = 0; i < FSprites.size(); ++i) {
+    LoadResourcePngBitmap(prefix + kSpriteSuffixes[i], FSprites[i]);
+    if (!scale.IsIdentity() && !FSprites[i]->Empty()) {
+      ResizeBitmap32(FSprites[i].get(), scale.Scale(FSprites[i]->Width()),
+                     scale.Scale(FSprites[i]->Height()));
+    }
+  }
+  FShadowSize = FSprites[0]->Height();
+  FBorderWidthPx = scale.Scale(FBorderWidth);
+  FCornerHeight = scale.Scale(7);
+  SetMinSize(kit::ShadowMinimumSize(FForm->MinWidth(), FShadowSize, FBorderWidthPx),
+             kit::ShadowMinimumSize(FForm->MinHeight(), FShadowSize, FBorderWidthPx));
+}
+
 void TMaterialShadowForm::ShadowWindowProc(TMessage& message, const TWndMethod& previous) {
   switch (message.Msg) {
     case WM_SIZE:
@@ -80,8 +93,9 @@ void TMaterialShadowForm::ShadowWindowProc(TMessage& message, const TWndMethod& 
     case WM_NCHITTEST:
       previous(message);
       if (!FFirstShow && FLookAndFeel->Resizable) {
-        message.Result = kit::ShadowHitTest(
-            {short(LOWORD(message.LParam)), short(HIWORD(message.LParam))}, WindowBounds(Handle()));
+        message.Result =
+            kit::ShadowHitTest({short(LOWORD(message.LParam)), short(HIWORD(message.LParam))},
+                               WindowBounds(Handle()), kit::KyScale(kit::kShadowGripDistance));
       }
       return;
     default:
@@ -94,7 +108,7 @@ void TMaterialShadowForm::ResizeStep() {
   if (!FLookAndFeel->Resizable || FResizing || FFirstShow) return;
   FResizing = true;
   try {
-    const TRect form = kit::FormBoundsInside(WindowBounds(Handle()), FShadowSize, FBorderWidth);
+    const TRect form = kit::FormBoundsInside(WindowBounds(Handle()), FShadowSize, FBorderWidthPx);
     FForm->SetBounds(form.Left, form.Top, form.Width(), form.Height());
     Redraw();
   } catch (...) {
@@ -124,8 +138,9 @@ void TMaterialShadowForm::TimerShowTimer() {
 
 void TMaterialShadowForm::Follow(bool updateShadow) {
   if (FFirstShow || FResizing) return;
+  TakeScale();
   const TRect bounds =
-      kit::ShadowBoundsAround(WindowBounds(FForm->Handle()), FShadowSize, FBorderWidth);
+      kit::ShadowBoundsAround(WindowBounds(FForm->Handle()), FShadowSize, FBorderWidthPx);
   // The size change would otherwise run the resize step back into the form.
   FResizing = true;
   SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
@@ -157,7 +172,7 @@ void TMaterialShadowForm::Redraw() {
   }
 
   // The form shows through the hole and takes its own mouse input there.
-  const int s = FShadowSize, bw = FBorderWidth;
+  const int s = FShadowSize, bw = FBorderWidthPx;
   const TRect hole = kit::ShadowHole(w, h, s, bw);
   {
     TRegionHandle region(CreateRectRgn(0, 0, w, h));

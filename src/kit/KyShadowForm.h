@@ -24,7 +24,7 @@ class TMaterialShadowForm : public TForm {
   void OnShow();
 
   int ShadowSize() const { return FShadowSize; }
-  int BorderWidth() const { return FBorderWidth; }
+  int BorderWidth() const { return FBorderWidthPx; }
   int Alpha() const { return FAlpha; }
   TTimer TimerShow;
   void TimerShowTimer();
@@ -35,6 +35,8 @@ class TMaterialShadowForm : public TForm {
   void CreateParams(TCreateParams& params) override;
 
  private:
+  // Sprites, ring and minimum size at the program's scale, made again when it changed.
+  void TakeScale();
   void ShadowWindowProc(TMessage& message, const TWndMethod& previous);
   void ResizeStep();
   void Redraw();
@@ -50,7 +52,9 @@ class TMaterialShadowForm : public TForm {
   int FAlpha = 0;
   bool FFirstShow = true;
   std::unique_ptr<TWindowProcHook> FHook;
-  int FBorderWidth = 0;
+  int FBorderWidth = 0;    // at 96 dpi
+  int FBorderWidthPx = 0;  // and at the scale the sprites were made for
+  int FScaleDpi = 0;
   bool FStayOnTop = false;
   int FCornerHeight = 7;
   TBorderCornerMode FBorderMode = bcmNone;

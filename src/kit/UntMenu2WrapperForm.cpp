@@ -38,7 +38,7 @@ TFrmMenu2Wrapper::TFrmMenu2Wrapper(TKyCustomMenu2& owner, TKyPopupMenu2& popupMe
       FOwner(owner),
       FLookAndFeel(popupMenu.LookAndFeel()),
       FPopupMenu(popupMenu),
-      FItemHeight(popupMenu.LookAndFeel().MenuItems.Height) {
+      FItemHeight(kit::KyScale(popupMenu.LookAndFeel().MenuItems.Height)) {
   KyShadow.LookAndFeel().ShadowMode = smSlim;
   KyShadow.LookAndFeel().Resizable = false;
   KyShadow.LookAndFeel().FadeOnShow = true;
@@ -215,8 +215,9 @@ void TFrmMenu2Wrapper::DrawGlyph(TKyMenuItem& row) {
   if (!tinted && !row.Enabled()) GrayscaleBitmap32(&buffer);
   const int listHeight = FImages ? FImages->Height() : buffer.Height();
   const TRect r = row.Rect();
-  buffer.DrawTo(Canvas().Handle(), TRect::Bounds(8, r.Top + r.Height() / 2 - listHeight / 2,
-                                                 buffer.Width(), buffer.Height()));
+  buffer.DrawTo(Canvas().Handle(),
+                TRect::Bounds(kit::KyScale(8), r.Top + r.Height() / 2 - listHeight / 2,
+                              buffer.Width(), buffer.Height()));
 }
 
 void TFrmMenu2Wrapper::PaintRow(TKyMenuItem& row) {
@@ -240,7 +241,8 @@ void TFrmMenu2Wrapper::PaintRow(TKyMenuItem& row) {
       canvas.Font = FPopupMenu.Font();
       canvas.Font.SetColor(fontColor);
       canvas.Brush.Style = bsClear;
-      const int left = (FImages ? FImages->Width() + 8 : 0) + 8;
+      const int gap = kit::KyScale(8);
+      const int left = (FImages ? FImages->Width() + gap : 0) + gap;
       const int th = canvas.TextHeight(row.Caption());
       canvas.TextOut(left, r.Top + r.Height() / 2 - th / 2, row.Caption());
       DrawGlyph(row);
@@ -248,11 +250,11 @@ void TFrmMenu2Wrapper::PaintRow(TKyMenuItem& row) {
     }
     case pmtSeparator: {
       const auto& separator = FLookAndFeel.Separator;
+      const int margin = kit::KyScale(separator.Margin);
+      const int line = kit::KyScale(separator.LineHeight);
       FillRectColor(
           canvas,
-          TRect::Bounds(separator.Margin,
-                        r.Top + FLookAndFeel.MenuItems.Height / 2 - separator.LineHeight / 2,
-                        r.Width() - 2 * separator.Margin, separator.LineHeight),
+          TRect::Bounds(margin, r.Top + FItemHeight / 2 - line / 2, r.Width() - 2 * margin, line),
           separator.Color);
       break;
     }
@@ -263,16 +265,18 @@ void TFrmMenu2Wrapper::PaintRow(TKyMenuItem& row) {
       canvas.Brush.Style = bsClear;
       const int tw = canvas.TextWidth(row.Caption());
       const int th = canvas.TextHeight(row.Caption());
-      const int x = header.Centered ? r.Width() / 2 - (tw + 8) / 2 : 8;
-      const int y = r.Top + FLookAndFeel.MenuItems.Height / 2 - th / 2;
-      TRect box = TRect::Bounds(x, y, tw + 8, th);
+      const int pad = kit::KyScale(8);
+      const int x = header.Centered ? r.Width() / 2 - (tw + pad) / 2 : pad;
+      const int y = r.Top + FItemHeight / 2 - th / 2;
+      TRect box = TRect::Bounds(x, y, tw + pad, th);
       canvas.DrawText(row.Caption(), box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
       break;
     }
     case pmtScrollUp:
     case pmtScrollDown:
       background();
-      DrawArrow(&canvas, fontColor, ClientWidth() / 2 - 6, FItemHeight / 2 + r.Top - 2,
+      DrawArrow(&canvas, fontColor, ClientWidth() / 2 - kit::KyScale(6),
+                FItemHeight / 2 + r.Top - kit::KyScale(2),
                 row.Mode() == pmtScrollUp ? adUp : adDown);
       break;
   }
@@ -282,7 +286,7 @@ void TFrmMenu2Wrapper::Paint() {
   TCanvas& canvas = Canvas();
   canvas.Lock();
   FillRectColor(canvas, ClientRect(), FLookAndFeel.Colors.Background);
-  FCurrentTop = FLookAndFeel.Margin;
+  FCurrentTop = kit::KyScale(FLookAndFeel.Margin);
   auto& items = FOwner.Items();
   if (!FScrollVisible) {
     for (auto& row : items) PaintRow(*row);

@@ -1,5 +1,6 @@
 #include "shell/UntFrameAbout.h"
 
+#include "kit/model/KyScale.h"
 #include "shell/ProgramLook.h"
 #include "shell/model/AboutText.h"
 #include "shell/model/Links.h"
@@ -11,7 +12,7 @@ namespace {
 void LinkBadge(TKyButton2& button, const TPictureResource& glyph,
                const Look::TNetworkLook& network) {
   Look::SetBadgeLook(button);
-  button.SetBounds(0, 0, 49, 46);
+  button.SetBoundsRect(kit::KyScaleRect(0, 0, 49, 46));
   KyButton2Classes::TKyLookAndFeel look = button.LookAndFeel();
   look.Glyph.Glyph = ResourcePicture(glyph);
   look.Glyph.Fill = true;
@@ -42,7 +43,7 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
       FHost(AHost) {
   SetColor(clWhite);
   SetDoubleBuffered(true);
-  SetBounds(0, 0, 688, 498);
+  SetBoundsRect(kit::KyScaleRect(0, 0, 688, 498));
 
   pCore.SetAlign(alClient);
   Look::SetViewBackdropLook(pCore);
@@ -52,11 +53,13 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
 
   const ViewLayout::TAboutLayout designed = ViewLayout::AboutDesigned({});
   ImgPortrait.SetPicture(ResourcePicture(picPortrait));
-  ImgPortrait.SetBounds(0, designed.Portrait.Top, picPortrait.Width, picPortrait.Height);
+  ImgPortrait.SetBoundsRect(
+      kit::KyScaleRect(0, designed.Portrait.Top, picPortrait.Width, picPortrait.Height));
   BindLink(ImgPortrait, Links::lnkAuthorMessage, OpenLink);
 
   Look::SetBadgeLook(btnCorvane);
-  btnCorvane.SetBounds(0, designed.Portrait.Top, picMakerLogo.Width, picMakerLogo.Height);
+  btnCorvane.SetBoundsRect(
+      kit::KyScaleRect(0, designed.Portrait.Top, picMakerLogo.Width, picMakerLogo.Height));
   Look::SetGlyph(btnCorvane, ResourcePicture(picMakerLogo), false);
   BindLink(btnCorvane, Links::lnkMakerSite, OpenLink);
 
@@ -78,7 +81,7 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
     BindLink(badge.Button, badge.Link, OpenLink);
   }
 
-  sSep.SetBounds(0, designed.Sep.Top, 100, 3);
+  sSep.SetBoundsRect(kit::KyScaleRect(0, designed.Sep.Top, 100, 3));
   sSep.Pen().Color = Look::Line;
   sSep.Brush().Color = Look::Line;
 
@@ -97,7 +100,7 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
   p1.SetTransparent(true);
   Look::SetFontLook(p1.Font(), Look::BodyText);
   p1.SetStrings(AboutText());
-  p1.SetBounds(0, 0, ViewLayout::AboutTextWidth, 20);
+  p1.SetBoundsRect(kit::KyScaleRect(0, 0, ViewLayout::AboutTextWidth, 20));
   sb.SetLineSize(p1.LineHeight());
 }
 
@@ -110,6 +113,7 @@ void TFrameAbout::Resize() {
 
 void TFrameAbout::UpdateLayout() {
   ViewLayout::TAboutSizes sizes;
+  sizes.Scale = ProgramScale();
   sizes.CoreWidth = pCore.ClientWidth();
   sizes.CoreHeight = pCore.ClientHeight();
   sizes.PortraitWidth = ImgPortrait.Width();

@@ -1,5 +1,6 @@
 #include "shell/UntFrameHome.h"
 
+#include "kit/model/KyScale.h"
 #include "platform/Translation.h"
 #include "shell/ProgramLook.h"
 #include "shell/model/Links.h"
@@ -35,22 +36,22 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
       labelRate(pBottom.Own<TKyLabel>()),
       FHost(AHost) {
   SetColor(clWhite);
-  SetBounds(0, 0, 666, 529);
+  SetBoundsRect(kit::KyScaleRect(0, 0, 666, 529));
 
   pBottom.SetAlign(alBottom);
-  pBottom.SetHeight(24);
+  pBottom.SetHeight(kit::KyScale(24));
   pBottom.SetColor(Look::BrandBlue);
 
   pCore.SetAlign(alClient);
   Look::SetViewBackdropLook(pCore);
 
   Look::SetBadgeLook(btnSMK);
-  btnSMK.SetBounds(0, 16, picAppLogo.Width, picAppLogo.Height);
+  btnSMK.SetBoundsRect(kit::KyScaleRect(0, 16, picAppLogo.Width, picAppLogo.Height));
   Look::SetGlyph(btnSMK, ResourcePicture(picAppLogo), false);
   BindLink(btnSMK, Links::lnkProgramPage, OpenLink);
 
   Look::SetBadgeLook(btnTweak);
-  btnTweak.SetBounds(0, 0, picTweakGlyph.Width, picTweakGlyph.Height);
+  btnTweak.SetBoundsRect(kit::KyScaleRect(0, 0, picTweakGlyph.Width, picTweakGlyph.Height));
   KyButton2Classes::TKyLookAndFeel tweak = btnTweak.LookAndFeel();
   tweak.Glyph.Glyph = ResourcePicture(picTweakGlyph);
   tweak.Glyph.Fill = true;
@@ -59,15 +60,15 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
   btnTweak.OnClick = [this] { btnTweakClick(); };
 
   Look::SetCardLook(pForm, clWhite, Look::CardBorder);
-  pForm.SetBounds(0, 0, ViewLayout::HomeFormWidth, 200);
+  pForm.SetBoundsRect(kit::KyScaleRect(0, 0, ViewLayout::HomeFormWidth, 200));
 
   p1.SetTransparent(true);
   Look::SetFontLook(p1.Font(), Look::BodyText);
   p1.SetCaption(_(HomeText));
-  p1.SetBounds(16, 16, ViewLayout::HomeFormWidth - 32, 20);
+  p1.SetBoundsRect(kit::KyScaleRect(16, 16, ViewLayout::HomeFormWidth - 32, 20));
 
   ImgStars.SetPicture(ResourcePicture(picRatingStars));
-  ImgStars.SetBounds(8, 5, picRatingStars.Width, picRatingStars.Height);
+  ImgStars.SetBoundsRect(kit::KyScaleRect(8, 5, picRatingStars.Width, picRatingStars.Height));
   BindLink(ImgStars, Links::lnkRating, OpenLink);
 
   labelRate.SetCaption(_(L"You like our tools? give us 5 stars on facebook to support us."));
@@ -94,11 +95,12 @@ void TFrameHome::btnTweakClick() { FHost.Browse(mvProbes); }
 
 void TFrameHome::UpdateLayout() {
   ViewLayout::THomeSizes sizes;
+  sizes.Scale = ProgramScale();
   sizes.ClientWidth = pCore.ClientWidth();
   sizes.LogoSize = btnSMK.Width();
   sizes.TweakSize = btnTweak.Width();
   sizes.FormWidth = pForm.Width();
-  sizes.TextHeight = p1.HeightFor(ViewLayout::CardTextWidth(sizes.FormWidth));
+  sizes.TextHeight = p1.HeightFor(ViewLayout::CardTextWidth(sizes.FormWidth, sizes.Scale));
   sizes.LegendHeight = Legend.pLegend.Height();
   sizes.BottomWidth = pBottom.ClientWidth();
   sizes.BottomHeight = pBottom.ClientHeight();

@@ -5,6 +5,7 @@
 #include "kit/KyButton2.h"
 #include "kit/KyCommon.h"
 #include "kit/KyPanel2.h"
+#include "kit/model/KyScale.h"
 #include "platform/Platform.h"
 #include "platform/TimingLog.h"
 #include "platform/Translation.h"
@@ -51,7 +52,7 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
   SetDoubleBuffered(true);
 
   FPBottom.SetAlign(alBottom);
-  FPBottom.SetHeight(49);
+  FPBottom.SetHeight(kit::KyScale(49));
   KyPanel2Classes::TKyLookAndFeel bottom = FPBottom.LookAndFeel();
   bottom.BackgroundColor = clWhite;
   FPBottom.SetLookAndFeel(bottom);
@@ -64,14 +65,14 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
 
   // A 2-px line: outline and fill of the same colour.
   FShapeBottom.SetAlign(alBottom);
-  FShapeBottom.SetHeight(2);
+  FShapeBottom.SetHeight(kit::KyScale(2));
   FShapeBottom.Pen().Color = Look::Line;
   FShapeBottom.Brush().Color = Look::Line;
 
   // Above the tree; filled in when the view shows (ShowUserLine).
   FUserLine.SetAlign(alTop);
   FUserLine.SetAutoSize(false);
-  FUserLine.SetHeight(24);
+  FUserLine.SetHeight(kit::KyScale(24));
   FUserLine.SetLayout(tlCenter);
   FUserLine.SetTransparent(false);
   FUserLine.SetColor(clWhite);
@@ -81,8 +82,8 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
   TVirtualStringTree& vst = FTree;
   vst.SetAlign(alClient);
   TVTHeader& header = vst.Header();
-  header.AddColumn(_(L"Display Name"), 200);
-  header.AddColumn(_(L"Description"), 220);
+  header.AddColumn(_(L"Display Name"), kit::KyScale(200));
+  header.AddColumn(_(L"Description"), kit::KyScale(220));
   header.SetHeight(40);
   header.SetMinHeight(40);
   header.SetBackground(clWhite);
@@ -165,7 +166,7 @@ void TFrameProbes::Release(std::unique_ptr<T>& AThread) {
 void TFrameProbes::StyleButton(TKyButton2& AButton, const wchar_t* ACaption, const wchar_t* AGlyph,
                                TColor APressed, int ABadgeBorder) {
   using namespace KyButton2Classes;
-  AButton.SetBounds(0, 0, 100, 35);
+  AButton.SetBounds(0, 0, kit::KyScale(100), kit::KyScale(35));
   AButton.SetCaption(_(ACaption));
   AButton.SetColor(clWhite);
   AButton.SetTransparent(false);
@@ -176,7 +177,7 @@ void TFrameProbes::StyleButton(TKyButton2& AButton, const wchar_t* ACaption, con
     SIZE size{};
     const std::wstring& caption = AButton.Caption();
     GetTextExtentPoint32W(screen.Get(), caption.c_str(), int(caption.size()), &size);
-    AButton.SetWidth(BarButtons::Width(int(size.cx)));
+    AButton.SetWidth(BarButtons::Width(int(size.cx), ProgramScale()));
   }
   TKyLookAndFeel look = AButton.LookAndFeel();
   if (auto png = LoadResourcePng(AGlyph)) {
@@ -335,10 +336,12 @@ void TFrameProbes::StartApply(std::unique_ptr<TPatchUnpatch>& AThread, TApplyOrd
 
 void TFrameProbes::UpdateLayout() {
   const int top = FPBottom.Height() / 2 - FBtnFix.Height() / 2;
-  FBtnFix.SetBounds(ClientWidth() - FBtnFix.Width() - 8, top, FBtnFix.Width(), FBtnFix.Height());
-  FBtnRestore.SetBounds(FBtnFix.Left() - 4 - FBtnRestore.Width(), top, FBtnRestore.Width(),
+  const int margin = kit::KyScale(8), gap = kit::KyScale(4);
+  FBtnFix.SetBounds(ClientWidth() - FBtnFix.Width() - margin, top, FBtnFix.Width(),
+                    FBtnFix.Height());
+  FBtnRestore.SetBounds(FBtnFix.Left() - gap - FBtnRestore.Width(), top, FBtnRestore.Width(),
                         FBtnRestore.Height());
-  FBtnRefresh.SetBounds(8, top, FBtnRefresh.Width(), FBtnRefresh.Height());
+  FBtnRefresh.SetBounds(margin, top, FBtnRefresh.Width(), FBtnRefresh.Height());
 }
 
 void TFrameProbes::Resize() {
@@ -420,7 +423,7 @@ void TFrameProbes::VSTBeforeCellPaint(TCanvas& ACanvas, PVirtualNode ANode,
   if (look.Mark != clNone) {
     ACanvas.Brush = {look.Mark, bsSolid};
     ACanvas.FillRect(cell);
-    cell.Left += look.MarkWidth;
+    cell.Left += kit::KyScale(look.MarkWidth);
   }
   if (look.Fill != clNone) {
     ACanvas.Brush = {look.Fill, bsSolid};

@@ -4,6 +4,7 @@
 #include "kit/KyColors.h"
 #include "kit/KyCommon.h"
 #include "kit/KySettings.h"
+#include "kit/model/KyScale.h"
 #include "platform/OsError.h"
 #include "platform/Translation.h"
 #include "shell/ProgramLook.h"
@@ -29,7 +30,7 @@ struct TTokenLook {
 
 TKyHeader& Token(TWinControl& parent, const TTokenLook& look) {
   TKyHeader& token = parent.Own<TKyHeader>();
-  token.SetBounds(0, 0, 174, 25);
+  token.SetBoundsRect(kit::KyScaleRect(0, 0, 174, 25));
   token.SetCaption(look.Caption);
   token.SetDoubleBuffered(true);
   KyHeader::TKyLookAndFeel lf = token.LookAndFeel();
@@ -82,31 +83,31 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
       FHost(AHost) {
   SetColor(clWhite);
   SetDoubleBuffered(true);
-  SetBounds(0, 0, 693, 564);
+  SetBoundsRect(kit::KyScaleRect(0, 0, 693, 564));
 
   pBottom.SetAlign(alBottom);
-  pBottom.SetHeight(49);
+  pBottom.SetHeight(kit::KyScale(49));
   KyPanel2Classes::TKyLookAndFeel bottom = pBottom.LookAndFeel();
   bottom.BackgroundColor = clWhite;
   pBottom.SetLookAndFeel(bottom);
 
   shapeBottom.SetShape(stLine);
   shapeBottom.SetAlign(alBottom);
-  shapeBottom.SetHeight(2);
+  shapeBottom.SetHeight(kit::KyScale(2));
   shapeBottom.Pen().Color = Look::Line;
   shapeBottom.Pen().Width = 2;
 
   ImgLogo.SetPicture(ResourcePicture(picLogoPicture));
-  ImgLogo.SetBounds(0, 16, picLogoPicture.Width, picLogoPicture.Height);
+  ImgLogo.SetBoundsRect(kit::KyScaleRect(0, 16, picLogoPicture.Width, picLogoPicture.Height));
 
   Look::SetCardLook(pForm, Look::Critical.Face, Look::Critical.Border);
-  pForm.SetBounds(0, 72, ViewLayout::Win10FormWidth, 120);
+  pForm.SetBoundsRect(kit::KyScaleRect(0, 72, ViewLayout::Win10FormWidth, 120));
 
   p1.SetTransparent(false);
   p1.SetColor(Look::Critical.Face);
   Look::SetFontLook(p1.Font(), {Look::Regular, 13, Look::Critical.Text});
   p1.SetCaption(_(WarningText));
-  p1.SetBounds(16, 16, ViewLayout::Win10FormWidth - 32, 20);
+  p1.SetBoundsRect(kit::KyScaleRect(16, 16, ViewLayout::Win10FormWidth - 32, 20));
 
   lHowToUpgrade.SetCaption(_(L"How to upgrade"));
   KyLabelClasses::TKyLookAndFeel how = lHowToUpgrade.LookAndFeel();
@@ -131,10 +132,10 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   box.DisabledCaptionColor = Look::TextDisabled;
   cWin10.SetLookAndFeel(box);
   cWin10.SetCursor(crHandPoint);
-  cWin10.SetBounds(8, 12, 300, 24);
+  cWin10.SetBoundsRect(kit::KyScaleRect(8, 12, 300, 24));
   cWin10.OnChange = [this] { cWin10Change(); };
 
-  btnContinue.SetBounds(0, 7, 148, 35);
+  btnContinue.SetBoundsRect(kit::KyScaleRect(0, 7, 148, 35));
   btnContinue.SetCaption(_(L"Continue Anyway"));
   btnContinue.SetCursor(crHandPoint);
   Look::SetBarButtonLook(btnContinue, Look::FacePressed);
@@ -175,11 +176,12 @@ void TFrameWin10::DisableSettingChange() { cWin10.SetEnabled(false); }
 
 void TFrameWin10::UpdateLayout() {
   ViewLayout::TWin10Sizes sizes;
+  sizes.Scale = ProgramScale();
   sizes.ClientWidth = ClientWidth();
   sizes.LogoWidth = ImgLogo.Width();
   sizes.LogoHeight = ImgLogo.Height();
   sizes.FormWidth = pForm.Width();
-  sizes.TextHeight = p1.HeightFor(ViewLayout::CardTextWidth(sizes.FormWidth));
+  sizes.TextHeight = p1.HeightFor(ViewLayout::CardTextWidth(sizes.FormWidth, sizes.Scale));
   sizes.TokenWidth = tokenWinXP.Width();
   sizes.TokenHeight = tokenWinXP.Height();
   sizes.LegendHeight = Legend.pLegend.Height();

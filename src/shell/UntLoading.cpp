@@ -1,5 +1,6 @@
 #include "shell/UntLoading.h"
 
+#include "kit/model/KyScale.h"
 #include "platform/Translation.h"
 #include "shell/MainWindowRules.h"
 #include "shell/ProgramLook.h"
@@ -18,7 +19,7 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
   SetBorderStyle(bsNone);
   // Not drawn (the window has no frame); it names the window to the system and to assistive tools.
   SetCaption(_(L"Please wait"));
-  SetClientSize(325, 164);
+  SetClientSize(kit::KyScale(325), kit::KyScale(164));
   SetDoubleBuffered(true);
   SetPopupParent(&AMainWindow);
   OnShow = [this] { FormShow(); };
@@ -26,7 +27,7 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
   OnClose = [this](TCloseAction&) { FThread = nullptr; };
 
   pBottom.SetAlign(alBottom);
-  pBottom.SetHeight(37);
+  pBottom.SetHeight(kit::KyScale(37));
   KyPanel::TLookAndFeel bottom = pBottom.LookAndFeel();
   bottom.Mode = pmAdvanced;
   for (auto* side : {&bottom.Advanced.BorderTop, &bottom.Advanced.BorderRight,
@@ -48,7 +49,7 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
   core.AlphaBlend = false;
   pCore.SetLookAndFeel(core);
 
-  MarqueeGauge.SetBounds(0, 0, 96, 96);
+  MarqueeGauge.SetBoundsRect(kit::KyScaleRect(0, 0, 96, 96));
   MarqueeGauge.SetGaugeMode(gmMarquee);
   MarqueeGauge.SetMax(100);
   MarqueeGauge.SetPosition(40);
@@ -65,7 +66,7 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
   status.SetFillImage(true);
   MarqueeGauge.SetGaugeColor(Look::Face);
 
-  btnClose.SetBounds(0, 0, 32, 32);
+  btnClose.SetBoundsRect(kit::KyScaleRect(0, 0, 32, 32));
   KyButton2Classes::TKyLookAndFeel look = btnClose.LookAndFeel();
   look.ButtonMode = bmBadge;
   look.Options.Caption.Visible = false;
@@ -101,7 +102,8 @@ void TFrmLoading::UpdateLayout() {
   MarqueeGauge.SetBounds(ClientWidth() / 2 - MarqueeGauge.Width() / 2,
                          pCore.Height() / 2 - MarqueeGauge.Height() / 2, MarqueeGauge.Width(),
                          MarqueeGauge.Height());
-  btnClose.SetBounds(ClientWidth() - btnClose.Width() - 4, 4, btnClose.Width(), btnClose.Height());
+  btnClose.SetBounds(ClientWidth() - btnClose.Width() - kit::KyScale(4), kit::KyScale(4),
+                     btnClose.Width(), btnClose.Height());
 }
 
 void TFrmLoading::WndProc(TMessage& message) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/KyResourceIds.h"
+#include "kit/model/KyScale.h"
 #include "kit/model/MessageBoxLayout.h"
 #include "platform/TextConvert.h"
 #include "platform/Translation.h"
@@ -57,6 +58,8 @@ TFrmMain::TFrmMain()
       KyShadow(this) {
   DesignControls();
   DesignMenu();
+  LoadPictures();
+  OnScaleChanged = [this] { LoadPictures(); };
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
   OnHide = [this] { FormHide(); };
@@ -69,7 +72,7 @@ TFrmMain::TFrmMain()
 
 void TFrmMain::DesignControls() {
   SetBorderStyle(bsNone);
-  SetClientSize(590, 501);
+  SetClientSize(kit::KyScale(590), kit::KyScale(501));
   SetColor(clWhite);
   SetDoubleBuffered(true);
   SetPosition(poScreenCenter);
@@ -94,7 +97,7 @@ void TFrmMain::DesignControls() {
   pCore.SetColor(clWhite);
 
   NCA.SetAlign(alTop);
-  NCA.SetHeight(41);
+  NCA.SetHeight(kit::KyScale(41));
   NCA.SetOwnerForm(this);
   NCA.SetColor(Look::BrandBlue);
   Look::SetFontLook(NCA.Font(), Look::BarCaption);
@@ -106,30 +109,24 @@ void TFrmMain::DesignControls() {
   buttons.Margins = {};
   buttons.CloseButton.Hover.Color = Look::CloseRed;
   buttons.CloseButton.Active.Color = Look::CloseRedPressed;
-  buttons.CloseButton.Glyph.Glyph = ResourcePicture(picCaptionClose);
   for (auto* button : {&buttons.MinimizeButton, &buttons.MaximizeButton, &buttons.RestoreButton}) {
     button->Hover.Color = Look::BrandBlueDeep;
     button->Active.Color = Look::BrandBlueDeep;
   }
-  buttons.MinimizeButton.Glyph.Glyph = ResourcePicture(picCaptionMinimize);
-  buttons.MaximizeButton.Glyph.Glyph = ResourcePicture(picCaptionMaximize);
-  buttons.RestoreButton.Glyph.Glyph = ResourcePicture(picCaptionRestore);
   for (auto* button : {&buttons.CloseButton, &buttons.MinimizeButton, &buttons.MaximizeButton,
                        &buttons.RestoreButton}) {
     button->Glyph.FillOptions = {clWhite, clWhite, clWhite};
   }
   bar.Icon.Margins.Left = 8;
-  bar.Textures.Background = ResourcePicture(picCaptionTexture);
   NCA.SetLookAndFeel(bar);
   // Maximising through the bar leaves the window's shadow where it is.
   NCA.SetShadow(nullptr);
 
   btnMenu.SetAlign(alLeft);
-  btnMenu.SetBounds(0, 0, 64, 41);
+  btnMenu.SetBoundsRect(kit::KyScaleRect(0, 0, 64, 41));
   KyButton2Classes::TKyLookAndFeel menu = btnMenu.LookAndFeel();
   menu.ButtonMode = bmButton;
   menu.Options.Caption.Visible = false;
-  menu.Glyph.Glyph = ResourcePicture(picMenuGlyph);
   menu.Glyph.Mode = gmGlyph;
   menu.Glyph.Fill = true;
   menu.Glyph.FillOptions = {clWhite, Look::SkyBlue, Look::SkyBlue};
@@ -155,13 +152,33 @@ void TFrmMain::DesignControls() {
   shadow.RoundedBorder = bcmNone;
   KyShadow.SetEnabled(false);
 
+  FKySettings.SetBundleName(L"Stillmark");
+  KyMessageBox.SetCaptionColor(Look::BrandBlue);
+}
+
+void TFrmMain::LoadPictures() {
+  KyCaptionBar2Classes::TKyLookAndFeel bar = NCA.LookAndFeel();
+  auto& buttons = bar.Buttons;
+  buttons.CloseButton.Glyph.Glyph = ResourcePicture(picCaptionClose);
+  buttons.MinimizeButton.Glyph.Glyph = ResourcePicture(picCaptionMinimize);
+  buttons.MaximizeButton.Glyph.Glyph = ResourcePicture(picCaptionMaximize);
+  buttons.RestoreButton.Glyph.Glyph = ResourcePicture(picCaptionRestore);
+  bar.Textures.Background = ResourcePicture(picCaptionTexture);
+  NCA.SetLookAndFeel(bar);
+
+  KyButton2Classes::TKyLookAndFeel menu = btnMenu.LookAndFeel();
+  menu.Glyph.Glyph = ResourcePicture(picMenuGlyph);
+  btnMenu.SetLookAndFeel(menu);
+
+  Image16 = TImageList(kit::KyScale(16), kit::KyScale(16));
   for (const TPictureResource& resource : Image16Pictures) {
     const TPicture picture = ResourcePicture(resource);
     if (picture.Graphic()) Image16.Add(*picture.Graphic());
   }
+  auto& look = popActions.LookAndFeel();
+  look.Glyph.SetChecked(ResourcePicture(picMenuChecked));
+  look.Glyph.SetUnchecked(ResourcePicture(picMenuUnchecked));
 
-  FKySettings.SetBundleName(L"Stillmark");
-  KyMessageBox.SetCaptionColor(Look::BrandBlue);
   KyMessageBox.SetCaptionTexture(ResourcePicture(picCaptionTexture));
 }
 
@@ -215,8 +232,6 @@ void TFrmMain::DesignMenu() {
   look.Header.UpperCase = true;
   look.StayAligned = false;
   look.Glyph.Fill = false;
-  look.Glyph.SetChecked(ResourcePicture(picMenuChecked));
-  look.Glyph.SetUnchecked(ResourcePicture(picMenuUnchecked));
   look.MinWidth = 200;
   look.Margin = 10;
   Look::SetFontLook(popActions.Font(), {Look::Regular, 13, Look::MenuTextHover});

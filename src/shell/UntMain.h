@@ -117,6 +117,8 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
  private:
   void DesignControls();
   void DesignMenu();
+  // The pictures the window and its menu draw, at the program's scale; again when it changes.
+  void LoadPictures();
   void FormCreate();
   void LoadFonts();
   // The views, each made at its first showing: a start makes only the one it shows.

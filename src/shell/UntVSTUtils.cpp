@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kit/model/KyScale.h"
 #include "shell/ProgramLook.h"
 
 namespace {
@@ -58,11 +59,13 @@ void DrawHeaderBackground(THeaderPaintInfo& paintInfo, THeaderPaintElements elem
     Fill(canvas, rect, brush);
     return;
   }
+  // One-pixel edges at 96 dpi.
+  const int edge = kit::KyScale(1);
   Fill(canvas, rect, Look::TreeHeaderEdge);
-  --rect.right;
-  --rect.bottom;
+  rect.right -= edge;
+  rect.bottom -= edge;
   Fill(canvas, rect, Look::TreeHeaderHover);
-  --rect.right;
+  rect.right -= edge;
   DrawFrameControl(canvas.Handle(), &rect, DFC_BUTTON, DFCS_FLAT | DFCS_ADJUSTRECT);
   Fill(canvas, rect, Look::Face);
 }

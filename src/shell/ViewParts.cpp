@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/KyCommon.h"
+#include "kit/model/KyScale.h"
 #include "platform/Translation.h"
 #include "shell/ProgramLook.h"
 #include "shell/UntColors.h"
@@ -30,7 +31,7 @@ namespace {
 
 TShape& LegendSquare(TWinControl& parent, int top, TColor pen, TColor brush) {
   TShape& square = parent.Own<TShape>();
-  square.SetBounds(0, top, 17, 17);
+  square.SetBoundsRect(kit::KyScaleRect(0, top, 17, 17));
   square.Pen().Width = 2;
   square.Pen().Color = pen;
   square.Brush().Color = brush;
@@ -40,7 +41,7 @@ TShape& LegendSquare(TWinControl& parent, int top, TColor pen, TColor brush) {
 TLabel& LegendText(TWinControl& parent, int top, const std::wstring& text) {
   TLabel& label = parent.Own<TLabel>();
   Look::SetFontLook(label.Font(), {Look::Regular, 13, Look::TextGrey});
-  label.SetBounds(23, top, 0, 0);
+  label.SetBoundsRect(kit::KyScaleRect(23, top, 0, 0));
   label.SetCaption(text);
   return label;
 }
@@ -48,7 +49,7 @@ TLabel& LegendText(TWinControl& parent, int top, const std::wstring& text) {
 TKyHeader& LegendHeader(TWinControl& parent) {
   TKyHeader& header = parent.Own<TKyHeader>();
   header.SetAlign(alTop);
-  header.SetHeight(32);
+  header.SetHeight(kit::KyScale(32));
   header.SetCaption(_(L"Legend"));
   KyHeader::TKyLookAndFeel look = header.LookAndFeel();
   look.UpperCase = true;
@@ -77,5 +78,5 @@ TViewLegend::TViewLegend(TWinControl& parent, const std::array<std::wstring, 3>&
       Label2(LegendText(pLegend, 60, texts[1])),
       Label3(LegendText(pLegend, 84, texts[2])) {
   pLegend.SetColor(clWhite);
-  pLegend.SetBounds(0, 0, 400, ViewLayout::LegendHeight);
+  pLegend.SetBoundsRect(kit::KyScaleRect(0, 0, 400, ViewLayout::LegendHeight));
 }

@@ -3,7 +3,9 @@
 #include "platform/TimingLog.h"
 #include "threads/SyncQueue.h"
 #include "threads/Thread.h"
+#include "ui/Dpi.h"
 #include "ui/GdiPlus.h"
+#include "ui/model/DpiScale.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ TApplication::~TApplication() { DestroyForms(); }
 
 void TApplication::Initialize() {
   if (FHandle) return;
+  // The main window is made on the primary monitor, at the system's DPI; it tells the program
+  // when that changes.
+  SetProgramScale(TDpiScale(SystemDpi()));
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = AppWndProc;
@@ -115,6 +120,12 @@ void TApplication::Activated(bool active) {
 
 void TApplication::FormDestroyed(TForm* form) {
   if (FMainForm == form) FMainForm = nullptr;
+}
+
+std::vector<TForm*> TApplication::Forms() const {
+  std::vector<TForm*> forms;
+  for (const auto& form : FForms) forms.push_back(form.get());
+  return forms;
 }
 
 void TApplication::DestroyForms() {

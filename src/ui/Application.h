@@ -39,6 +39,8 @@ class TApplication {
   }
   TForm* MainForm() const { return FMainForm; }
   void SetMainForm(TForm* form) { FMainForm = form; }
+  // The forms the application owns, in creation order.
+  std::vector<TForm*> Forms() const;
   // Frees the forms the application owns, newest first.
   void DestroyForms();
 

@@ -40,6 +40,10 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   if (FAlign != alNone) RequestAlign();
 }
 
+void TControl::ChangeScale(TDpiScale from, TDpiScale to) {
+  SetBoundsRect(RescaleRect(BoundsRect(), from, to));
+}
+
 void TControl::SetAlign(TAlign align) {
   if (align == FAlign) return;
   FAlign = align;

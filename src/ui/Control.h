@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "ui/Canvas.h"
+#include "ui/model/DpiScale.h"
 #include "ui/model/UiTypes.h"
 
 class TWinControl;
@@ -85,6 +86,11 @@ class TControl {
   TCanvas& Canvas() { return FCanvas; }
   // Paints the graphic control into a DC whose origin is the control's top-left.
   void PaintTo(HDC dc);
+
+  // The window moved to a monitor of another DPI (the program's scale is already the new one):
+  // the control takes its bounds at the new scale. Controls that keep device sizes of their
+  // own take those again too.
+  virtual void ChangeScale(TDpiScale from, TDpiScale to);
 
   // Mouse handling, called by the parent for graphic controls and by the window for windowed
   // ones; coordinates are the control's client coordinates.

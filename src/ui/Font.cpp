@@ -1,5 +1,7 @@
 #include "ui/Font.h"
 
+#include "ui/model/DpiScale.h"
+
 TFont::TFont() = default;
 
 TFont::TFont(const TFont& other)
@@ -62,9 +64,11 @@ void TFont::Changed() {
 }
 
 HFONT TFont::Handle() const {
-  if (!FHandle) {
+  const TDpiScale scale = ProgramScale();
+  if (!FHandle || FHandleDpi != scale.Dpi()) {
+    FHandleDpi = scale.Dpi();
     LOGFONTW logFont{};
-    logFont.lfHeight = -FHeight;
+    logFont.lfHeight = -scale.FontHeight(FHeight);
     logFont.lfWeight = (FStyle & fsBold) ? FW_BOLD : FW_NORMAL;
     logFont.lfItalic = (FStyle & fsItalic) ? TRUE : FALSE;
     logFont.lfUnderline = (FStyle & fsUnderline) ? TRUE : FALSE;

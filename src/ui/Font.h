@@ -1,5 +1,6 @@
-// A font by face name and pixel height, with ClearType quality by default. The GDI font is made
-// when first asked for and again after any change.
+// A font by face name and pixel height at 96 dpi, with ClearType quality by default. The GDI font
+// is made at the program's scale when first asked for, and again after any change of the font or
+// of the scale.
 #pragma once
 
 #include <windows.h>
@@ -22,7 +23,7 @@ class TFont {
 
   const std::wstring& Name() const { return FName; }
   void SetName(const std::wstring& name);
-  // Character height in pixels (the cell minus internal leading), as a positive number.
+  // Character height in pixels at 96 dpi (the cell minus internal leading), as a positive number.
   int Height() const { return FHeight; }
   void SetHeight(int pixels);
   TColor Color() const { return FColor; }
@@ -47,4 +48,5 @@ class TFont {
   TFontStyles FStyle = 0;
   TFontQuality FQuality = fqClearType;
   mutable TFontHandle FHandle;
+  mutable int FHandleDpi = 0;
 };

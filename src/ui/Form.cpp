@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "ui/Application.h"
+#include "ui/Dpi.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 TForm::TForm() : TCustomControl(nullptr) {
   TControl::SetVisible(false);
@@ -100,7 +105,35 @@ void TForm::CreateParams(TCreateParams& params) {
   params.Parent = owner ? owner->Handle() : nullptr;
 }
 
-void TForm::CreateWnd() { ApplyLayered(); }
+void TForm::CreateWnd() {
+  ApplyLayered();
+  if (Application().MainForm() == this) TakeDpi(WindowDpi(Handle()), nullptr);
+}
+
+void TForm::TakeDpi(int dpi, const RECT* suggested) {
+  const TDpiScale from = ProgramScale();
+  const TDpiScale to(dpi);
+  if (to != from) {
+    SetProgramScale(to);
+    for (TControl* control : std::vector<TControl*>(Controls())) control->ChangeScale(from, to);
+    // The program's other windows (the busy dialog) follow the main window.
+    for (TForm* form : Application().Forms()) {
+      if (form != this) form->ChangeScale(from, to);
+    }
+    const TRect minimum = RescaleRect({0, 0, FMinWidth, FMinHeight}, from, to);
+    FMinWidth = minimum.Right;
+    FMinHeight = minimum.Bottom;
+  }
+  const TRect rect =
+      suggested ? TRect{suggested->left, suggested->top, suggested->right, suggested->bottom}
+                : TRect::Bounds(Left(), Top(), to.Size(0, from.Unscale(Width())),
+                                to.Size(0, from.Unscale(Height())));
+  SetBoundsRect(rect);
+  AlignControls();
+  if (to == from) return;
+  if (OnScaleChanged) OnScaleChanged();
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
 
 void TForm::PlaceOnFirstShow() {
   if (FShownOnce) return;
@@ -216,6 +249,16 @@ void TForm::WndProc(TMessage& message) {
       }
       break;
     }
+    case WM_DPICHANGED:
+      if (Application().MainForm() == this) {
+        TakeDpi(LOWORD(message.WParam), reinterpret_cast<const RECT*>(message.LParam));
+      } else {
+        // The other windows keep the main window's scale; they only take the new place.
+        const auto* r = reinterpret_cast<const RECT*>(message.LParam);
+        SetBounds(r->left, r->top, r->right - r->left, r->bottom - r->top);
+      }
+      message.Result = 0;
+      return;
     case WM_ACTIVATEAPP:
       Application().Activated(message.WParam != FALSE);
       break;

@@ -51,6 +51,9 @@ class TForm : public TCustomControl {
   // Runs OnCreate; the application calls it once the form is built.
   void DoCreate();
 
+  // The main window moved to a monitor of another DPI (or was made on one that is not at 96):
+  // the program's scale has changed and the controls have their new bounds.
+  TNotifyEvent OnScaleChanged;
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
@@ -65,6 +68,9 @@ class TForm : public TCustomControl {
 
  private:
   void PlaceOnFirstShow();
+  // The main window's DPI became dpi: the program's scale follows it, the controls are laid out
+  // again and the window takes the rectangle the system suggests (its own, scaled, without one).
+  void TakeDpi(int dpi, const RECT* suggested);
   void ApplyLayered();
   // OnClose; false when it answers caNone.
   bool QueryClose(TCloseAction& action);

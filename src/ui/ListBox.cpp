@@ -80,7 +80,7 @@ void TListBox::Paint() {
     Canvas().Brush.Color = i == FItemIndex ? clSilver : Color();
     Canvas().FillRect(rect);
     TRect text = rect;
-    text.Left += 2;
+    text.Left += ProgramScale().Scale(2);
     Canvas().Brush.Style = bsClear;
     Canvas().DrawText(FItems[size_t(i)], text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     Canvas().Brush.Style = bsSolid;

@@ -17,11 +17,13 @@ void TShape::SetShape(TShapeType shape) {
 }
 
 void TShape::Paint() {
+  // The pen's width is at 96 dpi.
   Canvas().Pen = FPen;
+  Canvas().Pen.Width = ProgramScale().Scale(FPen.Width);
   Canvas().Brush = FBrush;
   if (FShape == stRectangle) {
     // A wide pen is centred on the outline, so the outline moves in by half the pen.
-    const int pen = FPen.Style == psClear ? 1 : FPen.Width;
+    const int pen = FPen.Style == psClear ? 1 : Canvas().Pen.Width;
     const int inset = pen / 2;
     int width = Width() - pen + 1;
     int height = Height() - pen + 1;

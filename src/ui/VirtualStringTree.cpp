@@ -14,6 +14,14 @@ namespace {
 constexpr int CheckBoxSize = 13;
 constexpr int ButtonSize = 9;
 constexpr int ContentGap = 4;  // between check box, image and text, and before the cell's end
+
+// The sizes above, and the node height and indent the owner gives, are at 96 dpi.
+int Px(int at96) { return ProgramScale().Scale(at96); }
+// A part drawn inside a box, placed at 96 dpi from the box's top-left.
+TRect InBox(const TRect& box, int left, int top, int width, int height) {
+  const TRect r = ProgramScale().Rect(TRect::Bounds(left, top, width, height));
+  return {box.Left + r.Left, box.Top + r.Top, box.Left + r.Right, box.Top + r.Bottom};
+}
 const TColor ButtonBorderColor = RgbHex(0xA0A0A0);
 const TColor CheckBorderColor = RgbHex(0x8E8F8F);
 const TColor MarkColor = RgbHex(0x333333);
@@ -67,6 +75,13 @@ void TVirtualStringTree::SetDefaultNodeHeight(int pixels) {
   ModelChanged();
 }
 
+void TVirtualStringTree::ChangeScale(TDpiScale from, TDpiScale to) {
+  for (TColumnIndex i = 0; i < FHeader.ColumnCount(); ++i) {
+    FHeader.SetColumnWidth(i, to.Size(0, from.Unscale(FHeader.Column(i).Width)));
+  }
+  TCustomControl::ChangeScale(from, to);
+}
+
 void TVirtualStringTree::SetImages(const TImageList* images) {
   FImages = images;
   Invalidate();
@@ -74,7 +89,11 @@ void TVirtualStringTree::SetImages(const TImageList* images) {
 
 int TVirtualStringTree::RowsTop() const { return FHeader.Visible() ? FHeader.Height() : 0; }
 
-int TVirtualStringTree::ContentHeight() const { return int(FModel.VisibleCount()) * FNodeHeight; }
+int TVirtualStringTree::RowHeight() const { return Px(FNodeHeight); }
+
+int TVirtualStringTree::IndentWidth() const { return Px(FIndent); }
+
+int TVirtualStringTree::ContentHeight() const { return int(FModel.VisibleCount()) * RowHeight(); }
 
 int TVirtualStringTree::PageHeight() const { return std::max(0, ClientHeight() - RowsTop()); }
 
@@ -116,11 +135,11 @@ int TVirtualStringTree::RowOf(PVirtualNode node) const {
 }
 
 TScrollMetrics TVirtualStringTree::ScrollMetrics() const {
-  return {FOffsetY, ContentHeight(), PageHeight(), FNodeHeight, PageHeight()};
+  return {FOffsetY, ContentHeight(), PageHeight(), RowHeight(), PageHeight()};
 }
 
 TRowGeometry TVirtualStringTree::Geometry() const {
-  return {RowsTop(), FOffsetY, FNodeHeight, int(FModel.VisibleCount())};
+  return {RowsTop(), FOffsetY, RowHeight(), int(FModel.VisibleCount())};
 }
 
 PVirtualNode TVirtualStringTree::GetNodeAt(int x, int y) const {
@@ -132,7 +151,7 @@ PVirtualNode TVirtualStringTree::GetNodeAt(int x, int y) const {
 TRect TVirtualStringTree::GetDisplayRect(PVirtualNode node) const {
   const int row = RowOf(node);
   if (row < 0) return {};
-  return TRect::Bounds(0, RowTopY(Geometry(), row), ClientWidth(), FNodeHeight);
+  return TRect::Bounds(0, RowTopY(Geometry(), row), ClientWidth(), RowHeight());
 }
 
 bool TVirtualStringTree::ShowsCheckBox(PVirtualNode node) const {
@@ -143,13 +162,14 @@ TVirtualStringTree::TRowParts TVirtualStringTree::RowParts(PVirtualNode node, in
   TRowParts parts;
   parts.Steps = FModel.GetNodeLevel(node) + ((FOptions.PaintOptions & toShowRoot) ? 1 : 0);
   if (parts.Steps > 0 && FModel.ChildCount(node) > 0 && (FOptions.PaintOptions & toShowButtons)) {
-    parts.Button = TRect::Bounds((parts.Steps - 1) * FIndent, rowTop, FIndent, FNodeHeight);
+    parts.Button =
+        TRect::Bounds((parts.Steps - 1) * IndentWidth(), rowTop, IndentWidth(), RowHeight());
   }
-  int x = parts.Steps * FIndent + 2;
+  int x = parts.Steps * IndentWidth() + Px(2);
   if (ShowsCheckBox(node)) {
-    parts.Check =
-        TRect::Bounds(x, rowTop + (FNodeHeight - CheckBoxSize) / 2, CheckBoxSize, CheckBoxSize);
-    x += CheckBoxSize + ContentGap;
+    const int size = Px(CheckBoxSize);
+    parts.Check = TRect::Bounds(x, rowTop + (RowHeight() - size) / 2, size, size);
+    x += size + Px(ContentGap);
   }
   parts.ContentLeft = x;
   return parts;
@@ -179,7 +199,7 @@ void TVirtualStringTree::ToggleExpanded(PVirtualNode node) {
 
 void TVirtualStringTree::MoveFocus(TNavigationKey key) {
   const int current = FModel.FocusedNode() ? RowOf(FModel.FocusedNode()) : -1;
-  const int pageRows = PageHeight() / FNodeHeight;
+  const int pageRows = PageHeight() / RowHeight();
   const int row = RowAfterKey(key, current, int(FModel.VisibleCount()), pageRows);
   if (row < 0) return;
   PVirtualNode target = NodeAtRow(row);
@@ -290,13 +310,13 @@ void TVirtualStringTree::DblClick() {
 }
 
 int TVirtualStringTree::TextLeft(PVirtualNode node, TColumnIndex column) const {
-  if (column != 0) return ContentGap;
+  if (column != 0) return Px(ContentGap);
   int x = RowParts(node, 0).ContentLeft;
   if (FImages && OnGetImageIndex) {
     bool ghosted = false;
     int index = -1;
     OnGetImageIndex(node, ikNormal, column, ghosted, index);
-    if (index >= 0) x += FImages->Width() + ContentGap;
+    if (index >= 0) x += FImages->Width() + Px(ContentGap);
   }
   return x;
 }
@@ -311,7 +331,7 @@ void TVirtualStringTree::FitColumnToContents(TColumnIndex column) {
   std::vector<int> widths;
   for (PVirtualNode node = FModel.GetFirst(); node; node = FModel.GetNext(node)) {
     widths.push_back(TextLeft(node, column) + canvas.TextWidth(CellText(node, column)) +
-                     ContentGap);
+                     Px(ContentGap));
   }
   canvas.SetHandle(nullptr);
   FHeader.SetColumnWidth(column, HeaderSizing::FittedWidth(widths, FHeader.Column(column).MinWidth,
@@ -398,7 +418,7 @@ void TVirtualStringTree::HandleMessage(TMessage& message) {
       message.Result = 0;
       return;
     case WM_MOUSEWHEEL:
-      SetOffsetY(FOffsetY + VerticalWheelSteps(FWheel, message.WParam, FNodeHeight));
+      SetOffsetY(FOffsetY + VerticalWheelSteps(FWheel, message.WParam, RowHeight()));
       message.Result = 0;
       return;
     case WM_SIZE:
@@ -459,7 +479,7 @@ void TVirtualStringTree::Paint() {
   const int firstRow = FirstVisibleRow(Geometry());
   int top = RowTopY(Geometry(), firstRow);
   for (PVirtualNode node = NodeAtRow(firstRow); node && top < height;
-       node = FModel.GetNextVisible(node), top += FNodeHeight) {
+       node = FModel.GetNextVisible(node), top += RowHeight()) {
     PaintRow(node, top, width);
   }
   if (top < height) {
@@ -472,7 +492,7 @@ void TVirtualStringTree::Paint() {
 
 void TVirtualStringTree::PaintRow(PVirtualNode node, int top, int width) {
   TCanvas& canvas = Canvas();
-  const TRect row{0, top, width, top + FNodeHeight};
+  const TRect row{0, top, width, top + RowHeight()};
   const TRowParts parts = RowParts(node, top);
   const TColumnIndex columns = std::max<TColumnIndex>(1, FHeader.ColumnCount());
   const auto cellOf = [&](TColumnIndex column) {
@@ -530,7 +550,7 @@ void TVirtualStringTree::PaintCell(PVirtualNode node, TColumnIndex column, const
   TCanvas& canvas = Canvas();
   TSavedDc clip(canvas.Handle());
   IntersectClipRect(canvas.Handle(), cell.Left, cell.Top, cell.Right, cell.Bottom);
-  int x = cell.Left + ContentGap;
+  int x = cell.Left + Px(ContentGap);
   if (column == 0) {
     if (parts.Button.Width() > 0) PaintButton(parts.Button, FModel.Expanded(node));
     if (parts.Check.Width() > 0) PaintCheckBox(parts.Check, FModel.CheckState(node));
@@ -540,9 +560,9 @@ void TVirtualStringTree::PaintCell(PVirtualNode node, TColumnIndex column, const
       int index = -1;
       OnGetImageIndex(node, FModel.Selected(node) ? ikSelected : ikNormal, column, ghosted, index);
       if (index >= 0) {
-        FImages->Draw(canvas, x, cell.Top + (FNodeHeight - FImages->Height()) / 2, index,
+        FImages->Draw(canvas, x, cell.Top + (RowHeight() - FImages->Height()) / 2, index,
                       !ghosted && Enabled());
-        x += FImages->Width() + ContentGap;
+        x += FImages->Width() + Px(ContentGap);
       }
     }
   }
@@ -550,7 +570,7 @@ void TVirtualStringTree::PaintCell(PVirtualNode node, TColumnIndex column, const
   if (text.empty()) return;
   canvas.Font.SetColor(Enabled() ? Font().Color() : FColors.DisabledColor);
   if (OnPaintText) OnPaintText(canvas, node, column, ttNormal);
-  TRect area{x, cell.Top, cell.Right - ContentGap, cell.Bottom};
+  TRect area{x, cell.Top, cell.Right - Px(ContentGap), cell.Bottom};
   canvas.Brush.Style = bsClear;
   canvas.DrawText(text, area, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   canvas.Brush.Style = bsSolid;
@@ -559,18 +579,19 @@ void TVirtualStringTree::PaintCell(PVirtualNode node, TColumnIndex column, const
 void TVirtualStringTree::PaintTreeLines(PVirtualNode node, const TRect& cell) {
   TCanvas& canvas = Canvas();
   canvas.Brush = {FColors.TreeLineColor, bsSolid};
-  const int middle = cell.Top + FNodeHeight / 2;
+  const int middle = cell.Top + RowHeight() / 2;
+  const int indent = IndentWidth();
   const int steps = RowParts(node, cell.Top).Steps;
   // From the node's own step outwards: its connector, then a through line for every ancestor
   // that has a sibling below.
   PVirtualNode walk = node;
   for (int step = steps - 1; step >= 0 && walk; --step, walk = walk->Parent) {
-    const int x = cell.Left + step * FIndent + FIndent / 2;
+    const int x = cell.Left + step * indent + indent / 2;
     const bool below = FModel.GetNextSibling(walk) != nullptr;
     if (walk == node) {
       const bool above = walk->Parent || walk->Index > 0;
       canvas.FillRect({x, above ? cell.Top : middle, x + 1, below ? cell.Bottom : middle + 1});
-      canvas.FillRect({x, middle, cell.Left + (step + 1) * FIndent, middle + 1});
+      canvas.FillRect({x, middle, cell.Left + (step + 1) * indent, middle + 1});
     } else if (below) {
       canvas.FillRect({x, cell.Top, x + 1, cell.Bottom});
     }
@@ -579,18 +600,17 @@ void TVirtualStringTree::PaintTreeLines(PVirtualNode node, const TRect& cell) {
 
 void TVirtualStringTree::PaintButton(const TRect& area, bool expanded) {
   TCanvas& canvas = Canvas();
-  const TRect box =
-      TRect::Bounds(area.Left + (area.Width() - ButtonSize) / 2,
-                    area.Top + (area.Height() - ButtonSize) / 2, ButtonSize, ButtonSize);
+  const int size = Px(ButtonSize);
+  const TRect box = TRect::Bounds(area.Left + (area.Width() - size) / 2,
+                                  area.Top + (area.Height() - size) / 2, size, size);
   canvas.Brush = {clWindow, bsSolid};
   canvas.FillRect(box);
   canvas.Brush.Color = ButtonBorderColor;
   canvas.FrameRect(box);
-  const int middleX = box.Left + ButtonSize / 2;
-  const int middleY = box.Top + ButtonSize / 2;
   canvas.Brush.Color = MarkColor;
-  canvas.FillRect({box.Left + 2, middleY, box.Right - 2, middleY + 1});
-  if (!expanded) canvas.FillRect({middleX, box.Top + 2, middleX + 1, box.Bottom - 2});
+  const int middle = ButtonSize / 2;
+  canvas.FillRect(InBox(box, 2, middle, ButtonSize - 4, 1));
+  if (!expanded) canvas.FillRect(InBox(box, middle, 2, 1, ButtonSize - 4));
 }
 
 void TVirtualStringTree::PaintCheckBox(const TRect& box, TCheckState state) {
@@ -601,14 +621,14 @@ void TVirtualStringTree::PaintCheckBox(const TRect& box, TCheckState state) {
   canvas.FrameRect(box);
   canvas.Brush.Color = MarkColor;
   if (state == csMixedNormal) {
-    canvas.FillRect({box.Left + 3, box.Top + 3, box.Right - 3, box.Bottom - 3});
+    canvas.FillRect(InBox(box, 3, 3, CheckBoxSize - 6, CheckBoxSize - 6));
   } else if (state == csCheckedNormal) {
     // A tick two pixels thick: down from the left to the bottom third, then up to the right.
     for (int i = 0; i < 3; ++i) {
-      canvas.FillRect(TRect::Bounds(box.Left + 3 + i, box.Top + 5 + i, 1, 3));
+      canvas.FillRect(InBox(box, 3 + i, 5 + i, 1, 3));
     }
     for (int i = 0; i < 4; ++i) {
-      canvas.FillRect(TRect::Bounds(box.Left + 6 + i, box.Top + 6 - i, 1, 3));
+      canvas.FillRect(InBox(box, 6 + i, 6 - i, 1, 3));
     }
   }
 }

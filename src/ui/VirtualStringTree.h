@@ -86,6 +86,7 @@ class TVirtualStringTree : public TCustomControl {
   void OptionsChanged();
   TVTColors& Colors() { return FColors; }
 
+  // At 96 dpi, as the indent.
   int DefaultNodeHeight() const { return FNodeHeight; }
   void SetDefaultNodeHeight(int pixels);
   int Indent() const { return FIndent; }
@@ -145,6 +146,8 @@ class TVirtualStringTree : public TCustomControl {
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void DblClick() override;
   void KeyDown(WORD& key, TShiftState shift) override;
+  // The columns keep their widths at the new scale.
+  void ChangeScale(TDpiScale from, TDpiScale to) override;
   void MouseMove(TShiftState shift, int x, int y) override;
 
  private:
@@ -152,6 +155,9 @@ class TVirtualStringTree : public TCustomControl {
   TRowParts RowParts(PVirtualNode node, int rowTop) const;
   bool ShowsCheckBox(PVirtualNode node) const;
   int ContentHeight() const;
+  // The node height and the indent in device pixels.
+  int RowHeight() const;
+  int IndentWidth() const;
   int PageHeight() const;
   void ModelChanged();
   void UpdateScrollBar();

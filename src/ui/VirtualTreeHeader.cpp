@@ -105,7 +105,8 @@ TColumnIndex TVTHeader::AutoSized() const {
 
 TColumnIndex TVTHeader::ResizableEdgeAt(int x, int y) const {
   if (!Visible() || !(FOptions & hoColumnResize) || y < 0 || y >= Height()) return NoColumn;
-  return HeaderSizing::EdgeAt(Widths(), x, AutoSized());
+  return HeaderSizing::EdgeAt(Widths(), x, AutoSized(),
+                              ProgramScale().Scale(HeaderSizing::EdgeGrip));
 }
 
 int TVTHeader::RoomFor(TColumnIndex index, int clientWidth) const {
@@ -141,7 +142,8 @@ void TVTHeader::PaintCell(TCanvas& canvas, TColumnIndex column, const TRect& rec
     canvas.FillRect({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
   }
   if (column == NoColumn || (byOwner & hpeText)) return;
-  TRect text{rect.Left + HeaderTextMargin, rect.Top, rect.Right - HeaderTextMargin, rect.Bottom};
+  const int margin = ProgramScale().Scale(HeaderTextMargin);
+  TRect text{rect.Left + margin, rect.Top, rect.Right - margin, rect.Bottom};
   canvas.Brush.Style = bsClear;
   canvas.DrawText(FColumns[size_t(column)].Text, text,
                   DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);

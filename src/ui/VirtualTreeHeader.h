@@ -10,6 +10,7 @@
 
 #include "ui/Canvas.h"
 #include "ui/Font.h"
+#include "ui/model/DpiScale.h"
 
 using TColumnIndex = int;
 inline constexpr TColumnIndex NoColumn = -1;
@@ -59,7 +60,8 @@ class TVTHeader {
   // The column under a client x, or NoColumn.
   TColumnIndex ColumnAt(int x) const;
 
-  int Height() const { return std::max(FHeight, FMinHeight); }
+  // In device pixels; the heights set are at 96 dpi.
+  int Height() const { return ProgramScale().Scale(std::max(FHeight, FMinHeight)); }
   void SetHeight(int pixels);
   int MinHeight() const { return FMinHeight; }
   void SetMinHeight(int pixels);

@@ -266,6 +266,12 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TWinControl::ChangeScale(TDpiScale from, TDpiScale to) {
+  for (TControl* control : std::vector<TControl*>(FControls)) control->ChangeScale(from, to);
+  TControl::ChangeScale(from, to);
+  AlignControls();
+}
+
 void TWinControl::SetVisible(bool visible) {
   if (visible == Visible()) return;
   TControl::SetVisible(visible);

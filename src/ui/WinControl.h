@@ -43,6 +43,8 @@ class TWinControl : public TControl {
   bool HandleAllocated() const { return FHandle != nullptr; }
 
   void SetBounds(int left, int top, int width, int height) override;
+  // The children first, so that the alignment at the new size sees their new sizes.
+  void ChangeScale(TDpiScale from, TDpiScale to) override;
   void SetVisible(bool visible) override;
   void SetEnabled(bool enabled) override;
   void Invalidate() override;

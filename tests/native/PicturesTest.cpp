@@ -1,5 +1,6 @@
 // The committed pictures against the table the views load them by: every entry has a PNG of
-// its size, 8-bit RGBA, listed in Pictures.rc under its name; nothing is left over.
+// its size and one at each larger made scale, 8-bit RGBA, listed in Pictures.rc under its name;
+// nothing is left over.
 #include "shell/Pictures.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/model/DpiScale.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,12 +29,21 @@ std::string Narrow(const wchar_t* name) {
   return out;
 }
 
-std::string FileNameOf(const TPictureResource& picture) {
-  std::string file = Narrow(picture.Name);
+// The resource name of the picture made at percent: NAME, NAME_150, NAME_200.
+std::string ResourceNameOf(const TPictureResource& picture, int percent) {
+  const std::string name = Narrow(picture.Name);
+  return percent == 100 ? name : name + "_" + std::to_string(percent);
+}
+
+std::string FileNameOf(const TPictureResource& picture, int percent = 100) {
+  std::string file = ResourceNameOf(picture, percent);
   std::transform(file.begin(), file.end(), file.begin(),
                  [](char c) { return static_cast<char>(std::tolower(c)); });
   return file + ".png";
 }
+
+// Made at percent, a 96-dpi size is what the program's scale gives it: halves rounded up.
+uint32_t MadeSize(int size, int percent) { return uint32_t((size * percent + 50) / 100); }
 
 struct TPngHeader {
   uint32_t Width = 0;
@@ -80,18 +92,20 @@ TEST(PngHeaderTest, ReadsSizeAndRejectsWhatIsNoPng) {
   EXPECT_FALSE(ReadPngHeader(std::vector<unsigned char>(png.begin(), png.begin() + 20)));
 }
 
-TEST(PicturesTest, EveryPictureIsAnRgbaPngOfItsSize) {
+TEST(PicturesTest, EveryPictureIsAnRgbaPngOfItsSizeAtEveryMadeScale) {
   for (const TPictureResource& picture : AllPictures) {
-    SCOPED_TRACE(FileNameOf(picture));
-    const fs::path path = PicturesDir / FileNameOf(picture);
-    ASSERT_TRUE(fs::exists(path));
-    auto header = ReadPngHeader(ReadFile(path));
-    ASSERT_TRUE(header) << "not a PNG";
-    EXPECT_EQ(header->Width, static_cast<uint32_t>(picture.Width));
-    EXPECT_EQ(header->Height, static_cast<uint32_t>(picture.Height));
-    // Glyphs are recoloured through their alpha and badges show through around them.
-    EXPECT_EQ(header->BitDepth, 8);
-    EXPECT_EQ(header->ColourType, 6) << "8-bit RGBA expected";
+    for (const int percent : kPictureScales) {
+      SCOPED_TRACE(FileNameOf(picture, percent));
+      const fs::path path = PicturesDir / FileNameOf(picture, percent);
+      ASSERT_TRUE(fs::exists(path));
+      auto header = ReadPngHeader(ReadFile(path));
+      ASSERT_TRUE(header) << "not a PNG";
+      EXPECT_EQ(header->Width, MadeSize(picture.Width, percent));
+      EXPECT_EQ(header->Height, MadeSize(picture.Height, percent));
+      // Glyphs are recoloured through their alpha and badges show through around them.
+      EXPECT_EQ(header->BitDepth, 8);
+      EXPECT_EQ(header->ColourType, 6) << "8-bit RGBA expected";
+    }
   }
 }
 
@@ -112,7 +126,9 @@ TEST(PicturesTest, NamesAreUniqueUpperSnakeAndNoFileIsLeftOver) {
   for (const TPictureResource& picture : AllPictures) {
     const std::string name = Narrow(picture.Name);
     EXPECT_TRUE(IsUpperSnake(name)) << name;
-    EXPECT_TRUE(expectedFiles.insert(FileNameOf(picture)).second) << name << " twice";
+    for (const int percent : kPictureScales) {
+      EXPECT_TRUE(expectedFiles.insert(FileNameOf(picture, percent)).second) << name << " twice";
+    }
   }
   for (const auto& entry : fs::directory_iterator(PicturesDir)) {
     if (entry.path().extension() != ".png") continue;
@@ -144,7 +160,9 @@ TEST(PicturesTest, ResourceScriptListsEveryPictureOnceAsKyImages) {
     EXPECT_TRUE(listed.insert(name).second) << "listed twice";
   }
   std::set<std::string> table;
-  for (const TPictureResource& picture : AllPictures) table.insert(Narrow(picture.Name));
+  for (const TPictureResource& picture : AllPictures) {
+    for (const int percent : kPictureScales) table.insert(ResourceNameOf(picture, percent));
+  }
   EXPECT_EQ(listed, table);
 }
 

@@ -7,14 +7,17 @@ TCheckBoxLayout CheckBoxLayout(const TCheckBoxLayoutInput& in, bool picturesShow
   const int iw = in.PictureWidth;
   const int gw = in.GlyphWidth;
   const int w = in.ClientWidth;
+  const int g = in.Gap;
   if (in.Position == cbpLeft) {
-    if (!in.HaveGlyph) return {0, m, m + iw + c, 0, 4};
-    if (in.GlyphPosition == gpBeforeCheckBox) return {m, m + gw + 4, m + gw + 4 + iw + c, 0, 4};
-    return {m + iw + 4, m, m + iw + 4 + gw + c, 0, 4};
+    if (!in.HaveGlyph) return {0, m, m + iw + c, 0, g};
+    if (in.GlyphPosition == gpBeforeCheckBox) return {m, m + gw + g, m + gw + g + iw + c, 0, g};
+    return {m + iw + g, m, m + iw + g + gw + c, 0, g};
   }
-  if (!in.HaveGlyph) return {0, w - iw - m, c, iw - m + 8, iw + m + 4};
-  if (in.GlyphPosition == gpBeforeCheckBox) return {4, w - iw - m, gw + 8, iw - m + 8, iw + m + 4};
-  return {w - gw - 4, w - gw - 4 - iw - m, c, iw - m + gw + 12, iw + m + gw + 8};
+  if (!in.HaveGlyph) return {0, w - iw - m, c, iw - m + 2 * g, iw + m + g};
+  if (in.GlyphPosition == gpBeforeCheckBox) {
+    return {g, w - iw - m, gw + 2 * g, iw - m + 2 * g, iw + m + g};
+  }
+  return {w - gw - g, w - gw - g - iw - m, c, iw - m + gw + 3 * g, iw + m + gw + 2 * g};
 }
 
 bool CheckBoxClickChanges(bool enabled, TCheckBoxType type, bool otherRadioChecked) {

@@ -11,6 +11,7 @@ struct TCheckBoxLayoutInput {
   TGlyphPosition GlyphPosition = gpBeforeCheckBox;
   int BorderMargin = 4;   // ImgBorderMargin
   int CaptionMargin = 4;  // CaptionMarginLeft
+  int Gap = 4;            // between the parts; the control passes all three in device pixels
   int PictureWidth = 0;
   int GlyphWidth = 0;
   int ClientWidth = 0;

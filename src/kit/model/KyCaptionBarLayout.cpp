@@ -2,24 +2,26 @@
 
 #include <algorithm>
 
-#include "kit/model/KyScale.h"
-
 namespace kit {
 
 TCaptionButtonsLayout LayoutCaptionButtons(const TCaptionButtonsInput& in) {
   TCaptionButtonsLayout layout;
-  const int bw = in.ButtonWidth;
-  int bh = in.ButtonHeight <= 0 ? in.Height : in.ButtonHeight;
+  const TDpiScale& scale = in.Scale;
+  int bh = in.ButtonHeight <= 0 ? in.Height : scale.Scale(in.ButtonHeight);
   bh = std::min(bh, in.Height);
   int top = bh != in.Height && in.VerticalCenter ? in.Height / 2 - bh / 2 : 0;
-  int x = in.Width + in.Margins.Left - in.Margins.Right;
-  top += in.Margins.Top - in.Margins.Bottom;
+  top += scale.Scale(in.Margins.Top - in.Margins.Bottom);
+  // How far the next button's right edge is from the bar's right edge, at 96 dpi.
+  int fromRight = in.Margins.Right - in.Margins.Left;
+  int x = in.Width - scale.Scale(fromRight);
   const TCaptionEntry order[] = {ceClose, in.Maximized ? ceRestore : ceMaximize, ceMinimize};
   bool placed = false;
   for (const TCaptionEntry entry : order) {
     if (!in.Visible[size_t(entry)]) continue;
-    layout.Rects[size_t(entry)] = TRect::Bounds(x - bw, top, bw, bh);
-    x -= bw;
+    fromRight += in.ButtonWidth;
+    const int left = in.Width - scale.Scale(fromRight);
+    layout.Rects[size_t(entry)] = {left, top, x, top + bh};
+    x = left;
     placed = true;
   }
   layout.ButtonsWidth = placed ? in.Width - x : 0;
@@ -34,8 +36,8 @@ int CaptionButtonAt(const TCaptionButtonsLayout& layout, TPoint point) {
 }
 
 int CaptionButtonWidthFor(int value) {
-  if (value == KyScale(45)) return value;
-  return std::max(value, KyScale(50));
+  if (value == 45) return value;
+  return std::max(value, 50);
 }
 
 TRect CaptionTitleRect(int barWidth, int barHeight, int textWidth, int textHeight,

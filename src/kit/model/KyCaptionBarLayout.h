@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "ui/model/DpiScale.h"
 #include "ui/model/UiTypes.h"
 
 namespace kit {
@@ -12,6 +13,8 @@ namespace kit {
 enum TCaptionEntry { ceClose = 0, ceMaximize = 1, ceMinimize = 2, ceRestore = 3 };
 inline constexpr TRect kHiddenButton{-1, -1, -1, -1};
 
+// The bar's size is in device pixels; the buttons' sizes and margins are at 96 dpi. The buttons'
+// edges are scaled from the bar's right edge, so they touch one another and the right edge.
 struct TCaptionButtonsInput {
   int Width = 0;  // the bar's size
   int Height = 0;
@@ -19,6 +22,7 @@ struct TCaptionButtonsInput {
   int ButtonHeight = 0;  // 0 or less: as high as the bar; never higher
   bool VerticalCenter = false;
   TRect Margins;  // Left, Top, Right, Bottom of the buttons' margins
+  TDpiScale Scale;
   bool Maximized = false;
   std::array<bool, 4> Visible{true, true, true, true};  // list order
 };

@@ -30,11 +30,11 @@ int ShadowMinimumSize(int formMinimum, int s, int bw) {
   return bw > 0 ? size + 2 * bw : size;
 }
 
-int ShadowHitTest(TPoint p, const TRect& window) {
-  const bool left = p.X - window.Left < kShadowGripDistance;
-  const bool right = window.Right - p.X < kShadowGripDistance;
-  const bool top = p.Y - window.Top < kShadowGripDistance;
-  const bool bottom = window.Bottom - p.Y < kShadowGripDistance;
+int ShadowHitTest(TPoint p, const TRect& window, int grip) {
+  const bool left = p.X - window.Left < grip;
+  const bool right = window.Right - p.X < grip;
+  const bool top = p.Y - window.Top < grip;
+  const bool bottom = window.Bottom - p.Y < grip;
   if (top && left) return kHtTopLeft;
   if (top && right) return kHtTopRight;
   if (bottom && left) return kHtBottomLeft;

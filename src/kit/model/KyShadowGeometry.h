@@ -21,9 +21,10 @@ TRect ShadowHole(int w, int h, int s, int bw);
 // The shadow window's minimum size along one axis from the form's minimum (0: none).
 int ShadowMinimumSize(int formMinimum, int s, int bw);
 
-// WM_NCHITTEST answers (HTTOPLEFT...); "near" is less than 19 px from an edge.
+// WM_NCHITTEST answers (HTTOPLEFT...); "near" is less than the grip (19 px at 96 dpi) from an
+// edge.
 inline constexpr int kShadowGripDistance = 19;
-int ShadowHitTest(TPoint point, const TRect& window);
+int ShadowHitTest(TPoint point, const TRect& window, int grip = kShadowGripDistance);
 
 // Where the eight sprites go on a w x h scene, in drawing order T, B, L, R, TL, TR, BL, BR;
 // edges are stretched to the given size. A sprite of size 0 x 0 is skipped by the painter.

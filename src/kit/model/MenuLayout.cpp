@@ -52,10 +52,12 @@ std::vector<TMenuRow> BuildMenuRows(const std::vector<TMenuSourceItem>& items) {
 }
 
 TMenuGeometry MenuGeometry(int rowCount, int itemHeight, int margin, int imageWidth,
-                           int maxCaptionWidth, int minWidth, int workAreaHeight) {
+                           int maxCaptionWidth, int minWidth, int workAreaHeight, TDpiScale scale) {
   TMenuGeometry geometry;
   geometry.Height = rowCount * itemHeight + 2 * margin;
-  geometry.Width = std::max((imageWidth > 0 ? imageWidth + 8 : 0) + maxCaptionWidth + 16, minWidth);
+  geometry.Width = std::max(
+      (imageWidth > 0 ? imageWidth + scale.Scale(8) : 0) + maxCaptionWidth + scale.Scale(16),
+      minWidth);
   if (workAreaHeight < geometry.Height && itemHeight > 0) {
     geometry.ScrollVisible = true;
     geometry.MaxVisibleItems = (workAreaHeight - 2 * margin) / itemHeight;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/model/DpiScale.h"
 #include "ui/model/UiTypes.h"
 
 enum class TMenuRowKind { Normal, Checkbox, Separator, Header, ScrollUp, ScrollDown };
@@ -47,8 +48,11 @@ struct TMenuGeometry {
   bool ScrollVisible = false;
   int MaxVisibleItems = 0;  // rows the window holds while scrolling, scroll rows included
 };
+// Every size in device pixels; the gaps around the image and the caption (8 and 16 at 96 dpi)
+// are scaled by the scale.
 TMenuGeometry MenuGeometry(int rowCount, int itemHeight, int margin, int imageWidth,
-                           int maxCaptionWidth, int minWidth, int workAreaHeight);
+                           int maxCaptionWidth, int minWidth, int workAreaHeight,
+                           TDpiScale scale = TDpiScale());
 
 // The window's top-left: moved left and up so that it ends inside the work area, unless it is
 // to stay where asked.

@@ -17,22 +17,24 @@ TMessageBoxText SplitMessageBoxContent(const std::wstring& content, bool haveLis
 
 TMessageBoxLayout MessageBoxLayout(const TMessageBoxLayoutInput& input) {
   TMessageBoxLayout layout;
+  const auto px = [&input](int at96) { return input.Scale.Scale(at96); };
   const bool haveIcon = input.IconWidth > 0 && input.IconHeight > 0;
-  const int margin = haveIcon ? 8 : 4;
+  const int margin = px(haveIcon ? 8 : 4);
   layout.Icon = TRect::Bounds(margin, margin, input.IconWidth, input.IconHeight);
   const int textLeft = 2 * margin + input.IconWidth;
   const int textWidth = input.ClientWidth - textLeft - margin;
   layout.Title = TRect::Bounds(textLeft, margin, textWidth, input.TitleHeight);
-  layout.Body = TRect::Bounds(textLeft, layout.Title.Bottom + 8, textWidth, input.BodyHeight);
+  layout.Body = TRect::Bounds(textLeft, layout.Title.Bottom + px(8), textWidth, input.BodyHeight);
   TRect last = layout.Body;
   if (input.ShowList) {
-    const int listHeight = std::min(input.ListCount * input.ListItemHeight, kListMaxHeight);
-    layout.List = TRect::Bounds(textLeft, layout.Body.Bottom + 16, textWidth, listHeight);
-    layout.Footer = TRect::Bounds(textLeft, layout.List.Bottom + 16, textWidth, input.FooterHeight);
+    const int listHeight = std::min(input.ListCount * input.ListItemHeight, px(kListMaxHeight));
+    layout.List = TRect::Bounds(textLeft, layout.Body.Bottom + px(16), textWidth, listHeight);
+    layout.Footer =
+        TRect::Bounds(textLeft, layout.List.Bottom + px(16), textWidth, input.FooterHeight);
     last = layout.Footer;
   }
   layout.ClientHeight =
-      std::max(last.Bottom + 16 + input.BottomHeight + input.CaptionHeight, input.MinHeight);
+      std::max(last.Bottom + px(16) + input.BottomHeight + input.CaptionHeight, input.MinHeight);
   return layout;
 }
 

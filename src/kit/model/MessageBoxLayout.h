@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/model/JustifyLines.h"
+#include "ui/model/DpiScale.h"
 #include "ui/model/UiTypes.h"
 
 inline constexpr wchar_t kMessageBoxListMarker[] = L"%(LIST)%";
@@ -19,7 +20,9 @@ struct TMessageBoxText {
 // the text after it; otherwise all of the content and no list.
 TMessageBoxText SplitMessageBoxContent(const std::wstring& content, bool haveList);
 
+// Sizes in device pixels; the margins between the parts are at 96 dpi, scaled by Scale.
 struct TMessageBoxLayoutInput {
+  TDpiScale Scale;
   int ClientWidth = 477;
   int IconWidth = 0;  // 0 x 0 when there is no icon
   int IconHeight = 0;

@@ -2,6 +2,7 @@
 // the views measure. Halves are integer halves; centring is half the room minus half the size.
 #pragma once
 
+#include "ui/model/DpiScale.h"
 #include "ui/model/UiTypes.h"
 
 namespace ViewLayout {
@@ -9,16 +10,20 @@ namespace ViewLayout {
 // Half the room minus half the size: the left (or top) that centres the size in the room.
 constexpr int Centred(int room, int size) { return room / 2 - size / 2; }
 
-// Sizes the designs give the views.
+// Sizes the designs give the views, at 96 dpi. The sizes the layouts take are the controls' own,
+// in device pixels; the gaps between them are at 96 dpi and scaled by the sizes' Scale.
 inline constexpr int HomeFormWidth = 520;   // the rounded card of the home view
 inline constexpr int Win10FormWidth = 520;  // the warning card of the Windows-version view
 inline constexpr int LegendHeight = 104;    // the legend: its header, three squares, their texts
 inline constexpr int AboutTextWidth = 450;
 
 // The width of the text in a card of the home and Windows-version views: 16 px in from each side.
-constexpr int CardTextWidth(int formWidth) { return formWidth - 32; }
+constexpr int CardTextWidth(int formWidth, TDpiScale scale = TDpiScale()) {
+  return formWidth - 2 * scale.Scale(16);
+}
 
 struct THomeSizes {
+  TDpiScale Scale;
   int ClientWidth = 0;  // the view's client width
   int LogoSize = 90;    // btnSMK, square
   int TweakSize = 48;   // btnTweak, square
@@ -41,6 +46,7 @@ struct THomeLayout {
 THomeLayout HomeLayout(const THomeSizes& sizes);
 
 struct TWin10Sizes {
+  TDpiScale Scale;
   int ClientWidth = 0;
   int LogoWidth = 215;  // ImgLogo
   int LogoHeight = 40;
@@ -66,6 +72,7 @@ struct TWin10Layout {
 TWin10Layout Win10Layout(const TWin10Sizes& sizes);
 
 struct TAboutSizes {
+  TDpiScale Scale;
   int CoreWidth = 0;  // pCore, which fills the view
   int CoreHeight = 0;
   int PortraitWidth = 90;

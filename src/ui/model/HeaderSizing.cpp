@@ -14,9 +14,9 @@ int Bounded(int width, int minWidth, int maxWidth) {
 
 }  // namespace
 
-int EdgeAt(std::span<const int> widths, int x, int fixed) {
+int EdgeAt(std::span<const int> widths, int x, int fixed, int grip) {
   int found = -1;
-  int nearest = EdgeGrip + 1;
+  int nearest = grip + 1;
   int right = 0;
   for (int i = 0; i < int(widths.size()); ++i) {
     right += widths[size_t(i)];

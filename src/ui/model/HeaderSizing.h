@@ -6,13 +6,13 @@
 
 namespace HeaderSizing {
 
-// How far either side of a column's right edge the pointer grips it.
+// How far either side of a column's right edge the pointer grips it, at 96 dpi.
 inline constexpr int EdgeGrip = 3;
 
-// The column whose right edge lies within EdgeGrip of x (the nearest; the left one of two
-// equally near), or -1. fixed is a column whose edge does not move (the one that takes the
-// room the others leave), or -1.
-int EdgeAt(std::span<const int> widths, int x, int fixed);
+// The column whose right edge lies within grip of x (the nearest; the left one of two equally
+// near), or -1. fixed is a column whose edge does not move (the one that takes the room the
+// others leave), or -1. Widths, x and grip in device pixels.
+int EdgeAt(std::span<const int> widths, int x, int fixed, int grip = EdgeGrip);
 
 // A column's width while its edge is dragged from startX to x: the width at the press plus the
 // distance moved, no less than minWidth and, when maxWidth is not below minWidth, no more than
