@@ -5,6 +5,7 @@ TFont::TFont() = default;
 TFont::TFont(const TFont& other)
     : FName(other.FName),
       FHeight(other.FHeight),
+      FCell(other.FCell),
       FColor(other.FColor),
       FStyle(other.FStyle),
       FQuality(other.FQuality) {}
@@ -13,6 +14,7 @@ TFont& TFont::operator=(const TFont& other) {
   if (this == &other) return *this;
   FName = other.FName;
   FHeight = other.FHeight;
+  FCell = other.FCell;
   FColor = other.FColor;
   FStyle = other.FStyle;
   FQuality = other.FQuality;
@@ -21,8 +23,8 @@ TFont& TFont::operator=(const TFont& other) {
 }
 
 bool TFont::operator==(const TFont& other) const {
-  return FName == other.FName && FHeight == other.FHeight && FColor == other.FColor &&
-         FStyle == other.FStyle && FQuality == other.FQuality;
+  return FName == other.FName && FHeight == other.FHeight && FCell == other.FCell &&
+         FColor == other.FColor && FStyle == other.FStyle && FQuality == other.FQuality;
 }
 
 void TFont::SetName(const std::wstring& name) {
@@ -32,8 +34,16 @@ void TFont::SetName(const std::wstring& name) {
 }
 
 void TFont::SetHeight(int pixels) {
-  if (pixels == FHeight) return;
+  if (pixels == FHeight && !FCell) return;
   FHeight = pixels;
+  FCell = false;
+  Changed();
+}
+
+void TFont::SetCellHeight(int pixels) {
+  if (pixels == FHeight && FCell) return;
+  FHeight = pixels;
+  FCell = true;
   Changed();
 }
 
@@ -64,7 +74,8 @@ void TFont::Changed() {
 HFONT TFont::Handle() const {
   if (!FHandle) {
     LOGFONTW logFont{};
-    logFont.lfHeight = -FHeight;
+    // GDI takes a positive height as the cell, a negative one as the character.
+    logFont.lfHeight = FCell ? FHeight : -FHeight;
     logFont.lfWeight = (FStyle & fsBold) ? FW_BOLD : FW_NORMAL;
     logFont.lfItalic = (FStyle & fsItalic) ? TRUE : FALSE;
     logFont.lfUnderline = (FStyle & fsUnderline) ? TRUE : FALSE;
