@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ProgramFonts.h"
 #include "UiTestSupport.h"
 #include "kit/KyButton2.h"
 #include "kit/KyCaptionBar2.h"
@@ -224,8 +225,10 @@ TEST_F(KitMessageBoxPainted, TheCloseButtonShowsAWhiteCrossOnTheBar) {
 }
 
 // A title wider than its line ends in three dots on the text's baseline at the line's right
-// end, after a whole letter.
+// end, after a whole letter. The title's face must be the program's own: what the test prefix
+// offers in place of a missing "Open Sans Extrabold" draws nothing at all.
 TEST_F(KitMessageBoxPainted, ALongTitleEndsInAnEllipsis) {
+  RegisterProgramFonts();
   std::unique_ptr<TFrmKyMessageBox> form =
       Built(L"Einige Einstellungen konnten nicht gelesen oder geändert werden");
   const TBitmap painted = PaintToBitmap(form->pCore);
