@@ -32,6 +32,7 @@ void TKyButton2Wnd::Handle(TMessage& message) {
       FOwner.Invalidate();
       break;
     case WM_LBUTTONDOWN:
+      FClicks.Press();
       FOwner.SetMouseState(msActive);
       FOwner.SetWaveTimerMinRadius(1);
       FOwner.SetWaveTimerMaxRadius(
@@ -45,20 +46,21 @@ void TKyButton2Wnd::Handle(TMessage& message) {
       // The first column and row count as outside.
       const bool inside = origin.X < cursor.x && cursor.x < origin.X + FOwner.Width() &&
                           origin.Y < cursor.y && cursor.y < origin.Y + FOwner.Height();
+      const kit::TButtonFired fired = FClicks.Release(inside);
       if (inside) {
         FOwner.SetMouseState(msHover);
-        if (FOwner.OnClick) FOwner.OnClick();
+        if (fired.Click && FOwner.OnClick) FOwner.OnClick();
       } else {
         FOwner.SetMouseState(msNormal);
       }
       break;
     }
-    case WM_LBUTTONDBLCLK:
-      if (FOwner.Behavior().FastClick) {
-        if (FOwner.OnClick) FOwner.OnClick();
-        if (FOwner.OnDoubleClick) FOwner.OnDoubleClick();
-      }
+    case WM_LBUTTONDBLCLK: {
+      const kit::TButtonFired fired = FClicks.DoublePress(FOwner.Behavior().FastClick);
+      if (fired.Click && FOwner.OnClick) FOwner.OnClick();
+      if (fired.DoubleClick && FOwner.OnDoubleClick) FOwner.OnDoubleClick();
       break;
+    }
     default:
       break;
   }

@@ -1,6 +1,7 @@
 // The button's message hook: its own handling first, then the button's window procedure.
 #pragma once
 
+#include "kit/model/ButtonClicks.h"
 #include "ui/WinControl.h"
 
 class TKyCustomButton2;
@@ -19,5 +20,6 @@ class TKyButton2Wnd {
   void Handle(TMessage& message);
 
   TKyCustomButton2& FOwner;
+  kit::TButtonClicks FClicks;
   TWindowProcHook FHook;
 };

@@ -20,7 +20,7 @@ TKyCustomCheckBox::TKyCustomCheckBox(TWinControl* parent) : TKyControl(parent) {
   Font().SetColor(DefaultFontColor);
   Font().SetQuality(fqClearType);
   FDefaultCaptionColor = Font().Color();
-  SetCursor(crHandPoint);
+  TKyControl::SetCursor(FEnabledCursor);
   FAnimationTimer.OnTimer = [this] { AnimationTick(); };
 }
 
@@ -55,13 +55,19 @@ void TKyCustomCheckBox::SetChecked(bool checked) {
   Invalidate();
 }
 
+void TKyCustomCheckBox::SetCursor(TCursor cursor) {
+  FEnabledCursor = cursor;
+  TKyControl::SetCursor(cursor);
+  Invalidate();
+}
+
 void TKyCustomCheckBox::SetCheckEnabled(bool enabled) {
   FEnabled = enabled;
   if (enabled) {
-    SetCursor(crHandPoint);
+    TKyControl::SetCursor(FEnabledCursor);
     Font().SetColor(FDefaultCaptionColor);
   } else {
-    SetCursor(crArrow);
+    TKyControl::SetCursor(crArrow);
     FDefaultCaptionColor = Font().Color();
     Font().SetColor(FLookAndFeel.DisabledCaptionColor);
   }

@@ -59,6 +59,8 @@ class TKyCustomCheckBox : public TKyControl {
   void SetChecked(bool checked);
   bool CheckEnabled() const { return FEnabled; }
   void SetCheckEnabled(bool enabled);
+  // The cursor shown while the box is enabled; a disabled box shows the arrow meanwhile.
+  void SetCursor(TCursor cursor) override;
   // The boxes that form radio groups: those of one owner (the same list) and one parent.
   void SetGroup(std::vector<TKyCustomCheckBox*>* group) { FGroup = group; }
   void SimulateClick() { Click(); }
@@ -80,6 +82,7 @@ class TKyCustomCheckBox : public TKyControl {
   KyCheckBox::TBehavior FBehavior;
   bool FChecked = false;
   bool FEnabled = true;
+  TCursor FEnabledCursor = crHandPoint;
   std::wstring FCaption;
   TColor FDefaultCaptionColor;
   // The GIF being played, shared with the look it came from: a look replaced meanwhile leaves

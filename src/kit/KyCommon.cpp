@@ -27,7 +27,10 @@ bool Usable32(const TBitmap* bitmap) {
 
 }  // namespace
 
-uint32_t ColorToGPColor(TColor color) { return kit::RgbToArgb(ColorToRGB(color), 255); }
+uint32_t ColorToGPColor(TColor color) {
+  // The class library reads clNone as black; its own bytes are white.
+  return kit::RgbToArgb(color == clNone ? clWhite : ColorToRGB(color), 255);
+}
 
 void InitBitmap32(TBitmap* bitmap, int width, int height) {
   if (!bitmap) return;

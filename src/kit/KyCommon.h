@@ -21,7 +21,8 @@ class TControl;
 
 // BlendColors (model/KyColorMath.h) is part of this set of routines.
 
-// The colour resolved to RGB (system colours looked up) as 0xAARRGGBB with alpha 255.
+// The colour resolved to RGB (system colours looked up) as 0xAARRGGBB with alpha 255. clNone
+// has white colour bytes, so a part painted through here in clNone is white, not left out.
 uint32_t ColorToGPColor(TColor color);
 
 // Makes the bitmap a transparent 32-bit premultiplied buffer of that size; 0 x 0 is allowed.

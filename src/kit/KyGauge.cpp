@@ -114,7 +114,7 @@ void TKyCustomGauge::Paint() {
         if (FMarqueeStep > 0) {
           const float start = float(MarqueeStartAngle(FMarqueeStep));
           gp.FillPie(x, y, w, h, start, 30, ColorToGPColor(FLookAndFeel.Marquee.BackgroundColor));
-          gp.DrawArc(x, y, w, h, start, 30, 1, ColorToGPColor(FLookAndFeel.Marquee.BorderColor));
+          gp.DrawPie(x, y, w, h, start, 30, 1, ColorToGPColor(FLookAndFeel.Marquee.BorderColor));
         }
         break;
     }

@@ -9,7 +9,7 @@
 TKyCustomHeader::TKyCustomHeader(TWinControl* parent) : TKyControl(parent) {
   SetDoubleBuffered(true);
   Font().SetName(DefaultFontName);
-  Font().SetHeight(16);
+  Font().SetCellHeight(16);
   Font().SetColor(DefaultFontColor);
   Font().SetQuality(fqClearType);
   FFocusAnimationTimer.SetInterval(10);

@@ -6,7 +6,7 @@ namespace KyMenu2Classes {
 
 TKyHeader::TKyHeader() {
   Font.SetName(L"Open Sans Extrabold");
-  Font.SetHeight(19);
+  Font.SetCellHeight(19);
   Font.SetQuality(fqClearType);
   Font.SetColor(RgbHex(0x6C6C6C));
 }

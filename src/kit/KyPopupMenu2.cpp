@@ -2,7 +2,7 @@
 
 TKyPopupMenu2::TKyPopupMenu2() : FMenu(std::make_unique<TKyMenu2>(*this)) {
   FFont.SetName(L"Open Sans");
-  FFont.SetHeight(16);
+  FFont.SetCellHeight(16);
   FFont.SetQuality(fqClearType);
 }
 

@@ -59,7 +59,7 @@ class TControl {
   void SetColor(TColor color);
   TFont& Font() { return FFont; }
   TCursor Cursor() const { return FCursor; }
-  void SetCursor(TCursor cursor) { FCursor = cursor; }
+  virtual void SetCursor(TCursor cursor) { FCursor = cursor; }
 
   virtual void Invalidate();
   // Invalidates and paints at once.

@@ -7,6 +7,7 @@ TFont::TFont() = default;
 TFont::TFont(const TFont& other)
     : FName(other.FName),
       FHeight(other.FHeight),
+      FCell(other.FCell),
       FColor(other.FColor),
       FStyle(other.FStyle),
       FQuality(other.FQuality) {}
@@ -15,6 +16,7 @@ TFont& TFont::operator=(const TFont& other) {
   if (this == &other) return *this;
   FName = other.FName;
   FHeight = other.FHeight;
+  FCell = other.FCell;
   FColor = other.FColor;
   FStyle = other.FStyle;
   FQuality = other.FQuality;
@@ -23,8 +25,8 @@ TFont& TFont::operator=(const TFont& other) {
 }
 
 bool TFont::operator==(const TFont& other) const {
-  return FName == other.FName && FHeight == other.FHeight && FColor == other.FColor &&
-         FStyle == other.FStyle && FQuality == other.FQuality;
+  return FName == other.FName && FHeight == other.FHeight && FCell == other.FCell &&
+         FColor == other.FColor && FStyle == other.FStyle && FQuality == other.FQuality;
 }
 
 void TFont::SetName(const std::wstring& name) {
@@ -34,8 +36,16 @@ void TFont::SetName(const std::wstring& name) {
 }
 
 void TFont::SetHeight(int pixels) {
-  if (pixels == FHeight) return;
+  if (pixels == FHeight && !FCell) return;
   FHeight = pixels;
+  FCell = false;
+  Changed();
+}
+
+void TFont::SetCellHeight(int pixels) {
+  if (pixels == FHeight && FCell) return;
+  FHeight = pixels;
+  FCell = true;
   Changed();
 }
 
@@ -68,7 +78,9 @@ HFONT TFont::Handle() const {
   if (!FHandle || FHandleDpi != scale.Dpi()) {
     FHandleDpi = scale.Dpi();
     LOGFONTW logFont{};
-    logFont.lfHeight = -scale.FontHeight(FHeight);
+    // GDI takes a positive height as the cell, a negative one as the character.
+    const int height = scale.FontHeight(FHeight);
+    logFont.lfHeight = FCell ? height : -height;
     logFont.lfWeight = (FStyle & fsBold) ? FW_BOLD : FW_NORMAL;
     logFont.lfItalic = (FStyle & fsItalic) ? TRUE : FALSE;
     logFont.lfUnderline = (FStyle & fsUnderline) ? TRUE : FALSE;

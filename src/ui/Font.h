@@ -23,9 +23,12 @@ class TFont {
 
   const std::wstring& Name() const { return FName; }
   void SetName(const std::wstring& name);
-  // Character height in pixels at 96 dpi (the cell minus internal leading), as a positive number.
+  // Character height in pixels at 96 dpi (the cell minus internal leading), as a positive number;
+  // the cell's height instead after SetCellHeight.
   int Height() const { return FHeight; }
   void SetHeight(int pixels);
+  // The height of the whole cell, internal leading included.
+  void SetCellHeight(int pixels);
   TColor Color() const { return FColor; }
   void SetColor(TColor color);
   TFontStyles Style() const { return FStyle; }
@@ -34,7 +37,7 @@ class TFont {
   void SetQuality(TFontQuality quality);
 
   HFONT Handle() const;
-  // Same face, height, colour, style and quality.
+  // Same face, height (of the same kind), colour, style and quality.
   bool operator==(const TFont& other) const;
   // Called after every change (a control repaints).
   std::function<void()> OnChange;
@@ -44,6 +47,7 @@ class TFont {
 
   std::wstring FName = L"Tahoma";
   int FHeight = 11;
+  bool FCell = false;
   TColor FColor = clBlack;
   TFontStyles FStyle = 0;
   TFontQuality FQuality = fqClearType;

@@ -122,9 +122,9 @@ void TGpCanvas::DrawEllipse(float x, float y, float width, float height, float p
   GdipDrawEllipse(FGraphics.Get(), pen.Get(), x, y, width, height);
 }
 
-void TGpCanvas::DrawArc(float x, float y, float width, float height, float start, float sweep,
+void TGpCanvas::DrawPie(float x, float y, float width, float height, float start, float sweep,
                         float penWidth, uint32_t argb) {
   if (!FGraphics) return;
   auto pen = Pen(argb, penWidth);
-  GdipDrawArc(FGraphics.Get(), pen.Get(), x, y, width, height, start, sweep);
+  GdipDrawPie(FGraphics.Get(), pen.Get(), x, y, width, height, start, sweep);
 }

@@ -66,7 +66,8 @@ class TGpCanvas {
                uint32_t argb);
   void FillRectangle(float x, float y, float width, float height, uint32_t argb);
   void DrawEllipse(float x, float y, float width, float height, float penWidth, uint32_t argb);
-  void DrawArc(float x, float y, float width, float height, float start, float sweep,
+  // The arc and its two radii.
+  void DrawPie(float x, float y, float width, float height, float start, float sweep,
                float penWidth, uint32_t argb);
 
  private:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramFonts.h"
 #include "SavePng.h"
 #include "UiTestFiles.h"
 #include "UiTestSupport.h"
@@ -134,21 +135,6 @@ void ExpectLegendColours(const TBitmap& bitmap, const TViewLegend& legend,
     EXPECT_EQ(At(bitmap, at.X + 8, at.Y), borders[i]);
     EXPECT_EQ(At(bitmap, at.X, at.Y + 8), borders[i]);
   }
-}
-
-// The program's faces, registered from the test program's resources as the main window does,
-// once per process and before any of them is asked for.
-void RegisterProgramFonts() {
-  EnsureApplication();
-  static TFontManager fonts(L"FONTS", Application());
-  static const bool loaded = [] {
-    for (const wchar_t* name :
-         {L"OPENSANS_REGULAR", L"OPENSANS_EXTRA_BOLD", L"OPENSANS_LIGHT", L"OPENSANS_SEMI_BOLD"}) {
-      if (!fonts.loadNewFont(name, L"")) return false;
-    }
-    return true;
-  }();
-  ASSERT_TRUE(loaded);
 }
 
 // A left click in the middle of the control (or at the point), with the pointer there: the kit's

@@ -1,6 +1,8 @@
 // The hover label and the check box painted into memory.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiTestFiles.h"
 #include "UiTestSupport.h"
 #include "kit/KyCheckBox.h"
@@ -118,6 +120,38 @@ TEST(KitCheckBox, PictureAndCaptionPlacesAndGreyWhenDisabled) {
   EXPECT_EQ(box.Font().Color(), RgbHex(0x808080)) << "a new look reaches a disabled caption";
   box.SetCheckEnabled(true);
   EXPECT_EQ(box.Font().Color(), RgbHex(0x333333));
+}
+
+// The cursor the box shows over itself: its owner's choice while enabled, the arrow while
+// disabled, and the owner's choice again once enabled, whenever the owner made it.
+TEST(KitCheckBox, KeepsTheCursorItsOwnerGaveItAcrossDisableAndEnable) {
+  auto form = MakeForm(300, 200);
+  TKyCheckBox& box = form->Own<TKyCheckBox>();
+  box.SetBounds(0, 0, 160, 32);
+  auto shown = [&box] {
+    SendMessageW(box.Handle(), WM_SETCURSOR, WPARAM(box.Handle()),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  auto system = [](LPCWSTR id) { return LoadCursorW(nullptr, id); };
+  struct TStep {
+    const char* Name;
+    std::function<void()> Do;
+    LPCWSTR Shown;
+  } steps[] = {
+      {"new", [] {}, IDC_HAND},
+      {"the owner's cursor", [&] { box.SetCursor(crIBeam); }, IDC_IBEAM},
+      {"disabled", [&] { box.SetCheckEnabled(false); }, IDC_ARROW},
+      {"enabled again", [&] { box.SetCheckEnabled(true); }, IDC_IBEAM},
+      {"disabled again", [&] { box.SetCheckEnabled(false); }, IDC_ARROW},
+      {"given a cursor while disabled", [&] { box.SetCursor(crSizeAll); }, IDC_SIZEALL},
+      {"enabled with it", [&] { box.SetCheckEnabled(true); }, IDC_SIZEALL},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Do();
+    EXPECT_EQ(shown(), system(step.Shown));
+  }
 }
 
 // The animation plays its GIF to the end even when the look that held it is replaced and no one

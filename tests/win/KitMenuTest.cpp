@@ -1,9 +1,12 @@
 // The kit's popup menu: where it opens, what its rows are, clicks, keys and closing.
 #include <gtest/gtest.h>
 
+#include "ProgramFonts.h"
 #include "UiTestSupport.h"
+#include "kit/KyHeader.h"
 #include "kit/KyPopupMenu2.h"
 #include "kit/UntMenu2WrapperForm.h"
+#include "ui/GdiHandles.h"
 
 namespace {
 
@@ -158,6 +161,32 @@ TEST_F(KitMenu, KeptInsideTheWorkArea) {
   GetWindowRect(Window().Handle(), &r);
   EXPECT_EQ(r.right, work.right);
   EXPECT_EQ(r.bottom, work.bottom);
+}
+
+// The popup menu's, its header row's and the header's default fonts are given by the height of
+// their whole cell, internal leading included, not of their characters.
+TEST(KitDefaultFonts, AreAsHighAsTheirCells) {
+  RegisterProgramFonts();
+  TKyPopupMenu2 menu;
+  auto form = MakeForm(300, 100);
+  TKyHeader& header = form->Own<TKyHeader>();
+  struct TCase {
+    const char* Name;
+    const TFont& Font;
+    int Cell;
+  } cases[] = {{"popup menu", menu.Font(), 16},
+               {"menu header row", menu.LookAndFeel().Header.Font, 19},
+               {"header", header.Font(), 16}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWindowDc screen(nullptr);
+    const TSelectObject font(screen.Get(), c.Font.Handle());
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(screen.Get(), &metrics));
+    // Wine rounds the ascent and the descent up apart, which may add a pixel to the cell.
+    EXPECT_NEAR(metrics.tmHeight, c.Cell, 1);
+    EXPECT_LT(metrics.tmHeight - metrics.tmInternalLeading, c.Cell);
+  }
 }
 
 }  // namespace

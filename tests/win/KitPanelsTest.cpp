@@ -10,6 +10,7 @@
 #include "kit/KyJustifyLabel.h"
 #include "kit/KyPanel.h"
 #include "kit/KyRoundedPanel.h"
+#include "kit/model/KyColorMath.h"
 #include "ui/GdiHandles.h"
 
 namespace {
@@ -184,6 +185,65 @@ TEST(KitGauge, MarqueeStartsAtTwelveAfterItsFirstTick) {
   EXPECT_EQ(RingPixel(first, 315, 128, 10), RgbHex(0xFAFAFA));
   gauge.SetGaugeMode(gmProgress);
   EXPECT_FALSE(gauge.MarqueeRunning());
+}
+
+// The segment's outline closes it: besides the arc, its two radii cross the ring at the
+// segment's ends (12 o'clock and 1 o'clock at step 1).
+TEST(KitGauge, TheMarqueeSegmentsOutlineHasItsTwoRadialEdges) {
+  auto form = MakeForm(300, 200);
+  TKyGauge& gauge = form->Own<TKyGauge>();
+  gauge.SetLookAndFeel({.Width = 10});
+  gauge.SetGaugeMode(gmMarquee);
+  gauge.MarqueeTick();
+  const TBitmap painted = PaintToBitmap(gauge);
+  const TColor outline = RgbHex(0x0183B4);
+  // The pen's pixel may fall either side of the exact line.
+  auto outlineNear = [&](double angle) {
+    const double a = angle * 3.14159265358979 / 180.0;
+    const int cx = int(std::lround(64 + 54 * std::cos(a)));
+    const int cy = int(std::lround(64 + 54 * std::sin(a)));
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (PixelColor(painted, cx + dx, cy + dy) == outline) return true;
+    return false;
+  };
+  EXPECT_TRUE(outlineNear(270)) << "the edge at 12 o'clock";
+  EXPECT_TRUE(outlineNear(300)) << "the edge at 1 o'clock";
+  EXPECT_FALSE(outlineNear(285)) << "inside the segment";
+  EXPECT_EQ(RingPixel(painted, 285, 128, 10), RgbHex(0x02A5D6));
+  gauge.SetGaugeMode(gmProgress);
+}
+
+// A status entry's colour paints the ring; clNone paints it white (its colour bytes) and leaves
+// the picture its own colours, while a colour also recolours the picture.
+TEST(KitGauge, AStatusRingInClNoneIsWhiteAndItsPictureKeepsItsColours) {
+  auto form = MakeForm(300, 200);
+  TKyGauge& gauge = form->Own<TKyGauge>();
+  gauge.SetLookAndFeel({.Width = 10, .BackgroundColor = RgbHex(0xF0F0F0)});
+  auto square = std::make_unique<TBitmap>(10, 10, pf32bit);
+  square->SetAlphaFormat(afPremultiplied);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) square->Pixel32(x, y) = kit::RgbToArgb(clRed, 255);
+  TPicture picture;
+  picture.SetGraphic(std::move(square));
+  KyGaugeClasses::TKyGaugeStatusItem& entry = gauge.Status().Add();
+  entry.SetImage(picture);
+  gauge.SetGaugeMode(gmStatus);
+  gauge.SetStatusIndex(0);
+  struct TCase {
+    TColor Color;
+    TColor Ring;
+    TColor Picture;
+  } cases[] = {{clNone, clWhite, clRed}, {clBlue, clBlue, clBlue}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Color);
+    entry.SetColor(c.Color);
+    const TBitmap painted = PaintToBitmap(gauge);
+    for (double angle : {0.0, 90.0, 200.0, 270.0})
+      EXPECT_EQ(RingPixel(painted, angle, 128, 10), c.Ring);
+    EXPECT_EQ(PixelColor(painted, 64, 64), c.Picture) << "the picture in the centre";
+    EXPECT_EQ(PixelColor(painted, 64, 40), RgbHex(0xF0F0F0)) << "the inner disc";
+  }
 }
 
 TEST(KitJustifyLabel, WrappedLinesEndFlushAtTheRightEdge) {

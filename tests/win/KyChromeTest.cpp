@@ -123,6 +123,36 @@ TEST(KyButton2, WaveGrowsAndEndsWithItsEvent) {
   EXPECT_EQ(ended, 1);
 }
 
+// Windows sends a double-click as press, release, double-click press, release; the button sees
+// them through its own window procedure with the cursor over it.
+TEST(KyButton2, ADoubleClickClicksOnceWithoutFastClickAndTwiceWithIt) {
+  auto form = MakeForm(300, 100);
+  auto& button = form->Own<TKyButton2>();
+  button.SetBounds(10, 10, 148, 35);
+  int clicks = 0, doubleClicks = 0;
+  button.OnClick = [&] { ++clicks; };
+  button.OnDoubleClick = [&] { ++doubleClicks; };
+  struct TCase {
+    bool FastClick;
+    int Clicks;
+    int DoubleClicks;
+  } cases[] = {{false, 1, 0}, {true, 2, 1}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.FastClick ? "FastClick" : "no FastClick");
+    button.SetBehavior({.FastClick = c.FastClick});
+    clicks = doubleClicks = 0;
+    const TPoint centre = button.ClientToScreen({74, 17});
+    SetCursorPos(centre.X, centre.Y);
+    button.Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(74, 17));
+    button.Perform(WM_LBUTTONUP, 0, At(74, 17));
+    button.Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, At(74, 17));
+    button.Perform(WM_LBUTTONUP, 0, At(74, 17));
+    EXPECT_EQ(clicks, c.Clicks);
+    EXPECT_EQ(doubleClicks, c.DoubleClicks);
+    EXPECT_EQ(button.MouseState(), msHover);
+  }
+}
+
 TEST(KyButton2, ZeroSizedButtonPaintsNothing) {
   auto form = MakeForm(100, 100);
   auto& button = form->Own<TKyButton2>();
