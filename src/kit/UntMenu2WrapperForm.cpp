@@ -240,9 +240,8 @@ void TFrmMenu2Wrapper::PaintRow(TKyMenuItem& row) {
       canvas.Font = FPopupMenu.Font();
       canvas.Font.SetColor(fontColor);
       canvas.Brush.Style = bsClear;
-      const int left = (FImages ? FImages->Width() + 8 : 0) + 8;
       const int th = canvas.TextHeight(row.Caption());
-      canvas.TextOut(left, r.Top + r.Height() / 2 - th / 2, row.Caption());
+      canvas.TextOut(CaptionLeft(), r.Top + r.Height() / 2 - th / 2, row.Caption());
       DrawGlyph(row);
       break;
     }

@@ -1,6 +1,7 @@
 #include "shell/ProgramLook.h"
 
 #include "shell/ProgramPictures.h"
+#include "shell/model/BarButtons.h"
 
 namespace Look {
 
@@ -33,6 +34,11 @@ void SetBarButtonLook(TKyButton2& AButton, TColor APressed) {
   look.Bubble.Visible = false;
   AButton.SetLookAndFeel(look);
   SetFontLook(AButton.Font(), ButtonText);
+}
+
+void FitBarButtonWidth(TKyButton2& AButton) {
+  AButton.SetWidth(
+      BarButtons::Width(ScreenTextWidth(AButton.Font(), AButton.Caption()), AButton.Width()));
 }
 
 void SetBadgeLook(TKyButton2& AButton) {

@@ -134,6 +134,8 @@ void SetFontLook(TFont& font, const TFontLook& look);
 // 1-px edge that darkens under the mouse, the grey caption and glyph at 8 px from the left, the
 // grey wave. APressed is the face while pressed.
 void SetBarButtonLook(TKyButton2& AButton, TColor APressed);
+// The bar button's present width as designed, wider when its caption needs more (BarButtons).
+void FitBarButtonWidth(TKyButton2& AButton);
 
 // The round badges of the views: badge mode, hand cursor, no borders, see-through corners, the
 // pale disc with its 2-px ring and the grey wave.

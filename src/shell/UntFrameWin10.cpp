@@ -139,6 +139,7 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   btnContinue.SetCursor(crHandPoint);
   Look::SetBarButtonLook(btnContinue, Look::FacePressed);
   Look::SetGlyph(btnContinue, ResourcePicture(picButtonContinue), true);
+  Look::FitBarButtonWidth(btnContinue);
   btnContinue.OnClick = [this] { btnContinueClick(); };
 }
 

@@ -13,6 +13,7 @@
 #include "SavePng.h"
 #include "UiTestFiles.h"
 #include "UiTestSupport.h"
+#include "ViewTestSupport.h"
 #include "kit/KyCheckBox.h"
 #include "kit/KySettings.h"
 #include "platform/memory/MemoryRegistry.h"
@@ -27,21 +28,6 @@
 namespace {
 
 constexpr TColor Caption = RgbHex(0x055D8D);
-
-class TFakeHost : public IViewHost {
- public:
-  TFakeHost() { FSettings.SetBundleName(L"Stillmark"); }
-  void Browse(TMainView view) override { Browsed.push_back(view); }
-  TKySettings& KySettings() override { return FSettings; }
-  void SettingsNotSaved(const EOSError& error) override { NotSaved.push_back(error.what()); }
-
-  std::vector<TMainView> Browsed;
-  std::vector<std::string> NotSaved;
-  TMemoryRegistry Registry;
-
- private:
-  TKySettings FSettings{nullptr, &Registry};
-};
 
 // The main window's core at its smallest, and maximised on the test display's 1280 x 1024
 // screen (below the 41-px caption bar), so that all of it is on screen.
@@ -134,21 +120,6 @@ void ExpectLegendColours(const TBitmap& bitmap, const TViewLegend& legend,
     EXPECT_EQ(At(bitmap, at.X + 8, at.Y), borders[i]);
     EXPECT_EQ(At(bitmap, at.X, at.Y + 8), borders[i]);
   }
-}
-
-// The program's faces, registered from the test program's resources as the main window does,
-// once per process and before any of them is asked for.
-void RegisterProgramFonts() {
-  EnsureApplication();
-  static TFontManager fonts(L"FONTS", Application());
-  static const bool loaded = [] {
-    for (const wchar_t* name :
-         {L"OPENSANS_REGULAR", L"OPENSANS_EXTRA_BOLD", L"OPENSANS_LIGHT", L"OPENSANS_SEMI_BOLD"}) {
-      if (!fonts.loadNewFont(name, L"")) return false;
-    }
-    return true;
-  }();
-  ASSERT_TRUE(loaded);
 }
 
 // A left click in the middle of the control (or at the point), with the pointer there: the kit's

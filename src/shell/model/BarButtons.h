@@ -1,4 +1,5 @@
-// The width of the probes view's bar buttons (Refresh, Unfix All, Fix All).
+// The width of the bar buttons (the probes view's Refresh, Unfix All and Fix All, the
+// Windows-version view's Continue Anyway).
 #pragma once
 
 namespace BarButtons {
@@ -10,9 +11,9 @@ inline constexpr int Margins = 8 + 8 + 8;
 
 // The designed width, or more when the caption (a translation longer than the English) needs
 // it: a caption is never cut.
-constexpr int Width(int captionWidth) {
+constexpr int Width(int captionWidth, int designedWidth = DesignedWidth) {
   const int needed = Margins + GlyphWidth + captionWidth;
-  return needed > DesignedWidth ? needed : DesignedWidth;
+  return needed > designedWidth ? needed : designedWidth;
 }
 
 }  // namespace BarButtons
