@@ -186,6 +186,8 @@ void TFrmMenu2Wrapper::ResetFocusButton() {
   Hover(nullptr);
 }
 
+int TFrmMenu2Wrapper::CaptionLeft() const { return (FImages ? FImages->Width() + 8 : 0) + 8; }
+
 void TFrmMenu2Wrapper::DrawGlyph(TKyMenuItem& row) {
   const TPicture& checked = FLookAndFeel.Glyph.Checked();
   const TPicture& unchecked = FLookAndFeel.Glyph.Unchecked();

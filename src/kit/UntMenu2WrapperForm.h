@@ -22,7 +22,7 @@ class TFrmMenu2Wrapper : public TForm {
   void SetScrollVisible(bool on) { FScrollVisible = on; }
   void SetImages(const TImageList* images) { FImages = images; }
   // Where a row's caption starts: right of the image column.
-  int CaptionLeft() const { return (FImages ? FImages->Width() + 8 : 0) + 8; }
+  int CaptionLeft() const;
   int ScrollPos() const { return FScrollPos; }
   KyMenu2Classes::TKyMenuItem* FocusedButton() const { return FFocusedButton; }
 

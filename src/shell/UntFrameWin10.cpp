@@ -201,6 +201,7 @@ void TFrameWin10::UpdateLayout() {
   tokenWin7.SetBoundsRect(l.Win7);
   tokenWin8.SetBoundsRect(l.Win8);
   Legend.pLegend.SetBoundsRect(l.Legend);
+  Legend.FitLines();
   lHowToUpgrade.SetBoundsRect(l.HowToUpgrade);
   btnContinue.SetBoundsRect(l.Continue);
   cWin10.SetBoundsRect(l.Check);
