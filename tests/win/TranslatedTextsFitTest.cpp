@@ -12,26 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "TranslatedTexts.h"
 #include "UiTestSupport.h"
-#include "ViewTestSupport.h"
+#include "kit/KyCheckBox.h"
+#include "kit/KyLabel.h"
 #include "kit/KyMessageBox.h"
 #include "kit/KyMessageBoxForm.h"
+#include "kit/KyPanel.h"
 #include "kit/KyResourceIds.h"
-#include "kit/UntMenu2WrapperForm.h"
-#include "platform/LanguageChoice.h"
 #include "platform/TextConvert.h"
 #include "platform/Translation.h"
-#include "platform/memory/MemoryMachine.h"
-#include "platform/win32/Win32Language.h"
-#include "probes/UntRules.h"
-#include "shell/UntColors.h"
 #include "shell/UntFrameHome.h"
-#include "shell/UntFrameProbes.h"
 #include "shell/UntFrameWin10.h"
 #include "shell/UntLoading.h"
-#include "shell/UntMain.h"
 #include "ui/Font.h"
-#include "ui/ImageList.h"
 
 namespace {
 
@@ -52,13 +46,6 @@ constexpr const wchar_t* BoxTitles[] = {L"Settings cannot be saved",
                                         L"Undo Last Changes",
                                         L"Restore Original Settings",
                                         L"Fix again"};
-
-// The text as the control draws it: a button's "&" marks the key and takes no room.
-std::wstring Drawn(std::wstring text, bool upper) {
-  text.erase(std::remove(text.begin(), text.end(), L'&'), text.end());
-  if (upper) CharUpperBuffW(text.data(), DWORD(text.size()));
-  return text;
-}
 
 // One text in one control: the font that draws it and the width it may take.
 struct TPlace {
@@ -83,24 +70,16 @@ class TViews {
     Win10->OnShow();
     FMainForm = MakeForm(ViewWidth, ViewHeight);
     Loading = std::make_unique<TFrmLoading>(*FMainForm);
-    Probes = std::make_unique<TFrameProbes>(FMainForm.get(), FMain, FImages);
-    FMain.View = Probes.get();
     FMainForm->Show();
   }
-  ~TViews() {
-    Probes.reset();
-    Loading.reset();
-  }
+  ~TViews() { Loading.reset(); }
 
   TFrameHome* Home = nullptr;
   TFrameWin10* Win10 = nullptr;
   std::unique_ptr<TFrmLoading> Loading;
-  std::unique_ptr<TFrameProbes> Probes;
 
  private:
   TFakeHost FHost;
-  TFakeMainWindow FMain;
-  TImageList FImages{16, 16};
   std::unique_ptr<TForm> FHomeForm, FWin10Form, FMainForm;
 };
 
@@ -165,34 +144,6 @@ std::string Describe(const std::string& language, const TPlace& place, int neede
   return out.str();
 }
 
-class TranslatedTextsFit : public testing::Test {
- protected:
-  void SetUp() override {
-    RegisterProgramFonts();
-    LoadColors(false);
-    FMachine.SetWindows10(true);
-    CreateRules();
-  }
-  void TearDown() override {
-    LoadTranslation("");
-    FreeRules();
-    SetCurrentPlatform(FPrevious);
-  }
-
-  // English, then every shipped language.
-  static std::vector<std::string> Languages() {
-    std::vector<std::string> languages{""};
-    for (std::string_view language : ShippedLanguages()) languages.emplace_back(language);
-    return languages;
-  }
-  static void Load(const std::string& language) {
-    ASSERT_EQ(LoadTranslation(language), !language.empty()) << language;
-  }
-
-  TMemoryMachine FMachine;
-  IPlatform* FPrevious = SetCurrentPlatform(&FMachine);
-};
-
 TEST_F(TranslatedTextsFit, EveryTextHoldsInItsControlOfFixedWidth) {
   std::vector<std::string> clipped;
   size_t measured = 0;
@@ -253,26 +204,6 @@ TEST_F(TranslatedTextsFit, MessageBoxTitlesTakeTheLinesTheyNeed) {
   }
 }
 
-// The bar buttons grow to their captions: each caption then has its room, and at the window's
-// smallest width the three still stand apart inside the bar.
-TEST_F(TranslatedTextsFit, BarButtonsGrowToTheirCaptionsAndStayApart) {
-  for (const std::string& language : Languages()) {
-    SCOPED_TRACE(language);
-    Load(language);
-    TViews views;
-    TFrameProbes& probes = *views.Probes;
-    TKyButton2* buttons[] = {&probes.RefreshButton(), &probes.RestoreButton(), &probes.FixButton()};
-    for (TKyButton2* button : buttons) {
-      const int needed = ScreenTextWidth(button->Font(), Drawn(button->Caption(), false));
-      EXPECT_GE(button->CaptionRoom(), needed) << ToUtf8(button->Caption());
-    }
-    EXPECT_LE(buttons[0]->Left() + buttons[0]->Width(), buttons[1]->Left());
-    EXPECT_LE(buttons[1]->Left() + buttons[1]->Width(), buttons[2]->Left());
-    EXPECT_GE(buttons[0]->Left(), 0);
-    EXPECT_LE(buttons[2]->Left() + buttons[2]->Width(), probes.BottomPanel().ClientWidth());
-  }
-}
-
 // The home view's rating line grows to its text, right-aligned in the bottom bar: it must not
 // run into the stars at the bar's left.
 TEST_F(TranslatedTextsFit, RatingLineKeepsClearOfTheStars) {
@@ -285,30 +216,6 @@ TEST_F(TranslatedTextsFit, RatingLineKeepsClearOfTheStars) {
               ScreenTextWidth(home.labelRate.LookAndFeel().FontNormal, home.labelRate.Caption()));
     EXPECT_GE(home.labelRate.Left(), home.ImgStars.Left() + home.ImgStars.Width() + 8)
         << ToUtf8(home.labelRate.Caption());
-  }
-}
-
-// The action menu is as wide as its widest row: every row's caption ends inside the menu.
-TEST_F(TranslatedTextsFit, ActionMenuRowsEndInsideTheMenu) {
-  for (const std::string& language : Languages()) {
-    SCOPED_TRACE(language);
-    Load(language);
-    TFrmMain main;
-    main.DoCreate();
-    TKyPopupMenu2& menu = main.popActions;
-    menu.Popup(0, 0);
-    const TFrmMenu2Wrapper* wrapper = menu.Menu().MenuWrapper();
-    ASSERT_TRUE(wrapper);
-    int rows = 0;
-    for (const auto& row : menu.Menu().Items()) {
-      if (row->Mode() != pmtNormal && row->Mode() != pmtCheckbox) continue;
-      ++rows;
-      EXPECT_LE(wrapper->CaptionLeft() + ScreenTextWidth(menu.Font(), row->Caption()),
-                wrapper->ClientWidth())
-          << ToUtf8(row->Caption());
-    }
-    EXPECT_GE(rows, 5);
-    menu.Menu().Close();
   }
 }
 

@@ -13,7 +13,7 @@
 #include "platform/memory/MemoryRegistry.h"
 #include "shell/MainViews.h"
 #include "shell/UntFontManagerObject.h"
-#include "shell/UntFrameProbes.h"
+#include "workers/WorkerHost.h"
 
 class TFakeHost : public IViewHost {
  public:
