@@ -32,6 +32,9 @@ TEST_F(TranslatedTextsFit, BarButtonsGrowToTheirCaptionsAndStayApart) {
     TFrameProbes probes(form.get(), main, images);
     main.View = &probes;
     form->Show();
+    // The view lays its bar out when its size changes.
+    form->SetWidth(form->Width() + 1);
+    form->SetWidth(form->Width() - 1);
     TKyButton2* buttons[] = {&probes.RefreshButton(), &probes.RestoreButton(), &probes.FixButton()};
     for (TKyButton2* button : buttons) {
       const int needed = ScreenTextWidth(button->Font(), Drawn(button->Caption(), false));
