@@ -127,6 +127,11 @@ bool TKyCustomButton2::GlyphAvailable(int& width, int& height) {
   }
 }
 
+int TKyCustomButton2::CaptionRoom() {
+  Layout();
+  return FCaptionRect.Width();
+}
+
 void TKyCustomButton2::Layout() {
   const int w = Width(), h = Height();
   FDrawWave = FWaveTimer.Enabled();

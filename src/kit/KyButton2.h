@@ -24,6 +24,8 @@ class TKyCustomButton2 : public TKyControl {
   }
   const std::wstring& Caption() const { return FCaption; }
   void SetCaption(const std::wstring& value);
+  // The width the caption may take: the button's less its margins, glyph and bubble.
+  int CaptionRoom();
   TColor Color() const { return FColor; }
   void SetColor(TColor value);
   bool Transparent() const { return FTransparent; }

@@ -122,6 +122,29 @@ void TKyCustomCheckBox::AnimationTick() {
   }
 }
 
+TCheckBoxLayout TKyCustomCheckBox::CurrentLayout() const {
+  const KyCheckBox::TLookAndFeel& look = FLookAndFeel;
+  const TGifImage* scene = AnimatedGif(FGIFScene);
+  const TPicture& picture = FChecked ? look.ImgChecked : look.ImgUnchecked;
+  const TImageList* images = look.GlyphImages;
+  TCheckBoxLayoutInput in;
+  in.Position = look.CheckBoxPosition;
+  in.HaveGlyph = images && look.GlyphIndex >= 0;
+  in.GlyphPosition = look.GlyphPosition;
+  in.BorderMargin = kit::KyScale(look.ImgBorderMargin);
+  in.CaptionMargin = kit::KyScale(look.CaptionMarginLeft);
+  in.Gap = kit::KyScale(4);
+  in.PictureWidth = scene ? scene->Width() : picture.Width();
+  in.GlyphWidth = images ? images->Width() : 0;
+  in.ClientWidth = ClientWidth();
+  return CheckBoxLayout(in, look.ImgUnchecked.Assigned() && look.ImgChecked.Assigned());
+}
+
+int TKyCustomCheckBox::CaptionRoom() const {
+  const TCheckBoxLayout layout = CurrentLayout();
+  return Width() - layout.CaptionRightReserve - layout.CaptionLeft;
+}
+
 void TKyCustomCheckBox::Paint() {
   TCanvas& canvas = Canvas();
   canvas.Lock();
@@ -139,17 +162,7 @@ void TKyCustomCheckBox::Paint() {
   const int ih = scene ? scene->Height() : picture.Height();
   const TImageList* images = look.GlyphImages;
   const bool haveGlyph = images && look.GlyphIndex >= 0;
-  TCheckBoxLayoutInput in;
-  in.Position = look.CheckBoxPosition;
-  in.HaveGlyph = haveGlyph;
-  in.GlyphPosition = look.GlyphPosition;
-  in.BorderMargin = kit::KyScale(look.ImgBorderMargin);
-  in.CaptionMargin = kit::KyScale(look.CaptionMarginLeft);
-  in.Gap = kit::KyScale(4);
-  in.PictureWidth = iw;
-  in.GlyphWidth = images ? images->Width() : 0;
-  in.ClientWidth = w;
-  const TCheckBoxLayout layout = CheckBoxLayout(in, shown);
+  const TCheckBoxLayout layout = CurrentLayout();
   if (shown) {
     const int top = h / 2 - ih / 2;
     if (FEnabled && scene) {

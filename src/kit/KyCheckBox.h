@@ -66,6 +66,8 @@ class TKyCustomCheckBox : public TKyControl {
   void SimulateClick() { Click(); }
   bool Animating() const { return FGIFScene.Graphic() != nullptr; }
   void AnimationTick();
+  // The width the caption may take beside the box's pictures.
+  int CaptionRoom() const;
 
   TNotifyEvent OnChange;
   TNotifyEvent OnAnimationEnd;
@@ -77,6 +79,8 @@ class TKyCustomCheckBox : public TKyControl {
 
  private:
   bool OtherRadioChecked() const;
+  // Where the pictures and the caption go at the box's present size and state.
+  TCheckBoxLayout CurrentLayout() const;
 
   KyCheckBox::TLookAndFeel FLookAndFeel;
   KyCheckBox::TBehavior FBehavior;

@@ -114,6 +114,16 @@ void TKyCustomHeader::ClickAnimationTick() {
   Invalidate();
 }
 
+int TKyCustomHeader::CaptionLeft() const {
+  const TPicture& glyph = FLookAndFeel.Glyph.Glyph;
+  return glyph.Assigned() ? glyph.Width() + kit::KyScale(FLookAndFeel.GlyphRightMargin + 8)
+                          : kit::KyScale(8);
+}
+
+int TKyCustomHeader::CaptionRightReserve() const {
+  return kit::KyScale(HeaderRightReserve(FBehavior.Expandable, FExpanded));
+}
+
 void TKyCustomHeader::Paint() {
   TCanvas& canvas = Canvas();
   canvas.Lock();
@@ -132,16 +142,15 @@ void TKyCustomHeader::Paint() {
     gp.FillEllipse(FPressedPos.X - d / 2, FPressedPos.Y - d / 2, d, d, argb);
   }
   const int y = ClientHeight() / 2;
-  int textLeft = kit::KyScale(8);
+  const int textLeft = CaptionLeft();
   const TPicture& glyph = look.Glyph.Glyph;
   if (glyph.Assigned()) {
     // A recoloured copy: the glyph keeps its own colours for the next state.
     TBitmap buffer = GraphicToBitmap32(*glyph.Graphic());
     if (glyphColor != clNone) TintBitmap32(&buffer, glyphColor);
     DrawBitmap32(canvas, buffer, kit::KyScale(look.GlyphLeftMargin), y - glyph.Height() / 2);
-    textLeft = glyph.Width() + kit::KyScale(look.GlyphRightMargin + 8);
   }
-  const int reserve = kit::KyScale(HeaderRightReserve(FBehavior.Expandable, FExpanded));
+  const int reserve = CaptionRightReserve();
   if (FBehavior.Expandable) {
     if (FExpanded)
       DrawArrow(&canvas, textColor, ClientWidth() - kit::KyScale(24), y - kit::KyScale(2), adDown);

@@ -71,6 +71,8 @@ class TKyCustomHeader : public TKyControl {
   void SetExpanded(bool expanded);
   const std::wstring& Caption() const { return FCaption; }
   void SetCaption(const std::wstring& caption) { SetAndRepaint(FCaption, caption); }
+  // The width the caption may take between the glyph and the arrow.
+  int CaptionRoom() const { return ClientWidth() - CaptionRightReserve() - 8 - CaptionLeft(); }
   TControl* Child() const { return FChild; }
   // The child's height is taken when it is attached, so that expanding a header that was never
   // collapsed keeps the child's height instead of shrinking it to nothing.
@@ -93,6 +95,8 @@ class TKyCustomHeader : public TKyControl {
   void Paint() override;
 
  private:
+  int CaptionLeft() const;
+  int CaptionRightReserve() const;
   void HandleMessage(TMessage& message);
 
   KyHeader::TKyLookAndFeel FLookAndFeel;

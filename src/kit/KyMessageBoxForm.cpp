@@ -1,5 +1,7 @@
 #include "kit/KyMessageBoxForm.h"
 
+#include <algorithm>
+
 #include "kit/KyButton2.h"
 #include "kit/KyCommon.h"
 #include "kit/model/MessageBoxLayout.h"
@@ -24,6 +26,8 @@ class TListMeasurer : public TTextMeasurer {
 
 // The gap between a row's left edge (its bar) and its text, and kept free at its right.
 constexpr int kListTextMargin = 8;
+// The title's line in its font; a longer title takes more.
+constexpr int kTitleLineHeight = 22;
 
 }  // namespace
 
@@ -84,8 +88,9 @@ TFrmKyMessageBox::TFrmKyMessageBox(TForm* owner)
   pCore.SetColor(clWhite);
   ImgIcon.SetBoundsRect(kit::KyScaleRect(0, 0, 48, 48));
   lTitle.SetAutoSize(false);
-  lTitle.SetEllipsisPosition(epEndEllipsis);
-  lTitle.SetHeight(kit::KyScale(22));
+  // A title longer than the box (a translation) goes on as many lines as it needs.
+  lTitle.SetWordWrap(true);
+  lTitle.SetHeight(kit::KyScale(kTitleLineHeight));
   lTitle.Font().SetName(L"Open Sans Extrabold");
   lTitle.Font().SetHeight(16);
   lTitle.Font().SetColor(RgbHex(0x333333));
@@ -200,7 +205,7 @@ TMessageBoxLayoutInput TFrmKyMessageBox::LayoutInput() const {
     in.IconWidth = ImgIcon.Picture().Width();
     in.IconHeight = ImgIcon.Picture().Height();
   }
-  in.TitleHeight = lTitle.Height();
+  in.TitleHeight = kit::KyScale(kTitleLineHeight);
   in.BodyHeight = FBody ? FBody->Height() : 0;
   in.ShowList = FBodyList != nullptr;
   in.ListCount = FBodyList ? int(FBodyList->Items().size()) : 0;
@@ -212,6 +217,7 @@ TMessageBoxLayoutInput TFrmKyMessageBox::LayoutInput() const {
   in.Scale = ProgramScale();
   // The texts take the height of their lines at the width the layout gives them.
   const TMessageBoxLayout first = MessageBoxLayout(in);
+  in.TitleHeight = std::max(kit::KyScale(kTitleLineHeight), lTitle.HeightFor(first.Title.Width()));
   if (FBody) in.BodyHeight = FBody->HeightFor(first.Body.Width());
   if (FBodyFooter) in.FooterHeight = FBodyFooter->HeightFor(first.Footer.Width());
   return in;

@@ -186,6 +186,11 @@ void TFrmMenu2Wrapper::ResetFocusButton() {
   Hover(nullptr);
 }
 
+int TFrmMenu2Wrapper::CaptionLeft() const {
+  const int gap = kit::KyScale(8);
+  return (FImages ? FImages->Width() + gap : 0) + gap;
+}
+
 void TFrmMenu2Wrapper::DrawGlyph(TKyMenuItem& row) {
   const TPicture& checked = FLookAndFeel.Glyph.Checked();
   const TPicture& unchecked = FLookAndFeel.Glyph.Unchecked();
@@ -241,10 +246,8 @@ void TFrmMenu2Wrapper::PaintRow(TKyMenuItem& row) {
       canvas.Font = FPopupMenu.Font();
       canvas.Font.SetColor(fontColor);
       canvas.Brush.Style = bsClear;
-      const int gap = kit::KyScale(8);
-      const int left = (FImages ? FImages->Width() + gap : 0) + gap;
       const int th = canvas.TextHeight(row.Caption());
-      canvas.TextOut(left, r.Top + r.Height() / 2 - th / 2, row.Caption());
+      canvas.TextOut(CaptionLeft(), r.Top + r.Height() / 2 - th / 2, row.Caption());
       DrawGlyph(row);
       break;
     }

@@ -21,6 +21,8 @@ class TFrmMenu2Wrapper : public TForm {
   bool ScrollVisible() const { return FScrollVisible; }
   void SetScrollVisible(bool on) { FScrollVisible = on; }
   void SetImages(const TImageList* images) { FImages = images; }
+  // Where a row's caption starts: right of the image column.
+  int CaptionLeft() const;
   int ScrollPos() const { return FScrollPos; }
   KyMenu2Classes::TKyMenuItem* FocusedButton() const { return FFocusedButton; }
 

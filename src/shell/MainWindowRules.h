@@ -85,5 +85,5 @@ inline std::wstring UncaughtErrorWords(const std::exception_ptr& AError) {
     if (!words.empty()) return words;
   } catch (...) {
   }
-  return L"an error that gave no description";
+  return Translation::_(L"an error that gave no description");
 }

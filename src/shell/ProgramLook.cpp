@@ -1,6 +1,8 @@
 #include "shell/ProgramLook.h"
 
 #include "shell/ProgramPictures.h"
+#include "shell/model/BarButtons.h"
+#include "ui/Dpi.h"
 
 namespace Look {
 
@@ -33,6 +35,11 @@ void SetBarButtonLook(TKyButton2& AButton, TColor APressed) {
   look.Bubble.Visible = false;
   AButton.SetLookAndFeel(look);
   SetFontLook(AButton.Font(), ButtonText);
+}
+
+void FitBarButtonWidth(TKyButton2& AButton, int ADesignedWidth) {
+  AButton.SetWidth(BarButtons::Width(ScreenTextWidth(AButton.Font(), AButton.Caption()),
+                                     ProgramScale(), ADesignedWidth));
 }
 
 void SetBadgeLook(TKyButton2& AButton) {

@@ -6,6 +6,7 @@
 #include "kit/KyButton2.h"
 #include "kit/KyPanel2.h"
 #include "kit/KyRoundedPanel.h"
+#include "shell/model/BarButtons.h"
 #include "ui/Font.h"
 #include "ui/model/UiTypes.h"
 
@@ -134,6 +135,8 @@ void SetFontLook(TFont& font, const TFontLook& look);
 // 1-px edge that darkens under the mouse, the grey caption and glyph at 8 px from the left, the
 // grey wave. APressed is the face while pressed.
 void SetBarButtonLook(TKyButton2& AButton, TColor APressed);
+// The bar button's present width as designed, wider when its caption needs more (BarButtons).
+void FitBarButtonWidth(TKyButton2& AButton, int ADesignedWidth = BarButtons::DesignedWidth);
 
 // The round badges of the views: badge mode, hand cursor, no borders, see-through corners, the
 // pale disc with its 2-px ring and the grey wave.

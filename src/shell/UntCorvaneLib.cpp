@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/Translation.h"
 #include "platform/win32/Win32Platform.h"
 #include "shell/model/ProbeTree.h"
 #include "threads/Thread.h"
@@ -54,12 +55,9 @@ std::wstring GetFileVersionString(const std::wstring& fileName, bool shortForm) 
   const unsigned release = HIWORD(info->dwFileVersionLS);
   const unsigned build = LOWORD(info->dwFileVersionLS);
   wchar_t text[64];
-  if (shortForm) {
-    std::swprintf(text, 64, L"%u.%u.%u", major, minor, release);
-  } else {
-    std::swprintf(text, 64, L"%u.%u.%u build %u", major, minor, release, build);
-  }
-  return text;
+  std::swprintf(text, 64, L"%u.%u.%u", major, minor, release);
+  if (shortForm) return text;
+  return text + (L" " + Translation::_(L"build")) + L" " + std::to_wstring(build);
 }
 
 bool UntCorvaneLib::IsWindowsVistaOrGreater() { return WindowsMajorVersion() >= 6; }

@@ -115,6 +115,7 @@ void TFrameHome::UpdateLayout() {
   pForm.SetBoundsRect(l.Form);
   p1.SetBoundsRect(l.Text);
   Legend.pLegend.SetBoundsRect(l.Legend);
+  Legend.FitLines();
   labelRate.SetBoundsRect(l.Rate);
   ImgStars.SetBoundsRect(l.Stars);
 }

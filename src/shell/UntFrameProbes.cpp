@@ -15,9 +15,7 @@
 #include "shell/UntColors.h"
 #include "shell/UntCorvaneLib.h"
 #include "shell/UntVSTUtils.h"
-#include "shell/model/BarButtons.h"
 #include "shell/model/ProbeRows.h"
-#include "ui/GdiHandles.h"
 #include "ui/ImageList.h"
 #include "ui/StdControls.h"
 #include "workers/UntEnumProbesThread.h"
@@ -171,14 +169,7 @@ void TFrameProbes::StyleButton(TKyButton2& AButton, const wchar_t* ACaption, con
   AButton.SetColor(clWhite);
   AButton.SetTransparent(false);
   Look::SetBarButtonLook(AButton, APressed);
-  {
-    const TWindowDc screen(nullptr);
-    const TSelectObject font(screen.Get(), AButton.Font().Handle());
-    SIZE size{};
-    const std::wstring& caption = AButton.Caption();
-    GetTextExtentPoint32W(screen.Get(), caption.c_str(), int(caption.size()), &size);
-    AButton.SetWidth(BarButtons::Width(int(size.cx), ProgramScale()));
-  }
+  Look::FitBarButtonWidth(AButton);
   TKyLookAndFeel look = AButton.LookAndFeel();
   if (auto png = LoadResourcePng(AGlyph)) {
     look.Glyph.Glyph.SetGraphic(std::move(png));

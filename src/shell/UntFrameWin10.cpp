@@ -140,6 +140,7 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   btnContinue.SetCursor(crHandPoint);
   Look::SetBarButtonLook(btnContinue, Look::FacePressed);
   Look::SetGlyph(btnContinue, ResourcePicture(picButtonContinue), true);
+  Look::FitBarButtonWidth(btnContinue, 148);
   btnContinue.OnClick = [this] { btnContinueClick(); };
 }
 
@@ -202,6 +203,7 @@ void TFrameWin10::UpdateLayout() {
   tokenWin7.SetBoundsRect(l.Win7);
   tokenWin8.SetBoundsRect(l.Win8);
   Legend.pLegend.SetBoundsRect(l.Legend);
+  Legend.FitLines();
   lHowToUpgrade.SetBoundsRect(l.HowToUpgrade);
   btnContinue.SetBoundsRect(l.Continue);
   cWin10.SetBoundsRect(l.Check);

@@ -39,6 +39,12 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
   pBottom.SetLookAndFeel(bottom);
   pBottom.SetCaption(_(L"Please wait, work in progress..."));
   Look::SetFontLook(pBottom.Font(), {Look::Regular, 17, clWhite});
+  {
+    // A translation longer than the bar takes a smaller font step, 8 px clear of each end.
+    std::wstring drawn = pBottom.Caption();
+    CharUpperBuffW(drawn.data(), DWORD(drawn.size()));
+    FitFontHeight(pBottom.Font(), drawn, ClientWidth() - 2 * 8, 12);
+  }
 
   pCore.SetAlign(alClient);
   KyPanel::TLookAndFeel core = pCore.LookAndFeel();

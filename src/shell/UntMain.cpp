@@ -28,6 +28,7 @@
 #include "workers/UntCreateRestorePointThread.h"
 
 using Translation::_;
+using Translation::N_;
 
 namespace {
 
@@ -194,7 +195,8 @@ void TFrmMain::DesignMenu() {
   };
   Home1 = add(_(L"Home"), 8, true, &TFrmMain::Home1Click);
   Privacy1 = add(_(L"Privacy"), 6, true, &TFrmMain::Privacy1Click);
-  ExtraTools1 = add(L"*Extra Tools", -1, false, nullptr);
+  // A leading "*" makes the row a header.
+  ExtraTools1 = add(L"*" + _(L"Extra Tools"), -1, false, nullptr);
   Features1 = add(_(L"Features"), 3, false, nullptr);
   add(L"-", -1, true, nullptr);
   CreateRestorePoint1 =
@@ -606,8 +608,8 @@ void TFrmMain::RestoreOriginalSettings1Click() { StartUndo(TUndoScope::ToOrigina
 void TFrmMain::StartUndo(TUndoScope AScope) {
   // A group's apply may still run before its busy state shows: one run at a time.
   if (!FRecording || Marquee() || (FFrameProbes && FFrameProbes->Running())) return;
-  FUndoTitle =
-      AScope == TUndoScope::ToOriginal ? L"Restore Original Settings" : L"Undo Last Changes";
+  FUndoTitle = AScope == TUndoScope::ToOriginal ? N_(L"Restore Original Settings")
+                                                : N_(L"Undo Last Changes");
   // The window is disabled while an undo runs and its question is modal, so the previous one is
   // past its last step: the wait ends at once.
   FUndo.reset();

@@ -18,6 +18,7 @@
 #include "kit/KyPopupMenu2.h"
 #include "kit/KySettings.h"
 #include "kit/KyShadow.h"
+#include "platform/Translation.h"
 #include "shell/MainViews.h"
 #include "ui/Form.h"
 #include "ui/ImageList.h"
@@ -154,7 +155,7 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   std::unique_ptr<TUndoChanges> FUndo;
   // The words that name the run being undone, for its outcome.
   std::wstring FUndoRunWords;
-  std::wstring FUndoTitle = L"Undo Last Changes";
+  std::wstring FUndoTitle{Translation::N_(L"Undo Last Changes")};
   bool FRecording = false;
   std::string FJournalProblem;
   std::vector<std::string> FJournalNotices;

@@ -29,6 +29,8 @@ void BindLink(TControl& control, Links::TLink link, const TLinkOpener& opener) {
 
 namespace {
 
+constexpr int LegendTextHeight = 13;
+
 TShape& LegendSquare(TWinControl& parent, int top, TColor pen, TColor brush) {
   TShape& square = parent.Own<TShape>();
   square.SetBoundsRect(kit::KyScaleRect(0, top, 17, 17));
@@ -40,7 +42,7 @@ TShape& LegendSquare(TWinControl& parent, int top, TColor pen, TColor brush) {
 
 TLabel& LegendText(TWinControl& parent, int top, const std::wstring& text) {
   TLabel& label = parent.Own<TLabel>();
-  Look::SetFontLook(label.Font(), {Look::Regular, 13, Look::TextGrey});
+  Look::SetFontLook(label.Font(), {Look::Regular, LegendTextHeight, Look::TextGrey});
   label.SetBoundsRect(kit::KyScaleRect(23, top, 0, 0));
   label.SetCaption(text);
   return label;
@@ -79,4 +81,13 @@ TViewLegend::TViewLegend(TWinControl& parent, const std::array<std::wstring, 3>&
       Label3(LegendText(pLegend, 84, texts[2])) {
   pLegend.SetColor(clWhite);
   pLegend.SetBoundsRect(kit::KyScaleRect(0, 0, 400, ViewLayout::LegendHeight));
+}
+
+void TViewLegend::FitLines() {
+  for (TLabel* line : {&Label1, &Label2, &Label3}) {
+    line->Font().SetHeight(LegendTextHeight);
+    FitFontHeight(line->Font(), line->Caption(), pLegend.ClientWidth() - line->Left(),
+                  LegendTextHeight - 2);
+    line->AdjustBounds();
+  }
 }

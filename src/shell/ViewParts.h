@@ -26,6 +26,9 @@ void BindLink(TControl& control, Links::TLink link, const TLinkOpener& opener);
 class TViewLegend {
  public:
   TViewLegend(TWinControl& parent, const std::array<std::wstring, 3>& texts);
+  // Once the legend has its width: each line in the legend's font, or a smaller step when the
+  // line (a translation) is longer than the legend is wide.
+  void FitLines();
 
   TPanel& pLegend;
   TKyHeader& hLegend;

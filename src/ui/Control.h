@@ -58,6 +58,7 @@ class TControl {
   TColor Color() const { return FColor; }
   void SetColor(TColor color);
   TFont& Font() { return FFont; }
+  const TFont& Font() const { return FFont; }
   TCursor Cursor() const { return FCursor; }
   virtual void SetCursor(TCursor cursor) { FCursor = cursor; }
 

@@ -95,3 +95,16 @@ HFONT TFont::Handle() const {
   }
   return FHandle.Get();
 }
+
+int ScreenTextWidth(const TFont& font, const std::wstring& text) {
+  const TWindowDc screen(nullptr);
+  const TSelectObject selected(screen.Get(), font.Handle());
+  SIZE size{};
+  GetTextExtentPoint32W(screen.Get(), text.c_str(), int(text.size()), &size);
+  return int(size.cx);
+}
+
+void FitFontHeight(TFont& font, const std::wstring& text, int room, int smallest) {
+  while (font.Height() > smallest && ScreenTextWidth(font, text) > room)
+    font.SetHeight(font.Height() - 1);
+}

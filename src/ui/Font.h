@@ -54,3 +54,11 @@ class TFont {
   mutable TFontHandle FHandle;
   mutable int FHandleDpi = 0;
 };
+
+// The width of a line of text in the font, measured on the screen: what a control needs to show
+// it before the control has a window of its own.
+int ScreenTextWidth(const TFont& font, const std::wstring& text);
+// Lowers the font's height a pixel at a time, down to smallest, until the line fits the room: a
+// control of fixed width that keeps its text on one line (a longer translation) takes a smaller
+// font step rather than cut it.
+void FitFontHeight(TFont& font, const std::wstring& text, int room, int smallest);

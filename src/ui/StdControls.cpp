@@ -131,16 +131,23 @@ UINT TLabel::TextFlags() const {
   return flags;
 }
 
-void TLabel::AdjustBounds() {
-  if (!FAutoSize) return;
+TRect TLabel::Measure(int width) const {
   TBitmap scratch(1, 1, pf32bit);
   TCanvas& canvas = scratch.Canvas();
   canvas.Font = Font();
-  TRect rect = TRect::Bounds(0, 0, FWordWrap ? Width() : 0, 0);
+  TRect rect = TRect::Bounds(0, 0, width, 0);
   canvas.DrawText(FCaption.empty() ? std::wstring(L" ") : FCaption, rect,
                   TextFlags() | DT_CALCRECT);
+  return rect;
+}
+
+void TLabel::AdjustBounds() {
+  if (!FAutoSize) return;
+  const TRect rect = Measure(FWordWrap ? Width() : 0);
   SetBounds(Left(), Top(), FWordWrap ? Width() : rect.Width(), rect.Height());
 }
+
+int TLabel::HeightFor(int width) const { return Measure(FWordWrap ? width : 0).Height(); }
 
 void TLabel::Paint() {
   TCanvas& canvas = Canvas();

@@ -87,12 +87,16 @@ class TLabel : public TControl {
   void SetEllipsisPosition(TEllipsisPosition position);
   // Fits the height (and, without word wrap, the width) to the text.
   void AdjustBounds();
+  // The height the text takes at the width, its lines broken at words when WordWrap is set.
+  int HeightFor(int width) const;
 
  protected:
   void Paint() override;
 
  private:
   UINT TextFlags() const;
+  // The text's bounds at the width (0: as wide as the text, on one line).
+  TRect Measure(int width) const;
 
   std::wstring FCaption;
   TAlignment FAlignment = taLeftJustify;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "ViewTestSupport.h"
 #include "kit/KyButton2.h"
 #include "kit/KyPanel2.h"
 #include "platform/TextConvert.h"
@@ -23,34 +24,6 @@
 namespace {
 
 constexpr auto LM = TRegistryRoot::LocalMachine;
-
-class TFakeMainWindow : public IMainWindow, public IBusyDialog {
- public:
-  bool Marquee() const override { return FMarquee; }
-  void SetMarquee(bool AValue) override {
-    FMarquee = AValue;
-    Log.push_back(AValue ? "Marquee on" : "Marquee off");
-  }
-  IProbesView& FrameProbes() override { return *View; }
-  IBusyDialog& BusyDialog() override { return *this; }
-  void ShowProbeFailures(const TProbeFailures& AFailures) override {
-    Log.push_back("ShowProbeFailures");
-    Failures.insert(Failures.end(), AFailures.begin(), AFailures.end());
-  }
-  void ShowRestorePointOutcome(const TRestorePointOutcome&) override {}
-  bool ConfirmUndo(const TUndoPreview&) override { return false; }
-  void ShowUndoOutcome(const TUndoResult&) override {}
-  TThread* Thread() const override { return FThread; }
-  void SetThread(TThread* AThread) override { FThread = AThread; }
-
-  IProbesView* View = nullptr;
-  std::vector<std::string> Log;
-  TProbeFailures Failures;
-
- private:
-  bool FMarquee = false;
-  TThread* FThread = nullptr;
-};
 
 class FrameProbesTest : public ::testing::Test {
  protected:

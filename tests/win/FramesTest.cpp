@@ -14,6 +14,7 @@
 #include "SavePng.h"
 #include "UiTestFiles.h"
 #include "UiTestSupport.h"
+#include "ViewTestSupport.h"
 #include "kit/KyCheckBox.h"
 #include "kit/KySettings.h"
 #include "platform/memory/MemoryRegistry.h"
@@ -28,21 +29,6 @@
 namespace {
 
 constexpr TColor Caption = RgbHex(0x055D8D);
-
-class TFakeHost : public IViewHost {
- public:
-  TFakeHost() { FSettings.SetBundleName(L"Stillmark"); }
-  void Browse(TMainView view) override { Browsed.push_back(view); }
-  TKySettings& KySettings() override { return FSettings; }
-  void SettingsNotSaved(const EOSError& error) override { NotSaved.push_back(error.what()); }
-
-  std::vector<TMainView> Browsed;
-  std::vector<std::string> NotSaved;
-  TMemoryRegistry Registry;
-
- private:
-  TKySettings FSettings{nullptr, &Registry};
-};
 
 // The main window's core at its smallest, and maximised on the test display's 1280 x 1024
 // screen (below the 41-px caption bar), so that all of it is on screen.

@@ -224,47 +224,4 @@ TEST_F(KitMessageBoxPainted, TheCloseButtonShowsAWhiteCrossOnTheBar) {
   EXPECT_EQ(PixelColor(painted, close.Left + 3, 3), RgbHex(0x1B2530)) << "not hovered";
 }
 
-// A title wider than its line ends in three dots on the text's baseline at the line's right
-// end, after a whole letter. The title's face must be the program's own: what the test prefix
-// offers in place of a missing "Open Sans Extrabold" draws nothing at all.
-TEST_F(KitMessageBoxPainted, ALongTitleEndsInAnEllipsis) {
-  RegisterProgramFonts();
-  std::unique_ptr<TFrmKyMessageBox> form =
-      Built(L"Einige Einstellungen konnten nicht gelesen oder geändert werden");
-  const TBitmap painted = PaintToBitmap(form->pCore);
-  const TRect title = form->lTitle.BoundsRect();
-  // The marks of the line left to right: runs of columns with dark pixels, and their rows.
-  struct TMark {
-    int Left, Right, Top, Bottom;
-  };
-  std::vector<TMark> marks;
-  for (int x = title.Left; x < title.Right; ++x) {
-    int top = INT_MAX, bottom = INT_MIN;
-    for (int y = title.Top; y < title.Bottom; ++y) {
-      const TColor c = PixelColor(painted, x, y);
-      if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) >= 3 * 0x90) continue;
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-    if (top == INT_MAX) continue;
-    if (!marks.empty() && marks.back().Right == x - 1) {
-      TMark& m = marks.back();
-      m = {m.Left, x, std::min(m.Top, top), std::max(m.Bottom, bottom)};
-    } else {
-      marks.push_back({x, x, top, bottom});
-    }
-  }
-  ASSERT_GT(marks.size(), 20u) << "the title draws no text";
-  int baseline = INT_MIN;
-  for (const TMark& m : marks) baseline = std::max(baseline, m.Bottom);
-  for (size_t i = marks.size() - 3; i < marks.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_LE(marks[i].Right - marks[i].Left, 4) << "a dot is small";
-    EXPECT_GE(marks[i].Top, baseline - 4) << "a dot sits on the baseline";
-  }
-  const TMark& letter = marks[marks.size() - 4];
-  EXPECT_GE(letter.Bottom - letter.Top, 8) << "a letter before the dots";
-  EXPECT_GE(marks.back().Right, title.Right - 30) << "the dots end the line";
-}
-
 }  // namespace

@@ -1,4 +1,5 @@
-// The width of the probes view's bar buttons (Refresh, Unfix All, Fix All).
+// The width of the bar buttons (the probes view's Refresh, Unfix All and Fix All, the
+// Windows-version view's Continue Anyway).
 #pragma once
 
 #include "ui/model/DpiScale.h"
@@ -11,10 +12,12 @@ inline constexpr int GlyphWidth = 16;
 inline constexpr int Margins = 8 + 8 + 8;
 
 // The designed width, or more when the caption (a translation longer than the English) needs
-// it: a caption is never cut. The caption's width is measured in device pixels at the scale.
-constexpr int Width(int captionWidth, TDpiScale scale = TDpiScale()) {
+// it: a caption is never cut. The caption's width and the result are device pixels at the
+// scale; the designed width is at 96 dpi.
+constexpr int Width(int captionWidth, TDpiScale scale = TDpiScale(),
+                    int designedWidth = DesignedWidth) {
   const int needed = scale.Scale(Margins + GlyphWidth) + captionWidth;
-  const int designed = scale.Scale(DesignedWidth);
+  const int designed = scale.Scale(designedWidth);
   return needed > designed ? needed : designed;
 }
 
