@@ -21,7 +21,9 @@
 #include "platform/win32/Win32Handles.h"
 #include "platform/win32/Win32JournalStore.h"
 #include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32ProgramFiles.h"
 #include "platform/win32/Win32UserProfiles.h"
+#include "probes/KeepSettings.h"
 
 namespace {
 
@@ -1086,6 +1088,101 @@ TEST_F(CliExeTest, DriftNamesWhatWasSwitchedBackOnAndFixDriftedMendsExactlyThat)
   EXPECT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_DISABLED));
   const TRun after = Cli({L"drift"});
   EXPECT_EQ(after.Exit, 0u) << after.Out << after.Err;
+}
+
+// What the scheduler keeps of a registered task: the XML as it was given, in the prefix's task
+// store (Wine's scheduler service writes it there, as Windows does).
+std::optional<std::wstring> StoredTaskXml() {
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  const std::string bytes =
+      ReadFileBytes(std::wstring(system) + L"\\Tasks" + kKeepTaskFolder + L"\\" + kKeepTaskName);
+  if (bytes.empty()) return std::nullopt;
+  // UTF-16 with its byte-order mark, or UTF-8.
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
+                        (bytes.size() - 2) / sizeof(wchar_t));
+  }
+  return FromUtf8(bytes);
+}
+
+// keep on: the copy in Program Files, the task registered and read back through the scheduler's
+// interface; the copy run as the task runs it mends the drift as a run of its own; keep off
+// removes it all. A folder there that users may write is refused before anything is made.
+TEST_F(CliExeTest, KeepOnRegistersTheTaskThatMendsDriftAndKeepOffRemovesIt) {
+  FreshJournalFolder();
+  TWin32ProgramFiles files;
+  const TKeepPlace place = KeepPlace(files);
+  ASSERT_EQ(Cli({L"keep", L"off"}).Exit, 0u);
+
+  {
+    // Made beforehand with an access list that lets every user write.
+    TLocalMemory<void> descriptor;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;BU)", SDDL_REVISION_1, descriptor.Put(),
+        nullptr));
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor.Get(), FALSE};
+    ASSERT_TRUE(CreateDirectoryW(place.Folder.c_str(), &attributes)) << GetLastError();
+    const TRun refused = Cli({L"keep", L"on"});
+    EXPECT_EQ(refused.Exit, 1u) << refused.Out;
+    EXPECT_NE(refused.Err.find(ToUtf8(place.Folder) + " is not safe to run as SYSTEM: "),
+              std::string::npos)
+        << refused.Err;
+    EXPECT_NE(refused.Err.find("Users can write it"), std::string::npos) << refused.Err;
+    EXPECT_EQ(GetFileAttributesW(place.Program.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(FPlatform.TaskScheduler().Connect()->ReadTask(kKeepTaskFolder, kKeepTaskName));
+    ASSERT_TRUE(RemoveDirectoryW(place.Folder.c_str()));
+  }
+
+  ASSERT_EQ(Cli({L"fix", L"--all"}).Exit, 0u);
+  const TRun on = Cli({L"keep", L"on"});
+  ASSERT_EQ(on.Exit, 0u) << on.Out << on.Err;
+  EXPECT_EQ(on.Out.rfind("keep: on (scheduled task \\Stillmark\\Keep settings)\n", 0), 0u)
+      << on.Out;
+  EXPECT_EQ(JournalPathProblem(place.Folder), "");
+  EXPECT_EQ(JournalPathProblem(place.Program), "");
+  EXPECT_EQ(ReadFileBytes(place.Program), ReadFileBytes(CliExe()));
+  const auto registered =
+      FPlatform.TaskScheduler().Connect()->ReadTask(kKeepTaskFolder, kKeepTaskName);
+  ASSERT_TRUE(registered);
+  const TTaskDefinition expected = KeepTaskDefinition(place.Program);
+  EXPECT_EQ(registered->Definition.Command, expected.Command);
+  EXPECT_EQ(registered->Definition.Arguments, expected.Arguments);
+  EXPECT_EQ(registered->Definition.UserId, expected.UserId);
+  // Wine's scheduler hands back its own XML without the triggers: they are read from the XML it
+  // stored.
+  const auto stored = StoredTaskXml();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(TaskFromXml(*stored), expected) << ToUtf8(*stored);
+
+  // Windows switches telemetry back on; the task's run (Wine starts no task at boot: the copy is
+  // run as the task runs it) mends it, prints nothing, and is a run of its own.
+  PutDword(kTelemetryKey, KEY_WOW64_64KEY, L"AllowTelemetry", 1);
+  const TRun task = RunProgram(place.Program, {L"fix", L"--drifted", L"--quiet"});
+  EXPECT_EQ(task.Exit, 0u) << task.Err;
+  EXPECT_EQ(task.Out, "");
+  EXPECT_EQ(GetDword(kTelemetryKey, KEY_WOW64_64KEY, L"AllowTelemetry"), 0u);
+  const TRun history = Cli({L"history"});
+  EXPECT_NE(history.Out.find("stillmark-cli fix --drifted --quiet"), std::string::npos)
+      << history.Out;
+
+  const TRun status = Cli({L"keep", L"status"});
+  EXPECT_EQ(status.Exit, 0u) << status.Err;
+  EXPECT_NE(
+      status.Out.find("runs: \"" + ToUtf8(place.Program) + "\" fix --drifted --quiet as SYSTEM"),
+      std::string::npos)
+      << status.Out;
+  EXPECT_NE(status.Out.find("last run: "), std::string::npos) << status.Out;
+  EXPECT_EQ(status.Out.find("warning:"), std::string::npos) << status.Out;
+
+  const TRun off = Cli({L"keep", L"off"});
+  EXPECT_EQ(off.Exit, 0u) << off.Err;
+  EXPECT_FALSE(FPlatform.TaskScheduler().Connect()->ReadTask(kKeepTaskFolder, kKeepTaskName));
+  EXPECT_EQ(GetFileAttributesW(place.Program.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(place.Folder.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(Cli({L"keep", L"status"}).Out,
+            "keep: off (no scheduled task \\Stillmark\\Keep settings)\n");
 }
 
 }  // namespace
