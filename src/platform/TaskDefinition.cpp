@@ -1,5 +1,7 @@
 #include "TaskDefinition.h"
 
+#include <utility>
+
 namespace {
 
 std::wstring Escaped(std::wstring_view text) {

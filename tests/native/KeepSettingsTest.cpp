@@ -4,6 +4,8 @@
 // into SYSTEM's own hive.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CliTestHost.h"
 #include "platform/JournalingPlatform.h"
 #include "platform/UserHive.h"
