@@ -356,7 +356,15 @@ void TStandInWorld::AddFolder(const std::wstring& folder) { FFolders[FolderKey(f
 void TStandInWorld::AddTask(const std::wstring& folder, const std::wstring& name, bool enabled,
                             bool hidden, const std::wstring& description,
                             HRESULT putEnabledResult) {
-  FFolders[FolderKey(folder)].push_back({name, enabled, hidden, description, putEnabledResult});
+  FFolders[FolderKey(folder)].push_back({name,
+                                         enabled,
+                                         hidden,
+                                         description,
+                                         putEnabledResult,
+                                         {},
+                                         0,
+                                         SCHED_S_TASK_HAS_NOT_RUN,
+                                         SCHED_S_TASK_HAS_NOT_RUN});
 }
 
 void TStandInWorld::RemoveFolder(const std::wstring& folder) { FFolders.erase(FolderKey(folder)); }

@@ -218,7 +218,7 @@ void TMemoryTaskScheduler::AddTask(std::wstring_view folder, std::wstring_view n
     return;
   }
   FFolders[FolderKey(folder)].Tasks.push_back(
-      {std::wstring(name), enabled, std::wstring(description)});
+      {std::wstring(name), enabled, std::wstring(description), 0, {}});
 }
 
 void TMemoryTaskScheduler::RemoveTask(std::wstring_view folder, std::wstring_view name) {
