@@ -1,15 +1,11 @@
 // Keeping settings after updates: `keep on` puts a copy of the command line where only SYSTEM and
 // Administrators may write and registers the task that runs it; it refuses a folder or file that
-// others could write, own or redirect. The task's run mends drift without writing per-user values
-// into SYSTEM's own hive.
+// others could write, own or redirect. (Whose per-user values the task's run mends: UserHiveTest.)
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "CliTestHost.h"
-#include "platform/JournalingPlatform.h"
-#include "platform/UserHive.h"
-#include "platform/memory/MemoryJournalStore.h"
 #include "probes/KeepSettings.h"
 
 namespace {
@@ -271,95 +267,6 @@ TEST_F(KeepSettings, TheRegistrationsFailureIsReportedAndStatusStaysOff) {
   FMachine.Tasks().FailConnect();
   EXPECT_FALSE(KeepTaskExists(FMachine)) << "a scheduler that cannot be asked: not checked";
   EXPECT_EQ(Run({"keep", "status"}), CliExit::SomeFailed);
-}
-
-// The task runs as SYSTEM: at start-up no one is signed in, later someone may be at the console.
-struct TKeepRunMachine {
-  static inline const std::wstring kAdmin = L"S-1-5-21-1004336348-1177238915-682003330-500";
-  static inline const std::wstring kAlice = L"S-1-5-21-1004336348-1177238915-682003330-1001";
-  static inline const std::wstring kAdvertising =
-      L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\AdvertisingInfo";
-  static inline const std::wstring kPolicy =
-      L"SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection";
-
-  TMemoryMachine FMachine;
-  TMemoryJournalStore FStore;
-  std::unique_ptr<TChangeJournal> FJournal;
-  std::unique_ptr<TJournalingPlatform> FPlatform;
-  TTestCliHost FHost;
-
-  TKeepRunMachine() {
-    for (const auto& sid : {kAlice, std::wstring(kSystemSid)}) {
-      for (const TRegView view : {TRegView::Reg32, TRegView::Reg64}) {
-        FMachine.Reg().AddKey(TRegistryRoot::Users, UsersPath(sid, L"SOFTWARE"), view);
-      }
-    }
-  }
-
-  void Start(const std::wstring& process, const std::wstring& interactive) {
-    FPlatform.reset();
-    FMachine.SetSessionUsers({process, interactive});
-    FJournal = std::make_unique<TChangeJournal>(FStore, "stillmark-cli", "MACHINE\\someone");
-    FJournal->SetLockWait(std::chrono::milliseconds(20));
-    FPlatform = std::make_unique<TJournalingPlatform>(FMachine, *FJournal);
-  }
-
-  int Run(const std::vector<std::wstring>& args) {
-    FHost.Out.clear();
-    FHost.Err.clear();
-    return RunCli(args, *FPlatform, FHost);
-  }
-
-  std::optional<uint32_t> Advertising(const std::wstring& sid) {
-    return FMachine.Reg().GetDword(TRegistryRoot::Users, UsersPath(sid, kAdvertising),
-                                   TRegView::Reg64, L"Enabled");
-  }
-  void SwitchBackOn(const std::wstring& sid) {
-    FMachine.Reg().PutDword(TRegistryRoot::Users, UsersPath(sid, kAdvertising), TRegView::Reg64,
-                            L"Enabled", 1);
-  }
-};
-
-TEST(KeepRun, TheTasksRunMendsMachineDriftAndNeverWritesSystemsOwnHive) {
-  using T = TKeepRunMachine;
-  struct TCase {
-    const char* Name;
-    std::wstring SignedIn;  // at the console when the task runs
-    bool AliceMended;
-  };
-  const std::vector<TCase> cases = {
-      {"at start-up, no one signed in", L"", false},
-      {"once a day, with alice at the console", T::kAlice, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TKeepRunMachine t;
-    // Alice's fix from an elevated prompt, and a fleet script's as SYSTEM before anyone signed in,
-    // which wrote SYSTEM's own hive.
-    t.Start(T::kAdmin, T::kAlice);
-    ASSERT_EQ(t.Run({L"fix", L"--all"}), CliExit::Done) << t.FHost.Err;
-    t.Start(kSystemSid, L"");
-    ASSERT_EQ(t.Run({L"fix", L"--all"}), CliExit::Done) << t.FHost.Err;
-    ASSERT_EQ(t.Advertising(kSystemSid), 0u);
-    // A feature update switches everything back on.
-    t.SwitchBackOn(T::kAlice);
-    t.SwitchBackOn(kSystemSid);
-    t.FMachine.Reg().PutDword(TRegistryRoot::LocalMachine, T::kPolicy, TRegView::Reg64,
-                              L"AllowTelemetry", 1);
-
-    t.Start(kSystemSid, c.SignedIn);
-    EXPECT_EQ(t.Run({L"fix", L"--drifted", L"--quiet"}), CliExit::Done) << t.FHost.Err;
-    EXPECT_EQ(t.FHost.Out, "") << "quiet";
-    EXPECT_EQ(t.FMachine.Reg().GetDword(TRegistryRoot::LocalMachine, T::kPolicy, TRegView::Reg64,
-                                        L"AllowTelemetry"),
-              0u);
-    EXPECT_EQ(t.Advertising(kSystemSid), 1u) << "SYSTEM's own hive is left as it is";
-    EXPECT_EQ(t.Advertising(T::kAlice), c.AliceMended ? 0u : 1u);
-    // Its own run in the journal.
-    EXPECT_EQ(t.Run({L"history"}), CliExit::Done);
-    EXPECT_NE(t.FHost.Out.find("stillmark-cli fix --drifted --quiet"), std::string::npos)
-        << t.FHost.Out;
-  }
 }
 
 }  // namespace
