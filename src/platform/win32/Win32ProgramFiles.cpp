@@ -9,6 +9,7 @@
 #include "platform/OsError.h"
 #include "platform/TextConvert.h"
 #include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32SystemRestore.h"
 
 namespace {
 
