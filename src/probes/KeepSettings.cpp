@@ -116,7 +116,10 @@ TKeepStatus ReadKeepStatus(IPlatform& platform) {
   }
   if (!status.Task) return status;
   const std::wstring& runs = status.Task->Definition.Command;
-  if (!status.Program.empty() && !SameTextAscii(runs, status.Program)) {
+  if (runs.empty()) {
+    // The scheduler keeps the task but does not tell what it runs (Wine's does so): nothing to
+    // judge it by.
+  } else if (!status.Program.empty() && !SameTextAscii(runs, status.Program)) {
     status.Problem = "the task runs " + ToUtf8(runs) + ", not " + ToUtf8(status.Program) +
                      " (turn keep off and on again)";
   } else if (!status.ProgramPresent) {
@@ -147,17 +150,21 @@ std::string KeepStatusText(const TKeepStatus& status) {
   const TTaskDefinition& definition = status.Task->Definition;
   std::string text =
       "keep: on (scheduled task " + task + (status.Task->Enabled ? "" : ", disabled") + ")\n";
-  text += "runs: \"" + ToUtf8(definition.Command) + "\" " + ToUtf8(definition.Arguments);
-  text += definition.UserId == kSystemSid ? " as SYSTEM" : " as " + ToUtf8(definition.UserId);
-  std::string when;
-  if (definition.AtStartup) when = " at start-up";
-  if (!definition.DailyStart.empty()) {
-    const size_t t = definition.DailyStart.find(L'T');
-    when +=
-        std::string(when.empty() ? "" : " and") + " daily" +
-        (t == std::wstring::npos ? "" : " at " + ToUtf8(definition.DailyStart.substr(t + 1, 5)));
+  if (definition.Command.empty()) {
+    text += "runs: not told by the scheduler\n";
+  } else {
+    text += "runs: \"" + ToUtf8(definition.Command) + "\" " + ToUtf8(definition.Arguments);
+    text += definition.UserId == kSystemSid ? " as SYSTEM" : " as " + ToUtf8(definition.UserId);
+    std::string when;
+    if (definition.AtStartup) when = " at start-up";
+    if (!definition.DailyStart.empty()) {
+      const size_t t = definition.DailyStart.find(L'T');
+      when +=
+          std::string(when.empty() ? "" : " and") + " daily" +
+          (t == std::wstring::npos ? "" : " at " + ToUtf8(definition.DailyStart.substr(t + 1, 5)));
+    }
+    text += when + "\n";
   }
-  text += when + "\n";
   if (!status.Task->RunUnknown.empty()) {
     text += "last run: not told (" + status.Task->RunUnknown + ")\n";
   } else if (status.Task->LastRun.empty()) {

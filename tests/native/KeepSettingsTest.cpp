@@ -236,6 +236,9 @@ TEST_F(KeepSettings, StatusTellsWhatTheTaskRunsItsLastRunAndWhatIsWrongWithIt) {
        },
        {"warning: C:\\Program Files\\Stillmark is not safe to run as SYSTEM: BUILTIN\\Users can "
         "write it\n"}},
+      {"the scheduler keeps no command",
+       [&](TMemoryMachine& m) { m.TaskScheduler().Connect()->RegisterTask(folder, name, {}); },
+       {"runs: not told by the scheduler\n"}},
       {"pointed at another program",
        [&](TMemoryMachine& m) {
          m.TaskScheduler().Connect()->RegisterTask(
