@@ -186,7 +186,7 @@ void TFrmMain::DesignMenu() {
   UndoLastChanges1 = add(_(L"Undo Last Changes"), 7, true, &TFrmMain::UndoLastChanges1Click);
   RestoreOriginalSettings1 =
       add(_(L"Restore Original Settings"), 7, true, &TFrmMain::RestoreOriginalSettings1Click);
-  // Checked while the task is registered: read each time the menu opens.
+  // Checked once this window turned keeping on.
   KeepSettings1 = add(_(L"Keep Settings After Updates"), -1, true, &TFrmMain::KeepSettings1Click);
   // Until the program says the journal is kept.
   UndoLastChanges1->Enabled = false;
@@ -570,8 +570,6 @@ bool TFrmMain::ShowUndoBox(const TUndoBox& ABox, const std::wstring& ATitle) {
 
 void TFrmMain::btnMenuClick() {
   const TPoint place = MenuPopupPoint(btnMenu.ClientToScreen({0, 0}), btnMenu.Height());
-  // Someone may have turned it on or off from the command line since.
-  KeepSettings1->Checked = KeepTaskExists(CurrentPlatform());
   popActions.Popup(place.X, place.Y);
 }
 
@@ -609,7 +607,9 @@ void TFrmMain::StartUndo(TUndoScope AScope) {
 void TFrmMain::KeepSettings1Click() {
   const std::wstring title = _(L"Keep Settings After Updates");
   // A copy of a few megabytes and one call to the scheduler: short enough for the GUI thread.
-  const bool turnOn = !KeepTaskExists(CurrentPlatform());
+  // The mark is what this window did; asking the scheduler on every opening of the menu held the
+  // menu up under Wine.
+  const bool turnOn = !KeepSettings1->Checked;
   try {
     if (turnOn) {
       KeepOn(CurrentPlatform());
@@ -634,7 +634,6 @@ void TFrmMain::KeepSettings1Click() {
                            this);
     }
   } catch (const std::exception& error) {
-    KeepSettings1->Checked = KeepTaskExists(CurrentPlatform());
     KyMessageBox.Error(
         title,
         (turnOn ? _(L"Your settings cannot be kept after updates. The reason: ")
