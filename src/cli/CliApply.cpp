@@ -164,10 +164,12 @@ int WriteReport(const TCliOptions& options, const std::vector<TApplied>& applied
   const char* command = options.Command == TCliCommand::Fix ? "fix" : "unfix";
   TOutcomeCounts counts{};
   for (const auto& entry : applied) ++counts[static_cast<size_t>(entry.Outcome)];
-  result = WriteOutOrFail(host,
-                          options.Json ? ReportJson(command, options.DryRun, applied, counts)
-                                       : ReportText(command, options.DryRun, applied, counts),
-                          result);
+  if (!options.Quiet) {
+    result = WriteOutOrFail(host,
+                            options.Json ? ReportJson(command, options.DryRun, applied, counts)
+                                         : ReportText(command, options.DryRun, applied, counts),
+                            result);
+  }
   for (const auto& entry : applied) {
     if (entry.Outcome != TOutcome::Failed) continue;
     host.WriteErr("stillmark-cli: " + entry.Probe->Id + " (" + ToUtf8(entry.Probe->Name) +

@@ -22,7 +22,8 @@ const std::vector<TCommandRule>& CommandRules() {
       {L"fix",
        TCliCommand::Fix,
        true,
-       {L"--all", L"--drifted", L"--include-optional", L"--dry-run", L"--json", L"--user"}},
+       {L"--all", L"--drifted", L"--include-optional", L"--dry-run", L"--json", L"--quiet",
+        L"--user"}},
       {L"unfix",
        TCliCommand::Unfix,
        true,
@@ -35,6 +36,7 @@ const std::vector<TCommandRule>& CommandRules() {
        {L"--format", L"--all", L"--include-optional", L"--output", L"--user"}},
       {L"history", TCliCommand::History, false, {L"--json"}},
       {L"drift", TCliCommand::Drift, false, {L"--json", L"--user"}},
+      {L"keep", TCliCommand::Keep, false, {}},
       {L"undo",
        TCliCommand::Undo,
        false,
@@ -84,7 +86,22 @@ TParsedArguments ParseArguments(const std::vector<std::wstring>& args) {
 
   bool formatGiven = false;
   int undoScopes = 0;
-  for (size_t i = 1; i < args.size(); ++i) {
+  size_t first = 1;
+  if (options.Command == TCliCommand::Keep) {
+    const std::wstring action = args.size() > 1 ? args[1] : L"";
+    if (action == L"on") {
+      options.Keep = TKeepAction::On;
+    } else if (action == L"off") {
+      options.Keep = TKeepAction::Off;
+    } else if (action == L"status") {
+      options.Keep = TKeepAction::Status;
+    } else {
+      return Fail(action.empty() ? "keep needs 'on', 'off' or 'status'"
+                                 : "keep takes 'on', 'off' or 'status', not " + Quoted(action));
+    }
+    first = 2;
+  }
+  for (size_t i = first; i < args.size(); ++i) {
     const std::wstring& arg = args[i];
     if (arg.size() > 1 && arg[0] == L'-') {
       bool allowed = false;
@@ -97,6 +114,7 @@ TParsedArguments ParseArguments(const std::vector<std::wstring>& args) {
       if (arg == L"--no-create") options.NoCreate = true;
       if (arg == L"--force") options.Force = true;
       if (arg == L"--drifted") options.Drifted = true;
+      if (arg == L"--quiet") options.Quiet = true;
       if (arg == L"--to-original") options.ToOriginal = true;
       if (arg == L"--last" || arg == L"--run" || arg == L"--to-original") ++undoScopes;
       if (arg == L"--run") {
@@ -179,7 +197,7 @@ Commands:
       Reads create nothing and need no elevation; --no-create is accepted and does nothing.
       A registry value is patched only when it holds exactly its patched value; one that
       holds neither its default nor its patched value is shown as "other".
-  fix   (--all | ID... | --drifted) [--include-optional] [--dry-run] [--json]
+  fix   (--all | ID... | --drifted) [--include-optional] [--dry-run] [--json] [--quiet]
   unfix (--all | ID...) [--include-optional] [--dry-run] [--json]
       Switch probes off (fix) or back on (unfix). With --all, fix leaves the optional
       probes alone unless --include-optional is given; unfix rolls every probe back.
@@ -187,12 +205,21 @@ Commands:
       view on its own; fix creates missing values, unfix leaves absent ones alone.
       --dry-run reports what would change and changes nothing. Every probe, and every
       value of a probe, is attempted even when another fails. fix --drifted switches off
-      again exactly what drift lists, and nothing else.
+      again exactly what drift lists, and nothing else; per-user values in the hive of
+      SYSTEM (or another service account) are left out. --quiet prints nothing on
+      standard output; failures still go to standard error.
   drift [--json]
       What was switched back on since Stillmark switched it off (a value, task or service
       whose last change by Stillmark was a fix, not an unfix or an undo): what Stillmark set
       and what is there now. Exits with 0 when there is none, 1 when there is some. Changes
       nothing.
+  keep on|off|status
+      on: copies this stillmark-cli.exe into "Program Files\Stillmark" (a folder only
+      SYSTEM and Administrators may write; one that others can write or own, or a link, is
+      refused) and registers the scheduled task \Stillmark\Keep settings, which runs that
+      copy with "fix --drifted --quiet" as SYSTEM at start-up and daily at 03:00, each run
+      journalled as a run of its own. off: removes the task and the copy. status: whether
+      the task is there, what it runs, and its last run and result.
   restore-point [--description TEXT] [--json]
       Creates a System Restore point ("Stillmark " and the date and time by default;
       cut to the 255 characters System Restore keeps). Exits with 1 when Windows skipped

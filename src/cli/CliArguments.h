@@ -17,8 +17,12 @@ enum class TCliCommand : uint8_t {
   Explain,
   History,
   Undo,
-  Drift
+  Drift,
+  Keep
 };
+
+// keep on|off|status.
+enum class TKeepAction : uint8_t { On, Off, Status };
 
 // Whose per-user values a command reads and writes (--user).
 enum class TCliUser : uint8_t {
@@ -51,6 +55,9 @@ struct TCliOptions {
   std::string Language;  // explain: the translation to show, empty for English
   // fix: exactly what was switched back on since Stillmark switched it off.
   bool Drifted = false;
+  // fix: nothing on standard output (failures still go to standard error).
+  bool Quiet = false;
+  TKeepAction Keep = TKeepAction::Status;
   TCliUser User = TCliUser::Default;
   std::wstring UserSid;                         // with TCliUser::Sid, checked for its form
   TProbeScope Scope = TProbeScope::Everything;  // set by the run, not by an argument

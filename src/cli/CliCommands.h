@@ -15,6 +15,7 @@ int RunFixOrUnfix(const TCliOptions& options, TCliCatalogue& catalogue, IPlatfor
                   ICliHost& host);
 int RunHistory(const TCliOptions& options, IPlatform& platform, ICliHost& host);
 int RunUndoCommand(const TCliOptions& options, IPlatform& platform, ICliHost& host);
+int RunKeep(const TCliOptions& options, IPlatform& platform, ICliHost& host);
 // Opens the platform's change journal for a command, telling of a damaged file kept aside; false,
 // with the reason written, when there is no journal or it cannot be used.
 class TChangeJournal;

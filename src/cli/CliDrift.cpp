@@ -4,6 +4,7 @@
 #include "cli/JsonWriter.h"
 #include "platform/ChangeJournal.h"
 #include "platform/TextConvert.h"
+#include "platform/UserHive.h"
 
 namespace {
 
@@ -83,6 +84,11 @@ TDriftedSelection SelectDrifted(TCliCatalogue& catalogue, IPlatform& platform, I
   }
   std::vector<bool> chosen(catalogue.Probes().size(), false);
   for (const auto& item : drift) {
+    // A hive no person uses (SYSTEM's, when the kept task runs before anyone signs in) gets no
+    // per-user values from a mend, whatever an earlier run wrote there.
+    if (item.Address.Kind == TJournalKind::Value && IsServiceAccountSid(item.Address.User)) {
+      continue;
+    }
     chosen[item.Probe] = true;
     if (item.Address.Kind == TJournalKind::Value) {
       selection.Values.insert(JournalSubject(item.Address));

@@ -71,6 +71,8 @@ bool NeedsElevation(const TCliOptions& options) {
       return !options.DryRun;
     case TCliCommand::RestorePoint:
       return true;
+    case TCliCommand::Keep:
+      return options.Keep != TKeepAction::Status;
     case TCliCommand::Undo:
       return !options.DryRun;
     case TCliCommand::History:
@@ -332,6 +334,8 @@ int RunCommand(const TCliOptions& options, TCliCatalogue& catalogue, IPlatform& 
       return RunRestorePoint(options, platform, host);
     case TCliCommand::Export:
       return RunExport(options, catalogue, platform, host);
+    case TCliCommand::Keep:
+      return RunKeep(options, platform, host);
     case TCliCommand::Help:
       break;
   }

@@ -121,6 +121,18 @@ class TJournalingSession : public ITaskSchedulerSession {
     IScheduledTask* inner = FInner->FindTask(name);
     return inner ? &Wrapped(*inner) : nullptr;
   }
+  // Our own tasks are not the machine's settings that undo puts back: not journalled.
+  void RegisterTask(std::wstring_view folder, std::wstring_view name,
+                    const TTaskDefinition& definition) override {
+    FInner->RegisterTask(folder, name, definition);
+  }
+  bool DeleteTask(std::wstring_view folder, std::wstring_view name) override {
+    return FInner->DeleteTask(folder, name);
+  }
+  std::optional<TRegisteredTask> ReadTask(std::wstring_view folder,
+                                          std::wstring_view name) override {
+    return FInner->ReadTask(folder, name);
+  }
 
  private:
   IScheduledTask& Wrapped(IScheduledTask& inner) {

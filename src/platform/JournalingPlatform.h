@@ -81,6 +81,8 @@ class TJournalingPlatform : public IPlatform {
   TSessionUsers SessionUsers() override { return FInner.SessionUsers(); }
   void SetUserHive(const std::wstring& sid) override { FInner.SetUserHive(sid); }
   IUserProfiles* UserProfiles() override { return FInner.UserProfiles(); }
+  // Our own files are not the machine's settings: not journalled.
+  IProgramFiles* ProgramFiles() override { return FInner.ProgramFiles(); }
   void SetHiveKey(const std::wstring& user, const std::wstring& keyName) override {
     FInner.SetHiveKey(user, keyName);
   }

@@ -2,6 +2,7 @@
 // start-up; tests install the in-memory machine.
 #pragma once
 
+#include "ProgramFiles.h"
 #include "Registry.h"
 #include "ServiceControl.h"
 #include "SystemRestore.h"
@@ -37,6 +38,8 @@ class IPlatform {
   // The machine's user profiles, for runs that go through every account; null where there are
   // none.
   virtual IUserProfiles* UserProfiles() { return nullptr; }
+  // The program folder where a copy of ours may run as SYSTEM; null where there is none.
+  virtual IProgramFiles* ProgramFiles() { return nullptr; }
   // The account user (a SID, or kDefaultProfileUser) is reached through HKEY_USERS\keyName, a
   // hive this run loaded; an empty keyName ends that.
   virtual void SetHiveKey(const std::wstring& user, const std::wstring& keyName) {

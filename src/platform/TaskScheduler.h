@@ -7,8 +7,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/TaskDefinition.h"
 
 class IScheduledTask {
  public:
@@ -38,6 +41,17 @@ class ITaskSchedulerSession {
   // matched without regard to letter case; null when the folder holds no such task. Valid until
   // the next OpenFolder. Raises EOSError when the scheduler refuses otherwise.
   virtual IScheduledTask* FindTask(std::wstring_view name) = 0;
+
+  // Our own tasks, apart from the open folder (which they leave as it is). Each raises EOSError
+  // when the scheduler refuses.
+  // Registers the task, or replaces the one of that name, making the folder when it is missing.
+  virtual void RegisterTask(std::wstring_view folder, std::wstring_view name,
+                            const TTaskDefinition& definition) = 0;
+  // Deletes the task, and its folder when that is left empty; false when there was no such task.
+  virtual bool DeleteTask(std::wstring_view folder, std::wstring_view name) = 0;
+  // The task as registered and its last run; empty when there is no such task or folder.
+  virtual std::optional<TRegisteredTask> ReadTask(std::wstring_view folder,
+                                                  std::wstring_view name) = 0;
 };
 
 class ITaskScheduler {

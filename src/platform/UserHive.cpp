@@ -54,6 +54,11 @@ std::string SidFormProblem(std::wstring_view text) {
   return {};
 }
 
+bool IsServiceAccountSid(std::wstring_view sid) {
+  return SameTextAscii(sid, L"S-1-5-18") || SameTextAscii(sid, L"S-1-5-19") ||
+         SameTextAscii(sid, L"S-1-5-20");
+}
+
 std::wstring InteractiveUserHive(const TSessionUsers& users) {
   return users.Interactive.empty() ? users.Process : users.Interactive;
 }

@@ -16,6 +16,9 @@
 std::string SidFormProblem(std::wstring_view text);
 inline bool IsSidText(std::wstring_view text) { return SidFormProblem(text).empty(); }
 
+// SYSTEM, LOCAL SERVICE and NETWORK SERVICE: accounts with hives that no person uses.
+bool IsServiceAccountSid(std::wstring_view sid);
+
 // The accounts of the process's session; SIDs as text, empty when not known (Interactive: no one
 // is signed in at the session, or the shell's owner could not be asked).
 struct TSessionUsers {

@@ -7,11 +7,6 @@
 
 namespace {
 
-// SYSTEM, LOCAL SERVICE and NETWORK SERVICE: listed with profiles, used by no person.
-bool IsServiceAccount(std::wstring_view sid) {
-  return sid == L"S-1-5-18" || sid == L"S-1-5-19" || sid == L"S-1-5-20";
-}
-
 std::wstring Slashed(std::wstring_view path) {
   std::wstring out(path);
   for (auto& c : out) {
@@ -52,7 +47,7 @@ std::vector<TUserTarget> PlanUserTargets(const TProfileListing& listing,
                                          const std::function<bool(const std::wstring&)>& loaded) {
   std::vector<TUserTarget> targets;
   for (const auto& profile : listing.Profiles) {
-    if (!IsSidText(profile.Sid) || IsServiceAccount(profile.Sid)) continue;
+    if (!IsSidText(profile.Sid) || IsServiceAccountSid(profile.Sid)) continue;
     TUserTarget target;
     target.User = profile.Sid;
     if (loaded(profile.Sid)) {

@@ -8,6 +8,7 @@
 namespace WinError {
 constexpr uint32_t Success = 0;
 constexpr uint32_t FileNotFound = 2;
+constexpr uint32_t PathNotFound = 3;
 constexpr uint32_t AccessDenied = 5;
 constexpr uint32_t InvalidHandle = 6;
 constexpr uint32_t InvalidData = 13;

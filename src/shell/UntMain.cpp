@@ -10,6 +10,7 @@
 #include "kit/model/MessageBoxLayout.h"
 #include "platform/TextConvert.h"
 #include "platform/Translation.h"
+#include "probes/KeepSettings.h"
 #include "probes/UntRules.h"
 #include "shell/MainWindowRules.h"
 #include "shell/ProgramLook.h"
@@ -204,6 +205,8 @@ void TFrmMain::DesignMenu() {
   UndoLastChanges1 = add(_(L"Undo Last Changes"), 7, true, &TFrmMain::UndoLastChanges1Click);
   RestoreOriginalSettings1 =
       add(_(L"Restore Original Settings"), 7, true, &TFrmMain::RestoreOriginalSettings1Click);
+  // Checked once this window turned keeping on.
+  KeepSettings1 = add(_(L"Keep Settings After Updates"), -1, true, &TFrmMain::KeepSettings1Click);
   // Until the program says the journal is kept.
   UndoLastChanges1->Enabled = false;
   RestoreOriginalSettings1->Enabled = false;
@@ -616,6 +619,45 @@ void TFrmMain::StartUndo(TUndoScope AScope) {
   FUndo = std::make_unique<TUndoChanges>(true, *this, AScope);
   FUndo->SetPriority(tpHighest);
   FUndo->Start();
+}
+
+void TFrmMain::KeepSettings1Click() {
+  const std::wstring title = _(L"Keep Settings After Updates");
+  // A copy of a few megabytes and one call to the scheduler: short enough for the GUI thread.
+  // The mark is what this window did; asking the scheduler on every opening of the menu held the
+  // menu up under Wine.
+  const bool turnOn = !KeepSettings1->Checked;
+  try {
+    if (turnOn) {
+      KeepOn(CurrentPlatform());
+      KeepSettings1->Checked = true;
+      KyMessageBox.Information(
+          title,
+          _(L"From now on, at every start of Windows and once a day, Stillmark switches off "
+            L"again what Windows switched back on after you fixed it."),
+          this);
+      return;
+    }
+    const TKeepOffOutcome outcome = KeepOff(CurrentPlatform());
+    KeepSettings1->Checked = false;
+    if (outcome.LeftBehind.empty()) {
+      KyMessageBox.Information(title, _(L"Stillmark no longer keeps your settings after updates."),
+                               this);
+    } else {
+      KyMessageBox.Warning(title,
+                           _(L"Stillmark no longer keeps your settings after updates, but left "
+                             L"its copy of the command line in place. The reason: ") +
+                               FromUtf8(outcome.LeftBehind),
+                           this);
+    }
+  } catch (const std::exception& error) {
+    KyMessageBox.Error(
+        title,
+        (turnOn ? _(L"Your settings cannot be kept after updates. The reason: ")
+                : _(L"Keeping your settings could not be turned off. The reason: ")) +
+            FromUtf8(error.what()),
+        this);
+  }
 }
 
 void TFrmMain::HighContrastColors1Click() {

@@ -94,6 +94,7 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   TMenuItem* CreateRestorePoint1 = nullptr;
   TMenuItem* UndoLastChanges1 = nullptr;
   TMenuItem* RestoreOriginalSettings1 = nullptr;
+  TMenuItem* KeepSettings1 = nullptr;
   TMenuItem* HighContrastColors1 = nullptr;
   TMenuItem* About1 = nullptr;
 
@@ -105,6 +106,7 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   void UndoLastChanges1Click();
   void RestoreOriginalSettings1Click();
   void StartUndo(TUndoScope AScope);
+  void KeepSettings1Click();
   void HighContrastColors1Click();
   void About1Click();
 

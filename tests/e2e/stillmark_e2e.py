@@ -383,7 +383,8 @@ MENU_WIDTH = 200
 MENU_BUTTON = (30, 20)
 MENU_ROWS = {"Home": (60, 63), "Privacy": (60, 88), "Create Restore Point": (60, 138),
              "Undo Last Changes": (60, 163), "Restore Original Settings": (60, 188),
-             "High Contrast Colors": (60, 237), "About": (60, 287)}
+             "Keep Settings After Updates": (60, 213), "High Contrast Colors": (60, 262),
+             "About": (60, 312)}
 # The probes view: the bottom bar's buttons and the tree's rows below its header.
 FIX = (532, 476)
 UNFIX = (428, 476)

@@ -11,7 +11,7 @@ CONTRAST_MARK = (8 + 8, MENU_ROWS["High Contrast Colors"][1])
 # A strip of the about view across its frame's left edge and the menu's bottom edge (client x, y,
 # width, height): clear of a box centred over the window and of the box's shadow, where the
 # menu's shadow stayed while the box was up.
-ABOUT_EDGE = (5, 301, 45, 24)
+ABOUT_EDGE = (5, 326, 45, 24)
 
 
 def open_menu(window):

@@ -10,6 +10,7 @@
 #include "platform/UserHive.h"
 #include "platform/UserProfiles.h"
 #include "platform/memory/MemoryJournalStore.h"
+#include "probes/KeepSettings.h"
 
 namespace {
 
@@ -111,6 +112,60 @@ TEST_F(UserHive, FixWritesOnlyTheHiveOfTheUserAtTheScreen) {
       EXPECT_FALSE(UserValue(FMachine, c.Written, patch, view));
     });
   }
+}
+
+// The kept task runs `fix --drifted --quiet` as SYSTEM: at start-up no one is signed in, later
+// someone may be at the console. It mends the machine's drift and the signed-in user's, and never
+// writes per-user values into SYSTEM's own hive, even where a run as SYSTEM once wrote them.
+TEST_F(UserHive, TheKeptTasksRunNeverWritesSystemsOwnHive) {
+  const std::wstring system = kSystemSid;
+  const std::wstring advertising = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\AdvertisingInfo";
+  const std::wstring policy = L"SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection";
+  const auto perUser = [&](const std::wstring& sid) {
+    return FMachine.Reg().GetDword(TRegistryRoot::Users, UsersPath(sid, advertising),
+                                   TRegView::Reg64, L"Enabled");
+  };
+  const auto switchedOn = [&](const std::wstring& sid) {
+    FMachine.Reg().PutDword(TRegistryRoot::Users, UsersPath(sid, advertising), TRegView::Reg64,
+                            L"Enabled", 1);
+  };
+  const auto telemetry = [&] {
+    return FMachine.Reg().GetDword(TRegistryRoot::LocalMachine, policy, TRegView::Reg64,
+                                   L"AllowTelemetry");
+  };
+  LoadHive(system);
+  // Alice's fix from an elevated prompt, and a fleet script's as SYSTEM before anyone signed in.
+  Start(kAdmin, kAlice);
+  ASSERT_EQ(Run({L"fix", L"--all"}), CliExit::Done) << FHost.Err;
+  Start(system, L"");
+  ASSERT_EQ(Run({L"fix", L"--all"}), CliExit::Done) << FHost.Err;
+  ASSERT_EQ(perUser(system), 0u);
+  // A feature update switches it all back on.
+  switchedOn(kAlice);
+  switchedOn(system);
+  FMachine.Reg().PutDword(TRegistryRoot::LocalMachine, policy, TRegView::Reg64, L"AllowTelemetry",
+                          1);
+
+  // At start-up.
+  Start(system, L"");
+  EXPECT_EQ(Run({L"fix", L"--drifted", L"--quiet"}), CliExit::Done) << FHost.Err;
+  EXPECT_EQ(FHost.Out, "") << "quiet";
+  EXPECT_EQ(telemetry(), 0u);
+  EXPECT_EQ(perUser(system), 1u) << "SYSTEM's own hive is left as it is";
+  EXPECT_EQ(perUser(kAlice), 1u) << "alice is not signed in";
+  // Once a day, with alice at the console.
+  Start(system, kAlice);
+  EXPECT_EQ(Run({L"fix", L"--drifted", L"--quiet"}), CliExit::Done) << FHost.Err;
+  EXPECT_EQ(perUser(kAlice), 0u);
+  EXPECT_EQ(perUser(system), 1u);
+  // Each a run of its own in the journal.
+  EXPECT_EQ(Run({L"history"}), CliExit::Done);
+  size_t runs = 0;
+  for (size_t at = FHost.Out.find("fix --drifted --quiet"); at != std::string::npos;
+       at = FHost.Out.find("fix --drifted --quiet", at + 1)) {
+    ++runs;
+  }
+  EXPECT_EQ(runs, 2u) << FHost.Out;
 }
 
 TEST_F(UserHive, TheJournalNamesTheAccountOfEachPerUserChange) {

@@ -21,7 +21,9 @@
 #include "platform/win32/Win32Handles.h"
 #include "platform/win32/Win32JournalStore.h"
 #include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32ProgramFiles.h"
 #include "platform/win32/Win32UserProfiles.h"
+#include "probes/KeepSettings.h"
 
 namespace {
 
@@ -1086,6 +1088,78 @@ TEST_F(CliExeTest, DriftNamesWhatWasSwitchedBackOnAndFixDriftedMendsExactlyThat)
   EXPECT_EQ(StartType(L"DiagTrack"), static_cast<DWORD>(SERVICE_DISABLED));
   const TRun after = Cli({L"drift"});
   EXPECT_EQ(after.Exit, 0u) << after.Out << after.Err;
+}
+
+// keep on: the copy in Program Files, the task registered and read back through the scheduler's
+// interface; the copy run as the task runs it mends the drift as a run of its own; keep off
+// removes it all. A folder there that users may write is refused before anything is made.
+TEST_F(CliExeTest, KeepOnRegistersTheTaskThatMendsDriftAndKeepOffRemovesIt) {
+  FreshJournalFolder();
+  TWin32ProgramFiles files;
+  const TKeepPlace place = KeepPlace(files);
+  ASSERT_EQ(Cli({L"keep", L"off"}).Exit, 0u);
+
+  {
+    // Made beforehand with an access list that lets every user write.
+    TLocalMemory<void> descriptor;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;BU)", SDDL_REVISION_1, descriptor.Put(),
+        nullptr));
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor.Get(), FALSE};
+    ASSERT_TRUE(CreateDirectoryW(place.Folder.c_str(), &attributes)) << GetLastError();
+    const TRun refused = Cli({L"keep", L"on"});
+    EXPECT_EQ(refused.Exit, 1u) << refused.Out;
+    EXPECT_NE(refused.Err.find(ToUtf8(place.Folder) + " is not safe to run as SYSTEM: "),
+              std::string::npos)
+        << refused.Err;
+    EXPECT_NE(refused.Err.find("Users can write it"), std::string::npos) << refused.Err;
+    EXPECT_EQ(GetFileAttributesW(place.Program.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(FPlatform.TaskScheduler().Connect()->ReadTask(kKeepTaskFolder, kKeepTaskName));
+    ASSERT_TRUE(RemoveDirectoryW(place.Folder.c_str()));
+  }
+
+  ASSERT_EQ(Cli({L"fix", L"--all"}).Exit, 0u);
+  const TRun on = Cli({L"keep", L"on"});
+  ASSERT_EQ(on.Exit, 0u) << on.Out << on.Err;
+  EXPECT_EQ(on.Out.rfind("keep: on (scheduled task \\Stillmark\\Keep settings)\n", 0), 0u)
+      << on.Out;
+  EXPECT_EQ(JournalPathProblem(place.Folder), "");
+  EXPECT_EQ(JournalPathProblem(place.Program), "");
+  EXPECT_EQ(ReadFileBytes(place.Program), ReadFileBytes(CliExe()));
+  // Read back through the scheduler's interface. Wine's scheduler keeps the task but writes its
+  // XML anew with its own writer ("Task definition created by Wine"), which keeps neither the
+  // triggers, nor the principal's account, nor the action's command: what the task runs, as whom
+  // and when is checked against the stand-in scheduler (Win32TaskSchedulerTest) and natively.
+  const auto registered =
+      FPlatform.TaskScheduler().Connect()->ReadTask(kKeepTaskFolder, kKeepTaskName);
+  ASSERT_TRUE(registered);
+  EXPECT_TRUE(registered->Enabled);
+
+  // Windows switches telemetry back on; the task's run (Wine starts no task at boot: the copy is
+  // run as the task runs it) mends it, prints nothing, and is a run of its own.
+  PutDword(kTelemetryKey, KEY_WOW64_64KEY, L"AllowTelemetry", 1);
+  const TRun task = RunProgram(place.Program, {L"fix", L"--drifted", L"--quiet"});
+  EXPECT_EQ(task.Exit, 0u) << task.Err;
+  EXPECT_EQ(task.Out, "");
+  EXPECT_EQ(GetDword(kTelemetryKey, KEY_WOW64_64KEY, L"AllowTelemetry"), 0u);
+  const TRun history = Cli({L"history"});
+  EXPECT_NE(history.Out.find("stillmark-cli fix --drifted --quiet"), std::string::npos)
+      << history.Out;
+
+  const TRun status = Cli({L"keep", L"status"});
+  EXPECT_EQ(status.Exit, 0u) << status.Err;
+  EXPECT_EQ(status.Out.rfind("keep: on (scheduled task \\Stillmark\\Keep settings)\n", 0), 0u)
+      << status.Out;
+  EXPECT_NE(status.Out.find("last run: "), std::string::npos) << status.Out;
+  EXPECT_EQ(status.Out.find("warning:"), std::string::npos) << status.Out;
+
+  const TRun off = Cli({L"keep", L"off"});
+  EXPECT_EQ(off.Exit, 0u) << off.Err;
+  EXPECT_FALSE(FPlatform.TaskScheduler().Connect()->ReadTask(kKeepTaskFolder, kKeepTaskName));
+  EXPECT_EQ(GetFileAttributesW(place.Program.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(place.Folder.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(Cli({L"keep", L"status"}).Out,
+            "keep: off (no scheduled task \\Stillmark\\Keep settings)\n");
 }
 
 }  // namespace

@@ -169,11 +169,26 @@ class TTask : public TStandIn<IRegisteredTask> {
   HRESULT STDMETHODCALLTYPE GetInstances(LONG, IRunningTaskCollection**) override {
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE get_LastRunTime(DATE*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_LastTaskResult(LONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_LastRunTime(DATE* time) override {
+    const auto* task = FWorld.Find(FFolder, FName);
+    if (!task) return kNotFound;
+    *time = task->LastRunTime;
+    return task->LastRunResult;
+  }
+  HRESULT STDMETHODCALLTYPE get_LastTaskResult(LONG* result) override {
+    const auto* task = FWorld.Find(FFolder, FName);
+    if (!task) return kNotFound;
+    *result = task->LastTaskResult;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE get_NumberOfMissedRuns(LONG*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE get_NextRunTime(DATE*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_Xml(BSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_Xml(BSTR* xml) override {
+    const auto* task = FWorld.Find(FFolder, FName);
+    if (!task) return kNotFound;
+    *xml = SysAllocString(task->Xml.c_str());
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE GetSecurityDescriptor(LONG, BSTR*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SetSecurityDescriptor(BSTR, LONG) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Stop(LONG) override { return E_NOTIMPL; }
@@ -228,10 +243,23 @@ class TFolder : public TStandIn<ITaskFolder> {
   HRESULT STDMETHODCALLTYPE get_Path(BSTR*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetFolder(BSTR, ITaskFolder**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetFolders(LONG, ITaskFolderCollection**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE CreateFolder(BSTR, VARIANT, ITaskFolder**) override {
-    return E_NOTIMPL;
+  HRESULT STDMETHODCALLTYPE CreateFolder(BSTR name, VARIANT, ITaskFolder** folder) override {
+    *folder = nullptr;
+    const std::wstring path = Below(name);
+    if (FWorld.HasFolder(path)) return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
+    FWorld.AddFolder(path);
+    FWorld.FoldersCreated.push_back(path);
+    *folder = Make<TFolder>(FWorld, path);
+    return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE DeleteFolder(BSTR, LONG) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DeleteFolder(BSTR name, LONG) override {
+    const std::wstring path = Below(name);
+    const auto* tasks = FWorld.Folder(path);
+    if (!tasks) return kNotFound;
+    if (!tasks->empty()) return HRESULT_FROM_WIN32(ERROR_DIR_NOT_EMPTY);
+    FWorld.RemoveFolder(path);
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE GetTask(BSTR name, IRegisteredTask** task) override {
     *task = nullptr;
     ++FWorld.GetTaskCalls;
@@ -240,10 +268,31 @@ class TFolder : public TStandIn<ITaskFolder> {
     *task = Make<TTask>(FWorld, FPath, found->Name);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE DeleteTask(BSTR, LONG) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE RegisterTask(BSTR, BSTR, LONG, VARIANT, VARIANT, TASK_LOGON_TYPE,
-                                         VARIANT, IRegisteredTask**) override {
-    return E_NOTIMPL;
+  HRESULT STDMETHODCALLTYPE DeleteTask(BSTR name, LONG) override {
+    if (!FWorld.Find(FPath, name ? name : L"")) return kNotFound;
+    FWorld.RemoveTask(FPath, name);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE RegisterTask(BSTR name, BSTR xml, LONG flags, VARIANT user, VARIANT,
+                                         TASK_LOGON_TYPE logonType, VARIANT,
+                                         IRegisteredTask** task) override {
+    if (task) *task = nullptr;
+    FWorld.LastRegisterFlags = flags;
+    FWorld.LastLogonType = logonType;
+    FWorld.LastRegisterNamedAccount = user.vt != VT_EMPTY;
+    if (FAILED(FWorld.RegisterResult)) return FWorld.RegisterResult;
+    const std::wstring taskName = name ? name : L"";
+    auto* found = FWorld.Find(FPath, taskName);
+    if (found && !(flags & TASK_UPDATE)) return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
+    if (!found) {
+      FWorld.AddTask(FPath, taskName);
+      found = FWorld.Find(FPath, taskName);
+    }
+    *found = {};
+    found->Name = taskName;
+    found->Xml = xml ? xml : L"";
+    if (task) *task = Make<TTask>(FWorld, FPath, taskName);
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE RegisterTaskDefinition(BSTR, ITaskDefinition*, LONG, VARIANT, VARIANT,
                                                    TASK_LOGON_TYPE, VARIANT,
@@ -254,6 +303,13 @@ class TFolder : public TStandIn<ITaskFolder> {
   HRESULT STDMETHODCALLTYPE SetSecurityDescriptor(BSTR, LONG) override { return E_NOTIMPL; }
 
  private:
+  // A folder's path below this one, as CreateFolder and DeleteFolder take it (or a full path).
+  std::wstring Below(BSTR name) const {
+    const std::wstring text = name ? name : L"";
+    if (!text.empty() && text[0] == L'\\') return text;
+    return (FPath == L"\\" ? FPath : FPath + L"\\") + text;
+  }
+
   std::wstring FPath;
 };
 
@@ -300,8 +356,18 @@ void TStandInWorld::AddFolder(const std::wstring& folder) { FFolders[FolderKey(f
 void TStandInWorld::AddTask(const std::wstring& folder, const std::wstring& name, bool enabled,
                             bool hidden, const std::wstring& description,
                             HRESULT putEnabledResult) {
-  FFolders[FolderKey(folder)].push_back({name, enabled, hidden, description, putEnabledResult});
+  FFolders[FolderKey(folder)].push_back({name,
+                                         enabled,
+                                         hidden,
+                                         description,
+                                         putEnabledResult,
+                                         {},
+                                         0,
+                                         SCHED_S_TASK_HAS_NOT_RUN,
+                                         SCHED_S_TASK_HAS_NOT_RUN});
 }
+
+void TStandInWorld::RemoveFolder(const std::wstring& folder) { FFolders.erase(FolderKey(folder)); }
 
 void TStandInWorld::RemoveTask(const std::wstring& folder, const std::wstring& name) {
   if (auto* tasks = Folder(folder)) {

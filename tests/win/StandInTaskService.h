@@ -18,6 +18,11 @@ struct TStandInWorld {
     bool Hidden = false;
     std::wstring Description;
     HRESULT PutEnabledResult = S_OK;
+    // A task registered through the stand-in: its XML as given, and its last run.
+    std::wstring Xml;
+    DATE LastRunTime = 0;
+    HRESULT LastRunResult = SCHED_S_TASK_HAS_NOT_RUN;  // what get_LastRunTime returns
+    LONG LastTaskResult = SCHED_S_TASK_HAS_NOT_RUN;
   };
 
   void AddTask(const std::wstring& folder, const std::wstring& name, bool enabled = true,
@@ -36,6 +41,14 @@ struct TStandInWorld {
   int Live = 0;
   int ReleasedOutsideSta = 0;
   LONG LastGetTasksFlags = -1;
+  // How the last task was registered: the flags, the logon type and whether an account was given.
+  LONG LastRegisterFlags = -1;
+  TASK_LOGON_TYPE LastLogonType = TASK_LOGON_NONE;
+  bool LastRegisterNamedAccount = false;
+  HRESULT RegisterResult = S_OK;
+  std::vector<std::wstring> FoldersCreated;
+  bool HasFolder(const std::wstring& folder) { return Folder(folder) != nullptr; }
+  void RemoveFolder(const std::wstring& folder);
 
  private:
   std::map<std::wstring, std::vector<TTask>> FFolders;  // by upper-cased path

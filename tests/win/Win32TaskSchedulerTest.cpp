@@ -119,6 +119,79 @@ TEST_F(Win32TaskSchedulerTest, SchedulerThatCannotBeReachedRaisesAClearError) {
   EXPECT_TRUE(FFolder.Items().empty());
 }
 
+// Our own task: registered from its XML in a folder made for it, as the principal the XML names,
+// read back with its last run, deleted with the folder it leaves empty.
+TEST_F(Win32TaskSchedulerTest, OwnTaskIsRegisteredReadBackAndDeletedWithItsFolder) {
+  FWorld.AddFolder(L"\\");
+  TTaskDefinition definition;
+  definition.Author = L"Stillmark";
+  definition.UserId = L"S-1-5-18";
+  definition.AtStartup = true;
+  definition.DailyStart = L"2026-01-01T03:00:00";
+  definition.Command = L"C:\\Program Files\\Stillmark\\stillmark-cli.exe";
+  definition.Arguments = L"fix --drifted --quiet";
+  {
+    const auto session = FScheduler.Connect();
+    EXPECT_FALSE(session->ReadTask(L"\\Stillmark", L"Keep settings"));
+    EXPECT_FALSE(session->DeleteTask(L"\\Stillmark", L"Keep settings"));
+    session->RegisterTask(L"\\Stillmark", L"Keep settings", definition);
+    // A second registration replaces the first.
+    session->RegisterTask(L"\\Stillmark", L"Keep settings", definition);
+  }
+  EXPECT_EQ(FWorld.FoldersCreated, std::vector<std::wstring>{L"\\Stillmark"});
+  EXPECT_EQ(FWorld.LastRegisterFlags, TASK_CREATE_OR_UPDATE);
+  EXPECT_EQ(FWorld.LastLogonType, TASK_LOGON_SERVICE_ACCOUNT);
+  EXPECT_FALSE(FWorld.LastRegisterNamedAccount) << "the account is the XML's principal";
+  ASSERT_EQ(FWorld.Folder(L"\\Stillmark")->size(), 1u);
+
+  struct TCase {
+    const char* Name;
+    DATE Time;
+    HRESULT TimeResult;
+    LONG TaskResult;
+    std::string LastRun;
+    uint32_t LastResult;
+    std::string Unknown;
+  };
+  // 46008.125: 2025-12-17 03:00:00.
+  const std::vector<TCase> cases = {
+      {"never run", 0, SCHED_S_TASK_HAS_NOT_RUN, SCHED_S_TASK_HAS_NOT_RUN, "", 0, ""},
+      {"ran well", 46008.125, S_OK, 0, "2025-12-17 03:00:00", 0, ""},
+      {"ran and failed", 46008.125, S_OK, 1, "2025-12-17 03:00:00", 1, ""},
+      {"not told", 0, E_NOTIMPL, 0, "", 0, "the scheduler answered HRESULT 0x80004001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* task = FWorld.Find(L"\\Stillmark", L"Keep settings");
+    task->LastRunTime = c.Time;
+    task->LastRunResult = c.TimeResult;
+    task->LastTaskResult = c.TaskResult;
+    const auto read = FScheduler.Connect()->ReadTask(L"\\Stillmark", L"keep SETTINGS");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Definition, definition);
+    EXPECT_TRUE(read->Enabled);
+    EXPECT_EQ(read->LastRun, c.LastRun);
+    EXPECT_EQ(read->LastResult, c.LastResult);
+    EXPECT_EQ(read->RunUnknown, c.Unknown);
+  }
+
+  // A folder that holds another task of someone's stays.
+  FWorld.AddTask(L"\\Stillmark", L"Someone else's");
+  EXPECT_TRUE(FScheduler.Connect()->DeleteTask(L"\\Stillmark", L"Keep settings"));
+  EXPECT_TRUE(FWorld.HasFolder(L"\\Stillmark"));
+  FWorld.RegisterResult = E_ACCESSDENIED;
+  EXPECT_EQ(
+      ErrorOf(
+          [&] { FScheduler.Connect()->RegisterTask(L"\\Stillmark", L"Keep settings", definition); },
+          TCodeFormat::Hresult),
+      "ITaskFolder::RegisterTask 80070005");
+  FWorld.RegisterResult = S_OK;
+  FWorld.RemoveTask(L"\\Stillmark", L"Someone else's");
+  FScheduler.Connect()->RegisterTask(L"\\Stillmark", L"Keep settings", definition);
+  EXPECT_TRUE(FScheduler.Connect()->DeleteTask(L"\\Stillmark", L"Keep settings"));
+  EXPECT_FALSE(FWorld.HasFolder(L"\\Stillmark"));
+}
+
 TEST_F(Win32TaskSchedulerTest, ThreadAlreadyInTheMultithreadedApartmentKeepsIt) {
   FWorld.AddTask(kFolder, L"FamilySafetyMonitor");
   size_t items = 0;

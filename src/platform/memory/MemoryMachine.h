@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/memory/MemoryProgramFiles.h"
 #include "platform/memory/MemoryRegistry.h"
 #include "platform/memory/MemoryServices.h"
 #include "platform/memory/MemorySystemRestore.h"
@@ -42,6 +43,8 @@ class TMemoryMachine : public IPlatform {
     FUserHive.SetHiveKey(user, keyName);
   }
   TMemoryUserProfiles& Profiles() { return FProfiles; }
+  IProgramFiles* ProgramFiles() override { return &FFiles; }
+  TMemoryProgramFiles& Files() { return FFiles; }
 
  private:
   TMemoryRegistry FRegistry;
@@ -52,5 +55,6 @@ class TMemoryMachine : public IPlatform {
   TMemoryTaskScheduler FTasks;
   TMemorySystemRestore FRestore;
   TMemoryClock FClock;
+  TMemoryProgramFiles FFiles;
   bool FWindows10 = true;
 };

@@ -130,6 +130,47 @@ class TMemoryTaskScheduler::TSession : public ITaskSchedulerSession {
     return *FTasks[index - 1];
   }
 
+  void RegisterTask(std::wstring_view folder, std::wstring_view name,
+                    const TTaskDefinition& definition) override {
+    std::lock_guard lock(FOwner.FLock);
+    FOwner.CountLocked("RegisterTask");
+    if (FOwner.FRegisterFault != 0) {
+      throw EOSError(TaskSubject(folder, name), "ITaskFolder::RegisterTask", FOwner.FRegisterFault);
+    }
+    TTaskEntry* task = FOwner.TaskLocked(folder, name);
+    if (!task) {
+      auto& tasks = FOwner.FFolders[FolderKey(folder)].Tasks;
+      tasks.push_back({std::wstring(name), true, {}, 0, {}});
+      task = &tasks.back();
+    }
+    task->Enabled = true;
+    task->Description = definition.Description;
+    task->Registered = {};
+    task->Registered.Definition = definition;
+  }
+
+  bool DeleteTask(std::wstring_view folder, std::wstring_view name) override {
+    std::lock_guard lock(FOwner.FLock);
+    FOwner.CountLocked("DeleteTask");
+    TFolder* found = FOwner.FolderLocked(folder);
+    if (!found) return false;
+    const size_t removed = std::erase_if(
+        found->Tasks, [&](const TTaskEntry& t) { return SameTextAscii(t.Name, name); });
+    if (found->Tasks.empty()) FOwner.FFolders.erase(FolderKey(folder));
+    return removed != 0;
+  }
+
+  std::optional<TRegisteredTask> ReadTask(std::wstring_view folder,
+                                          std::wstring_view name) override {
+    std::lock_guard lock(FOwner.FLock);
+    FOwner.CountLocked("GetTask");
+    const TTaskEntry* task = FOwner.TaskLocked(folder, name);
+    if (!task) return std::nullopt;
+    TRegisteredTask registered = task->Registered;
+    registered.Enabled = task->Enabled;
+    return registered;
+  }
+
  private:
   TMemoryTaskScheduler& FOwner;
   std::wstring FFolder;
@@ -177,7 +218,7 @@ void TMemoryTaskScheduler::AddTask(std::wstring_view folder, std::wstring_view n
     return;
   }
   FFolders[FolderKey(folder)].Tasks.push_back(
-      {std::wstring(name), enabled, std::wstring(description)});
+      {std::wstring(name), enabled, std::wstring(description), 0, {}});
 }
 
 void TMemoryTaskScheduler::RemoveTask(std::wstring_view folder, std::wstring_view name) {
@@ -193,6 +234,26 @@ std::optional<bool> TMemoryTaskScheduler::EnabledOf(std::wstring_view folder,
   const TTaskEntry* task = const_cast<TMemoryTaskScheduler*>(this)->TaskLocked(folder, name);
   if (!task) return std::nullopt;
   return task->Enabled;
+}
+
+bool TMemoryTaskScheduler::HasFolder(std::wstring_view folder) const {
+  std::lock_guard lock(FLock);
+  return FFolders.count(FolderKey(folder)) != 0;
+}
+
+void TMemoryTaskScheduler::SetLastRun(std::wstring_view folder, std::wstring_view name,
+                                      std::string lastRun, uint32_t result, std::string unknown) {
+  std::lock_guard lock(FLock);
+  TTaskEntry* task = TaskLocked(folder, name);
+  if (!task) throw std::invalid_argument("no such task: " + TaskSubject(folder, name));
+  task->Registered.LastRun = std::move(lastRun);
+  task->Registered.LastResult = result;
+  task->Registered.RunUnknown = std::move(unknown);
+}
+
+void TMemoryTaskScheduler::FailRegister(uint32_t code) {
+  std::lock_guard lock(FLock);
+  FRegisterFault = code;
 }
 
 void TMemoryTaskScheduler::FailCreate(uint32_t code) {
@@ -220,7 +281,7 @@ void TMemoryTaskScheduler::FailSetEnabled(std::wstring_view folder, std::wstring
 
 void TMemoryTaskScheduler::ClearFaults() {
   std::lock_guard lock(FLock);
-  FCreateFault = FConnectFault = 0;
+  FCreateFault = FConnectFault = FRegisterFault = 0;
   for (auto& [path, folder] : FFolders) {
     folder.GetTasksFault = 0;
     for (auto& task : folder.Tasks) task.SetEnabledFault = 0;

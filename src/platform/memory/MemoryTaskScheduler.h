@@ -25,6 +25,11 @@ class TMemoryTaskScheduler : public ITaskScheduler {
   void RemoveTask(std::wstring_view folder, std::wstring_view name);
   // Empty when there is no such task.
   std::optional<bool> EnabledOf(std::wstring_view folder, std::wstring_view name) const;
+  bool HasFolder(std::wstring_view folder) const;
+  // What the scheduler tells of a task's last run (empty lastRun: never run); unknown, when not
+  // empty, says why it tells nothing. The task must exist.
+  void SetLastRun(std::wstring_view folder, std::wstring_view name, std::string lastRun,
+                  uint32_t result, std::string unknown = {});
 
   // Faults, as HRESULTs; 0 removes one.
   void FailCreate(uint32_t code = HResult::ClassNotRegistered);
@@ -32,12 +37,13 @@ class TMemoryTaskScheduler : public ITaskScheduler {
   void FailGetTasks(std::wstring_view folder, uint32_t code = HResult::AccessDenied);
   void FailSetEnabled(std::wstring_view folder, std::wstring_view name,
                       uint32_t code = HResult::AccessDenied);
+  void FailRegister(uint32_t code = HResult::AccessDenied);
   void ClearFaults();
 
   // How often each call was made ("CoCreateInstance", "Connect", "GetFolder", "GetTasks",
   // "GetTask", "get_Count", "get_Item", "get_Name", "get_Definition", "get_Enabled",
-  // "put_Enabled"), all together, and the sessions still open. "Connect" counts the scheduler
-  // connections.
+  // "put_Enabled", "RegisterTask", "DeleteTask"), all together, and the sessions still open.
+  // "Connect" counts the scheduler connections.
   size_t Calls(const std::string& call) const;
   size_t TotalCalls() const;
   void ClearCalls();
@@ -51,6 +57,7 @@ class TMemoryTaskScheduler : public ITaskScheduler {
     bool Enabled = true;
     std::wstring Description;
     uint32_t SetEnabledFault = 0;
+    TRegisteredTask Registered;  // a task registered through a session: its definition
   };
   struct TFolder {
     std::vector<TTaskEntry> Tasks;
@@ -65,6 +72,7 @@ class TMemoryTaskScheduler : public ITaskScheduler {
   std::map<std::wstring, TFolder> FFolders;  // by upper-cased path without trailing backslash
   uint32_t FCreateFault = 0;
   uint32_t FConnectFault = 0;
+  uint32_t FRegisterFault = 0;
   std::map<std::string, size_t> FCalls;
   size_t FOpenSessions = 0;
 };

@@ -9,18 +9,10 @@
 
 #include "platform/OsError.h"
 #include "platform/TextConvert.h"
+#include "platform/win32/Win32ProgramFiles.h"
 #include "platform/win32/Win32SystemRestore.h"
 
 namespace {
-
-// SYSTEM and Administrators full control, inherited by everything inside; nothing inherited from
-// the program-data folder above (where every user may create folders).
-constexpr wchar_t kFolderSecurity[] = L"O:BAG:SYD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
-
-// Every right that lets a holder change, replace or delete what the journal says.
-constexpr DWORD kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA |
-                               FILE_WRITE_ATTRIBUTES | FILE_DELETE_CHILD | DELETE | WRITE_DAC |
-                               WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
 
 std::string Words(DWORD code) {
   std::string words = SystemErrorWords(code);
@@ -29,56 +21,6 @@ std::string Words(DWORD code) {
 
 [[noreturn]] void Raise(const std::wstring& path, const char* what, DWORD code) {
   throw EJournalError("the change journal " + ToUtf8(path) + " " + what + ": " + Words(code));
-}
-
-std::string SidName(PSID sid) {
-  wchar_t name[256];
-  wchar_t domain[256];
-  DWORD nameSize = 256;
-  DWORD domainSize = 256;
-  SID_NAME_USE use{};
-  if (LookupAccountSidW(nullptr, sid, name, &nameSize, domain, &domainSize, &use)) {
-    return ToUtf8(domainSize ? std::wstring(domain) + L"\\" + name : std::wstring(name));
-  }
-  TLocalMemory<wchar_t> text;
-  if (ConvertSidToStringSidW(sid, text.Put())) return ToUtf8(text.Get());
-  return "an unknown account";
-}
-
-// The elevated account running us: under an elevated token a new file may be owned by the user
-// rather than by Administrators, and that user is an administrator.
-bool IsElevatedUser(PSID sid) {
-  TKernelHandle token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put())) return false;
-  TOKEN_ELEVATION elevation{};
-  DWORD size = 0;
-  if (!GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof(elevation), &size) ||
-      !elevation.TokenIsElevated) {
-    return false;
-  }
-  GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
-  std::vector<uint8_t> buffer(size);
-  if (size == 0 || !GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size)) {
-    return false;
-  }
-  return EqualSid(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, sid) != FALSE;
-}
-
-bool IsTrusted(PSID sid) {
-  return IsWellKnownSid(sid, WinLocalSystemSid) || IsWellKnownSid(sid, WinBuiltinAdministratorsSid);
-}
-
-void CreateSafeFolder(const std::wstring& path) {
-  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return;
-  TLocalMemory<void> descriptor;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kFolderSecurity, SDDL_REVISION_1,
-                                                            descriptor.Put(), nullptr)) {
-    Raise(path, "folder's access list could not be made", GetLastError());
-  }
-  SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor.Get(), FALSE};
-  if (!CreateDirectoryW(path.c_str(), &attributes) && GetLastError() != ERROR_ALREADY_EXISTS) {
-    Raise(path, "folder could not be created", GetLastError());
-  }
 }
 
 std::wstring ParentOf(const std::wstring& path) {
@@ -100,37 +42,7 @@ std::wstring DefaultJournalFolder() {
 }
 
 std::string JournalPathProblem(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return "it is a link or reparse point";
-  PSID owner = nullptr;
-  PACL dacl = nullptr;
-  TLocalMemory<void> descriptor;
-  const DWORD rc = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT,
-                                         OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                         &owner, nullptr, &dacl, nullptr, descriptor.Put());
-  if (rc != ERROR_SUCCESS) return "its access list cannot be read: " + Words(rc);
-  if (!owner || (!IsTrusted(owner) && !IsElevatedUser(owner))) {
-    return "it is owned by " + (owner ? SidName(owner) : std::string("nobody")) +
-           ", not by SYSTEM or Administrators";
-  }
-  if (!dacl) return "it has no access list, so everyone can write it";
-  for (DWORD i = 0; i < dacl->AceCount; ++i) {
-    void* entry = nullptr;
-    if (!GetAce(dacl, i, &entry)) continue;
-    const auto* header = static_cast<const ACE_HEADER*>(entry);
-    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE)) {
-      continue;
-    }
-    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
-    PSID sid = &allowed->SidStart;
-    // The elevated user is accepted as the owner, who may rewrite the list anyway: its own
-    // entry adds nothing (Wine gives the creator one whatever list was asked for).
-    if ((allowed->Mask & kWriteRights) != 0 && !IsTrusted(sid) && !IsElevatedUser(sid)) {
-      return SidName(sid) + " can write it";
-    }
-  }
-  return {};
+  return PathProblem(Win32PathFacts(path));
 }
 
 TWin32JournalStore::TWin32JournalStore(std::wstring folder)
@@ -152,7 +64,9 @@ void TWin32JournalStore::Prepare() {
   std::lock_guard lock(FLock);
   // The program's folder first: one a user made in its place beforehand must not be used.
   for (const std::wstring& path : {ParentOf(FFolder), FFolder}) {
-    CreateSafeFolder(path);
+    if (const DWORD code = CreateSafeFolderCode(path); code != ERROR_SUCCESS) {
+      Raise(path, "folder could not be created", code);
+    }
     if (std::string problem = JournalPathProblem(path); !problem.empty()) {
       throw EJournalError("the change journal folder " + ToUtf8(path) +
                           " is not safe to use: " + problem);
@@ -299,7 +213,7 @@ std::string CurrentAccountName() {
   if (size == 0 || !GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size)) {
     return {};
   }
-  return SidName(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
+  return AccountNameOfSid(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
 }
 
 TWin32JournaledPlatform::TWin32JournaledPlatform(std::string program, std::wstring folder,

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Platform.h"
+#include "platform/win32/Win32ProgramFiles.h"
 #include "platform/win32/Win32RegionalClock.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Services.h"
@@ -23,6 +24,7 @@ class TWin32Platform : public IPlatform {
   TSessionUsers SessionUsers() override { return FUsers; }
   void SetUserHive(const std::wstring& sid) override { FUserHive.SetTarget(sid); }
   IUserProfiles* UserProfiles() override { return &FProfiles; }
+  IProgramFiles* ProgramFiles() override { return &FProgramFiles; }
   void SetHiveKey(const std::wstring& user, const std::wstring& keyName) override {
     FUserHive.SetHiveKey(user, keyName);
   }
@@ -41,6 +43,7 @@ class TWin32Platform : public IPlatform {
   TWin32TaskScheduler FTaskScheduler;
   TWin32SystemRestore FSystemRestore;
   TWin32RegionalClock FClock;
+  TWin32ProgramFiles FProgramFiles;
 };
 
 // The process's account and the interactive user of its session: the owner of the desktop

@@ -12,6 +12,7 @@
 
 static_assert(WinError::FileNotFound == ERROR_FILE_NOT_FOUND);
 static_assert(WinError::AccessDenied == ERROR_ACCESS_DENIED);
+static_assert(WinError::PathNotFound == ERROR_PATH_NOT_FOUND);
 static_assert(WinError::MoreData == ERROR_MORE_DATA);
 static_assert(WinError::DatatypeMismatch == ERROR_DATATYPE_MISMATCH);
 static_assert(RegAccess::AllAccess == KEY_ALL_ACCESS);

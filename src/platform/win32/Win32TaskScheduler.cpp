@@ -66,6 +66,27 @@ class TWin32Task : public IScheduledTask {
   std::wstring FName;
 };
 
+bool NotFound(HRESULT hr) {
+  return hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) ||
+         hr == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+}
+
+// "2026-12-17 03:00:12" of an automation date; empty for none.
+std::string DateWords(DATE date) {
+  SYSTEMTIME time{};
+  if (date == 0 || !VariantTimeToSystemTime(date, &time)) return {};
+  char text[32];
+  std::snprintf(text, sizeof(text), "%04u-%02u-%02u %02u:%02u:%02u", time.wYear, time.wMonth,
+                time.wDay, time.wHour, time.wMinute, time.wSecond);
+  return text;
+}
+
+std::string HResultWords(HRESULT hr) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "HRESULT 0x%08lX", static_cast<unsigned long>(hr));
+  return text;
+}
+
 class TWin32Session : public ITaskSchedulerSession {
  public:
   TWin32Session(const TWin32TaskScheduler::TFactory& factory, TComModel model) : FApartment(model) {
@@ -131,7 +152,92 @@ class TWin32Session : public ITaskSchedulerSession {
     return FTasks.back().get();
   }
 
+  void RegisterTask(std::wstring_view folder, std::wstring_view name,
+                    const TTaskDefinition& definition) override {
+    const std::string subject = TaskSubject(folder, name);
+    TComPtr<ITaskFolder> target;
+    HRESULT hr = Folder(folder, target);
+    if (NotFound(hr)) {
+      TComPtr<ITaskFolder> root;
+      hr = Folder(L"\\", root);
+      if (FAILED(hr)) Raise(subject, "ITaskService::GetFolder", hr);
+      const TBstr path(folder);
+      const TVariant noSecurity;
+      hr = root->CreateFolder(path.Get(), noSecurity.Get(), target.Put());
+      if (FAILED(hr)) Raise(TaskSubject(folder), "ITaskFolder::CreateFolder", hr);
+    } else if (FAILED(hr)) {
+      Raise(subject, "ITaskService::GetFolder", hr);
+    }
+    const TBstr taskName(name);
+    const TBstr xml(TaskXml(definition));
+    // No account given: the principal of the XML, a service account that needs no password.
+    const TVariant none;
+    TComPtr<IRegisteredTask> registered;
+    hr = target->RegisterTask(taskName.Get(), xml.Get(), TASK_CREATE_OR_UPDATE, none.Get(),
+                              none.Get(), TASK_LOGON_SERVICE_ACCOUNT, none.Get(), registered.Put());
+    if (FAILED(hr)) Raise(subject, "ITaskFolder::RegisterTask", hr);
+  }
+
+  bool DeleteTask(std::wstring_view folder, std::wstring_view name) override {
+    TComPtr<ITaskFolder> target;
+    HRESULT hr = Folder(folder, target);
+    if (NotFound(hr)) return false;
+    if (FAILED(hr)) Raise(TaskSubject(folder, name), "ITaskService::GetFolder", hr);
+    const TBstr taskName(name);
+    hr = target->DeleteTask(taskName.Get(), 0);
+    if (NotFound(hr)) return false;
+    if (FAILED(hr)) Raise(TaskSubject(folder, name), "ITaskFolder::DeleteTask", hr);
+    target.Reset();
+    // The folder goes when nothing else is in it; the scheduler refuses one that is not empty.
+    TComPtr<ITaskFolder> root;
+    if (SUCCEEDED(Folder(L"\\", root))) {
+      const TBstr path(folder);
+      (void)root->DeleteFolder(path.Get(), 0);
+    }
+    return true;
+  }
+
+  std::optional<TRegisteredTask> ReadTask(std::wstring_view folder,
+                                          std::wstring_view name) override {
+    const std::string subject = TaskSubject(folder, name);
+    TComPtr<ITaskFolder> target;
+    HRESULT hr = Folder(folder, target);
+    if (NotFound(hr)) return std::nullopt;
+    if (FAILED(hr)) Raise(subject, "ITaskService::GetFolder", hr);
+    const TBstr taskName(name);
+    TComPtr<IRegisteredTask> task;
+    hr = target->GetTask(taskName.Get(), task.Put());
+    if (NotFound(hr)) return std::nullopt;
+    if (FAILED(hr) || !task) Raise(subject, "ITaskFolder::GetTask", FAILED(hr) ? hr : E_POINTER);
+    TRegisteredTask registered;
+    TBstr xml;
+    hr = task->get_Xml(xml.Put());
+    if (FAILED(hr)) Raise(subject, "IRegisteredTask::get_Xml", hr);
+    registered.Definition = TaskFromXml(xml.Text());
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    hr = task->get_Enabled(&enabled);
+    if (FAILED(hr)) Raise(subject, "IRegisteredTask::get_Enabled", hr);
+    registered.Enabled = enabled != VARIANT_FALSE;
+    DATE last = 0;
+    hr = task->get_LastRunTime(&last);
+    LONG result = 0;
+    const HRESULT resultHr = task->get_LastTaskResult(&result);
+    if (FAILED(hr) || FAILED(resultHr)) {
+      registered.RunUnknown = "the scheduler answered " + HResultWords(FAILED(hr) ? hr : resultHr);
+    } else if (hr != SCHED_S_TASK_HAS_NOT_RUN) {
+      registered.LastRun = DateWords(last);
+      registered.LastResult = static_cast<uint32_t>(result);
+    }
+    return registered;
+  }
+
  private:
+  HRESULT Folder(std::wstring_view path, TComPtr<ITaskFolder>& folder) {
+    const TBstr folderPath(path);
+    const HRESULT hr = FService->GetFolder(folderPath.Get(), folder.Put());
+    return SUCCEEDED(hr) && !folder ? E_POINTER : hr;
+  }
+
   // Declared first, so it is the last to go: COM is left only after everything was released.
   TComApartment FApartment;
   TComPtr<ITaskService> FService;
