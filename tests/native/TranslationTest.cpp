@@ -131,9 +131,10 @@ TEST(TranslationFiles, CompiledCataloguesReadBackWithEveryPluralForm) {
   }
 }
 
-// German, French, Spanish and Russian are complete: every text of their file has its translation.
+// Every shipped language is complete: every text of its file has its translation.
 TEST(TranslationFiles, CompleteLanguagesTranslateEveryText) {
-  for (const std::string_view language : {"de", "fr", "es", "ru"}) {
+  for (const std::string_view language :
+       {"de", "fr", "es", "it", "pt_BR", "pl", "nl", "tr", "ru", "uk"}) {
     SCOPED_TRACE(std::string(language));
     const std::string po = ReadText(PoPath(language));
     size_t texts = 0;
