@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramFonts.h"
 #include "UiTestSupport.h"
 #include "kit/KySettings.h"
 #include "platform/OsError.h"
@@ -57,18 +58,3 @@ class TFakeMainWindow : public IMainWindow, public IBusyDialog {
   bool FMarquee = false;
   TThread* FThread = nullptr;
 };
-
-// The program's faces, registered from the test program's resources as the main window does,
-// once per process and before any of them is asked for.
-inline void RegisterProgramFonts() {
-  EnsureApplication();
-  static TFontManager fonts(L"FONTS", Application());
-  static const bool loaded = [] {
-    for (const wchar_t* name :
-         {L"OPENSANS_REGULAR", L"OPENSANS_EXTRA_BOLD", L"OPENSANS_LIGHT", L"OPENSANS_SEMI_BOLD"}) {
-      if (!fonts.loadNewFont(name, L"")) return false;
-    }
-    return true;
-  }();
-  ASSERT_TRUE(loaded);
-}
