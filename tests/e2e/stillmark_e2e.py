@@ -378,7 +378,9 @@ DESIGNED = (590, 501)
 CAPTION = 41  # the caption bar above the views
 BUSY_DIALOG = (325, 164)
 MESSAGE_BOX_WIDTH = 477
-MENU_WIDTH = 200
+# The English action menu: its longest row, "Keep Settings After Updates", widens it past the
+# designed 200 px.
+MENU_WIDTH = 206
 # Action menu rows (the menu opens under the button).
 MENU_BUTTON = (30, 20)
 MENU_ROWS = {"Home": (60, 63), "Privacy": (60, 88), "Create Restore Point": (60, 138),

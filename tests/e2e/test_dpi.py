@@ -114,10 +114,15 @@ def test_window_at_150_percent():
         e2e.wait_until(lambda: window.geometry()[2:] == size, 30, "the window to restore")
 
         window.click(*at(MENU_BUTTON, dpi))
+        # Its width follows its longest caption as the scaled font measures it: near, not exactly,
+        # the scaled English width.
         menu = scaled(e2e.MENU_WIDTH, dpi)
-        e2e.wait_until(lambda: e2e.windows_sized(menu), 30, f"a menu {menu} px wide")
+
+        def menus():
+            return [g for _, _, g in e2e.visible_windows() if abs(g[2] - menu) <= 12]
+        e2e.wait_until(menus, 30, f"a menu about {menu} px wide")
         window.click(*at(MENU_ROWS["Privacy"], dpi))
-        e2e.wait_until(lambda: not e2e.windows_sized(menu), 30, "the menu to close")
+        e2e.wait_until(lambda: not menus(), 30, "the menu to close")
 
         # The rows start under the 40-px header; a click on the second row selects it, and the
         # selection covers exactly its 39 device pixels.
