@@ -207,6 +207,7 @@ void TFrmMain::DesignMenu() {
       add(_(L"Restore Original Settings"), 7, true, &TFrmMain::RestoreOriginalSettings1Click);
   // Checked once this window turned keeping on.
   KeepSettings1 = add(_(L"Keep Settings After Updates"), -1, true, &TFrmMain::KeepSettings1Click);
+  KeepSettings1->AutoCheck = true;
   // Until the program says the journal is kept.
   UndoLastChanges1->Enabled = false;
   RestoreOriginalSettings1->Enabled = false;
@@ -626,7 +627,8 @@ void TFrmMain::KeepSettings1Click() {
   // A copy of a few megabytes and one call to the scheduler: short enough for the GUI thread.
   // The mark is what this window did; asking the scheduler on every opening of the menu held the
   // menu up under Wine.
-  const bool turnOn = !KeepSettings1->Checked;
+  // The click has already turned the mark over: it says what was asked.
+  const bool turnOn = KeepSettings1->Checked;
   try {
     if (turnOn) {
       KeepOn(CurrentPlatform());
@@ -651,6 +653,7 @@ void TFrmMain::KeepSettings1Click() {
                            this);
     }
   } catch (const std::exception& error) {
+    KeepSettings1->Checked = !turnOn;
     KyMessageBox.Error(
         title,
         (turnOn ? _(L"Your settings cannot be kept after updates. The reason: ")

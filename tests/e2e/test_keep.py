@@ -28,7 +28,10 @@ def mark_checked(window, name):
     menu = e2e.windows_sized(MENU_WIDTH)[0][1]
     path = e2e.screen_shot(name)
     # The menu's rows are given in the main window's client coordinates, below the caption bar.
-    return e2e.pixel(path, menu[0] + KEEP_MARK[0], menu[1] + KEEP_MARK[1] - 41) != "#FFFFFF"
+    # A ticked box is filled (its white tick crosses the middle), an empty one white inside.
+    x, y = menu[0] + KEEP_MARK[0], menu[1] + KEEP_MARK[1] - 41
+    inside = [(x, y), (x - 3, y), (x + 3, y), (x, y - 3), (x, y + 3)]
+    return sum(e2e.pixel(path, px, py) != "#FFFFFF" for px, py in inside) >= 3
 
 
 def test_the_keep_item_registers_and_removes_the_task_and_shows_its_state():
