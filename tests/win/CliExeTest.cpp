@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h.
+#include <aclapi.h>
 #include <sddl.h>
 
 #include <algorithm>
@@ -1090,6 +1091,25 @@ TEST_F(CliExeTest, DriftNamesWhatWasSwitchedBackOnAndFixDriftedMendsExactlyThat)
   EXPECT_EQ(after.Exit, 0u) << after.Out << after.Err;
 }
 
+// Whether the folder's access list holds an entry for the Users group.
+bool GrantsUsers(const std::wstring& folder) {
+  PACL dacl = nullptr;
+  TLocalMemory<void> descriptor;
+  if (GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, &dacl, nullptr, descriptor.Put()) != ERROR_SUCCESS ||
+      !dacl) {
+    return false;
+  }
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    void* entry = nullptr;
+    if (GetAce(dacl, i, &entry) &&
+        IsWellKnownSid(&static_cast<ACCESS_ALLOWED_ACE*>(entry)->SidStart, WinBuiltinUsersSid)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // keep on: the copy in Program Files, the task registered and read back through the scheduler's
 // interface; the copy run as the task runs it mends the drift as a run of its own; keep off
 // removes it all. A folder there that users may write is refused before anything is made.
@@ -1107,14 +1127,18 @@ TEST_F(CliExeTest, KeepOnRegistersTheTaskThatMendsDriftAndKeepOffRemovesIt) {
         nullptr));
     SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor.Get(), FALSE};
     ASSERT_TRUE(CreateDirectoryW(place.Folder.c_str(), &attributes)) << GetLastError();
-    const TRun refused = Cli({L"keep", L"on"});
-    EXPECT_EQ(refused.Exit, 1u) << refused.Out;
-    EXPECT_NE(refused.Err.find(ToUtf8(place.Folder) + " is not safe to run as SYSTEM: "),
-              std::string::npos)
-        << refused.Err;
-    EXPECT_NE(refused.Err.find("Users can write it"), std::string::npos) << refused.Err;
-    EXPECT_EQ(GetFileAttributesW(place.Program.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_FALSE(FPlatform.TaskScheduler().Connect()->ReadTask(kKeepTaskFolder, kKeepTaskName));
+    // Wine keeps no access list on a folder (its creator gets full control whatever was asked):
+    // there the refusal is shown by the native tests alone.
+    if (GrantsUsers(place.Folder)) {
+      const TRun refused = Cli({L"keep", L"on"});
+      EXPECT_EQ(refused.Exit, 1u) << refused.Out;
+      EXPECT_NE(refused.Err.find(ToUtf8(place.Folder) + " is not safe to run as SYSTEM: "),
+                std::string::npos)
+          << refused.Err;
+      EXPECT_NE(refused.Err.find("Users can write it"), std::string::npos) << refused.Err;
+      EXPECT_EQ(GetFileAttributesW(place.Program.c_str()), INVALID_FILE_ATTRIBUTES);
+      EXPECT_FALSE(FPlatform.TaskScheduler().Connect()->ReadTask(kKeepTaskFolder, kKeepTaskName));
+    }
     ASSERT_TRUE(RemoveDirectoryW(place.Folder.c_str()));
   }
 
