@@ -80,8 +80,8 @@ def test_window_grows_but_never_below_designed_size():
 def test_menu_opens_under_the_button_and_switches_views():
     """The menu button opens the action menu right under it, left edges aligned (its border at
     the window's left edge, 41 px down); Home, Privacy and About each close the menu and leave
-    the window answering, and the hidden items never show (seven rows and three separators:
-    270 px)."""
+    the window answering, and the hidden items never show (eight rows and three separators:
+    295 px)."""
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted("shell-menu-before")
@@ -92,8 +92,8 @@ def test_menu_opens_under_the_button_and_switches_views():
         e2e.screen_shot("shell-menu")
         if (geometry[0], geometry[1]) != (left, top + 41):
             raise e2e.CheckFailed(f"the menu opened at {geometry[:2]}, not under the button")
-        if geometry[3] != 270:
-            raise e2e.CheckFailed(f"the menu is {geometry[3]} px high, not 270")
+        if geometry[3] != 295:
+            raise e2e.CheckFailed(f"the menu is {geometry[3]} px high, not 295")
         for item in ("Privacy", "Privacy", "About", "Home", "Privacy", "About"):
             window.click(*MENU_ROWS[item])
             e2e.wait_until(lambda: not e2e.menu_shown(), 30, f"the menu to close after {item}")
