@@ -29,32 +29,31 @@ std::wstring ResourceString(unsigned id) {
                             : std::wstring();
 }
 
-TKyCustomMessageBox::TKyCustomMessageBox()
-    : FIconHand(LoadResourcePng(L"MB_ICONHAND")),
-      FIconInformation(LoadResourcePng(L"MB_ICONINFORMATION")),
-      FIconOk(LoadResourcePng(L"MB_ICONOK")),
-      FIconQuestion(LoadResourcePng(L"MB_ICONQUESTION")),
-      FIconWarning(LoadResourcePng(L"MB_ICONWARNING")),
-      FCaptionColor(RgbHex(0x1B2530)) {}
+TKyCustomMessageBox::TKyCustomMessageBox() : FCaptionColor(RgbHex(0x1B2530)) {}
 
 TKyCustomMessageBox::~TKyCustomMessageBox() = default;
 
-const TPngImage* TKyCustomMessageBox::IconPicture(TKyMessageBoxIcon icon) const {
+namespace {
+
+// Each box loads its icon at the scale of its showing; the program's start loads none.
+const wchar_t* IconResource(TKyMessageBoxIcon icon) {
   switch (icon) {
     case mbiSuccess:
-      return FIconOk.get();
+      return L"MB_ICONOK";
     case mbiError:
-      return FIconHand.get();
+      return L"MB_ICONHAND";
     case mbiWarning:
-      return FIconWarning.get();
+      return L"MB_ICONWARNING";
     case mbiInformation:
-      return FIconInformation.get();
+      return L"MB_ICONINFORMATION";
     case mbiQuestion:
-      return FIconQuestion.get();
+      return L"MB_ICONQUESTION";
     default:
       return nullptr;
   }
 }
+
+}  // namespace
 
 std::unique_ptr<TFrmKyMessageBox> TKyCustomMessageBox::build(
     TKyMessageBoxItem* item, TForm* popupParent, const std::vector<std::wstring>* list) {
@@ -72,8 +71,10 @@ std::unique_ptr<TFrmKyMessageBox> TKyCustomMessageBox::build(
     box->NCA.SetLookAndFeel(bar);
   }
   box->ImgIcon.Picture().Clear();
-  if (const TPngImage* icon = IconPicture(item->Icon()); icon && !icon->Empty())
-    box->ImgIcon.Picture().SetGraphic(icon->Clone());
+  if (const wchar_t* name = IconResource(item->Icon())) {
+    if (std::unique_ptr<TPngImage> icon = LoadResourcePng(name); icon && !icon->Empty())
+      box->ImgIcon.Picture().SetGraphic(std::move(icon));
+  }
   for (auto& entry : item->Buttons()) {
     TKyButton2& button = box->pBottom.Own<TKyButton2>();
     button.SetCaption(entry->Caption());

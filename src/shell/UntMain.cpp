@@ -62,6 +62,11 @@ TFrmMain::TFrmMain()
   DesignMenu();
   LoadPictures();
   OnScaleChanged = [this] { LoadPictures(); };
+  ShadowAfterPaint.SetInterval(1);
+  ShadowAfterPaint.OnTimer = [this] {
+    ShadowAfterPaint.SetEnabled(false);
+    if (Visible()) KyShadow.SetActive(true);
+  };
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
   OnHide = [this] { FormHide(); };
@@ -172,6 +177,17 @@ void TFrmMain::LoadPictures() {
   menu.Glyph.Glyph = ResourcePicture(picMenuGlyph);
   btnMenu.SetLookAndFeel(menu);
 
+  KyMessageBox.SetCaptionTexture(bar.Textures.Background);
+  if (FMenuPicturesLoaded) LoadMenuPictures();
+}
+
+TImageList& TFrmMain::MenuPictures() {
+  if (!FMenuPicturesLoaded) LoadMenuPictures();
+  return Image16;
+}
+
+void TFrmMain::LoadMenuPictures() {
+  FMenuPicturesLoaded = true;
   Image16 = TImageList(kit::KyScale(16), kit::KyScale(16));
   for (const TPictureResource& resource : Image16Pictures) {
     const TPicture picture = ResourcePicture(resource);
@@ -180,8 +196,6 @@ void TFrmMain::LoadPictures() {
   auto& look = popActions.LookAndFeel();
   look.Glyph.SetChecked(ResourcePicture(picMenuChecked));
   look.Glyph.SetUnchecked(ResourcePicture(picMenuUnchecked));
-
-  KyMessageBox.SetCaptionTexture(ResourcePicture(picCaptionTexture));
 }
 
 void TFrmMain::DesignMenu() {
@@ -292,7 +306,9 @@ T& MadeView(std::unique_ptr<T>& AView, TArgs&&... AArgs) {
 
 }  // namespace
 
-TFrameProbes& TFrmMain::ProbesView() { return MadeView(FFrameProbes, &pCore, *this, Image16); }
+TFrameProbes& TFrmMain::ProbesView() {
+  return MadeView(FFrameProbes, &pCore, *this, MenuPictures());
+}
 
 TFrameAbout& TFrmMain::AboutView() { return MadeView(FFrameAbout, &pCore, *this); }
 
@@ -345,10 +361,14 @@ void TFrmMain::FormShow() {
     FFirstShow = false;
     PostMessageW(Handle(), WM_SHOW_START_NOTICES, 0, 0);
   }
-  KyShadow.SetActive(true);
+  // A timer's turn comes when nothing is left to paint.
+  ShadowAfterPaint.SetEnabled(true);
 }
 
-void TFrmMain::FormHide() { KyShadow.SetActive(false); }
+void TFrmMain::FormHide() {
+  ShadowAfterPaint.SetEnabled(false);
+  KyShadow.SetActive(false);
+}
 
 void TFrmMain::FormMouseWheel(int AWheelDelta) {
   if (FMainView != mvAbout) return;
@@ -588,6 +608,7 @@ bool TFrmMain::ShowUndoBox(const TUndoBox& ABox, const std::wstring& ATitle) {
 
 void TFrmMain::btnMenuClick() {
   const TPoint place = MenuPopupPoint(btnMenu.ClientToScreen({0, 0}), btnMenu.Height());
+  MenuPictures();
   popActions.Popup(place.X, place.Y);
 }
 

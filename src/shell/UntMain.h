@@ -23,6 +23,7 @@
 #include "ui/Form.h"
 #include "ui/ImageList.h"
 #include "ui/StdControls.h"
+#include "ui/Timer.h"
 #include "workers/WorkerHost.h"
 
 class TFontManager;
@@ -120,8 +121,12 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
  private:
   void DesignControls();
   void DesignMenu();
-  // The pictures the window and its menu draw, at the program's scale; again when it changes.
+  // The pictures the window draws, at the program's scale; again when it changes.
   void LoadPictures();
+  // The menu's and the tree's images and the menu's marks, made when the menu or the probes
+  // view is first shown: a start draws none of them.
+  TImageList& MenuPictures();
+  void LoadMenuPictures();
   void FormCreate();
   void LoadFonts();
   // The views, each made at its first showing: a start makes only the one it shows.
@@ -143,6 +148,10 @@ class TFrmMain : public TForm, public IViewHost, public IMainWindow {
   bool ShowUndoBox(const TUndoBox& ABox, const std::wstring& ATitle);
 
   bool FFirstShow = true;
+  bool FMenuPicturesLoaded = false;
+  // The shadow is made once the window has painted: it fades in from nothing anyway, and the
+  // window is on the screen sooner for not waiting for it.
+  TTimer ShadowAfterPaint;
   TMainView FMainView = mvNone;
   TKySettings FKySettings;
   std::unique_ptr<TFontManager> FFontManager;

@@ -101,8 +101,9 @@ void TBitmap::DrawTo(HDC dc, const TRect& rect, uint8_t opacity) const {
   const bool perPixel = FFormat == pf32bit && FAlpha == afPremultiplied;
   if (perPixel || opacity != 255) {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity, BYTE(perPixel ? AC_SRC_ALPHA : 0)};
-    AlphaBlend(dc, rect.Left, rect.Top, rect.Width(), rect.Height(), FDc.Get(), 0, 0, FWidth,
-               FHeight, blend);
+    // gdi32's own blend: the same call as msimg32's, without loading msimg32 at every start.
+    GdiAlphaBlend(dc, rect.Left, rect.Top, rect.Width(), rect.Height(), FDc.Get(), 0, 0, FWidth,
+                  FHeight, blend);
   } else if (rect.Width() == FWidth && rect.Height() == FHeight) {
     BitBlt(dc, rect.Left, rect.Top, FWidth, FHeight, FDc.Get(), 0, 0, SRCCOPY);
   } else {

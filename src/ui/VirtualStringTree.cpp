@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/Win32Handles.h"
 #include "ui/GdiHandles.h"
 #include "ui/model/HeaderSizing.h"
 
@@ -25,6 +26,21 @@ TRect InBox(const TRect& box, int left, int top, int width, int height) {
 const TColor ButtonBorderColor = RgbHex(0xA0A0A0);
 const TColor CheckBorderColor = RgbHex(0x8E8F8F);
 const TColor MarkColor = RgbHex(0x333333);
+
+// The tip's window class comes with the common controls, loaded when the first tip is made:
+// nothing shown before needs them, and loading them at start-up costs every start.
+bool CommonControlsLoaded() {
+  static const TModuleHandle module(LoadLibraryW(L"comctl32.dll"));
+  static const bool loaded = [] {
+    using TInitCommonControlsEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto init = module ? reinterpret_cast<TInitCommonControlsEx>(reinterpret_cast<void*>(
+                                   GetProcAddress(module.Get(), "InitCommonControlsEx")))
+                             : nullptr;
+    const INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES};
+    return init && init(&classes);
+  }();
+  return loaded;
+}
 
 }  // namespace
 
@@ -262,8 +278,7 @@ void TVirtualStringTree::UpdateHint(int x, int y) {
   FHint.clear();
   if (node) OnGetHint(node, column, FHint);
   if (!FToolTip) {
-    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&classes);
+    if (!CommonControlsLoaded()) return;
     FToolTip.Reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                    WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
