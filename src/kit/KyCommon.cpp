@@ -7,6 +7,7 @@
 
 #include "kit/model/KyDrawPlans.h"
 #include "kit/model/PictureResample.h"
+#include "kit/model/RoundRectCoverage.h"
 #include "ui/Control.h"
 #include "ui/Form.h"
 #include "ui/GdiPlus.h"
@@ -99,19 +100,42 @@ std::unique_ptr<TBitmap> CreateRoundRectBitmap(TColor color, int width, int heig
   auto buffer = std::make_unique<TBitmap>();
   InitBitmap32(buffer.get(), width, height);
   if (buffer->Empty()) return buffer;
-  TGpCanvas gp(*buffer);
-  if (!gp.Ok()) return buffer;
-  gp.SetAntiAlias(true);
-  TGpPath path(gfmAlternate);
-  const auto d = float(diameter);
-  const auto w = float(width), h = float(height);
-  path.AddArc(0, 0, d, d, 180, 90);
-  path.AddArc(w - d - 1, 0, d, d, 270, 90);
-  path.AddArc(w - d - 1, h - d - 1, d, d, 0, 90);
-  path.AddArc(0, h - d - 1, d, d, 90, 90);
-  path.CloseFigure();
-  gp.FillPath(path, kit::RgbToArgb(color & 0xFFFFFF, alpha));
+  const kit::TRoundRectShape shape{width, height, diameter};
+  GdiFlush();
+  for (int y = 0; y < height; ++y) {
+    kit::FillRoundRectRow({reinterpret_cast<uint32_t*>(buffer->ScanLine(y)), size_t(width)}, shape,
+                          y, 0, color & 0xFFFFFF, alpha);
+  }
   return buffer;
+}
+
+void DrawRoundRect(TCanvas& canvas, const TRect& rect, TColor color, int diameter, uint8_t alpha) {
+  const kit::TRoundRectShape shape{rect.Width(), rect.Height(), diameter};
+  if (shape.Width < 1 || shape.Height < 1 || !canvas.Handle()) return;
+  const int side = kit::RoundRectCornerSide(shape);
+  const int right = shape.Width - 1, bottom = shape.Height - 1;
+  if (alpha != 255 || 2 * side > right || 2 * side > bottom) {
+    CreateRoundRectBitmap(color, shape.Width, shape.Height, diameter, alpha)
+        ->DrawTo(canvas.Handle(), rect);
+    return;
+  }
+  const TColor rgb = color & 0xFFFFFF;
+  FillRectColor(canvas, {rect.Left + side, rect.Top, rect.Left + right - side, rect.Top + bottom},
+                rgb);
+  FillRectColor(canvas, {rect.Left, rect.Top + side, rect.Left + right, rect.Top + bottom - side},
+                rgb);
+  if (side == 0) return;
+  TBitmap corner;
+  InitBitmap32(&corner, side, side);
+  GdiFlush();
+  for (const TPoint at : {TPoint{0, 0}, TPoint{right - side, 0}, TPoint{0, bottom - side},
+                          TPoint{right - side, bottom - side}}) {
+    for (int y = 0; y < side; ++y) {
+      kit::FillRoundRectRow({reinterpret_cast<uint32_t*>(corner.ScanLine(y)), size_t(side)}, shape,
+                            at.Y + y, at.X, rgb, 255);
+    }
+    corner.DrawTo(canvas.Handle(), TRect::Bounds(rect.Left + at.X, rect.Top + at.Y, side, side));
+  }
 }
 
 void DrawArrow(TCanvas* canvas, TColor color, int x, int y, uint8_t direction) {

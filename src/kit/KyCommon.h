@@ -52,6 +52,9 @@ void TilePicture(TCanvas* canvas, const TPicture* picture, int width, int height
 // A buffer with an anti-aliased rounded rectangle of the colour (plain RGB) at alpha.
 std::unique_ptr<TBitmap> CreateRoundRectBitmap(TColor color, int width, int height, int diameter,
                                                uint8_t alpha);
+// The same rounded rectangle drawn onto the canvas at rect. Opaque, its straight parts are
+// plain fills and only its corners are blended (a blend of the whole is what costs).
+void DrawRoundRect(TCanvas& canvas, const TRect& rect, TColor color, int diameter, uint8_t alpha);
 // The small triangular arrow in a 9 x 5 (5 x 9) box at (x, y); the canvas keeps the pen.
 void DrawArrow(TCanvas* canvas, TColor color, int x, int y, uint8_t direction);
 // Brush and pen set to the colour, the rectangle filled.

@@ -28,15 +28,10 @@ void TKyCustomRoundedPanel::Paint() {
     FillRectColor(canvas, ClientRect(), FColor);
   const int radius = kit::KyScale(FLookAndFeel.BorderRadius);
   const int alpha = std::clamp(FLookAndFeel.BackgroundAlpha, 0, 255);
-  if (border) {
-    auto shape = CreateRoundRectBitmap(FLookAndFeel.BorderColor, Width(), Height(), radius, alpha);
-    if (shape) shape->DrawTo(canvas.Handle(), TRect::Bounds(0, 0, Width(), Height()));
-  }
+  if (border) DrawRoundRect(canvas, ClientRect(), FLookAndFeel.BorderColor, radius, alpha);
   if (Width() - 2 * b > 0 && Height() - 2 * b > 0) {
-    auto shape = CreateRoundRectBitmap(FLookAndFeel.BackgroundColor, Width() - 2 * b,
-                                       Height() - 2 * b, radius, alpha);
-    if (shape)
-      shape->DrawTo(canvas.Handle(), TRect::Bounds(b, b, Width() - 2 * b, Height() - 2 * b));
+    DrawRoundRect(canvas, TRect::Bounds(b, b, Width() - 2 * b, Height() - 2 * b),
+                  FLookAndFeel.BackgroundColor, radius, alpha);
   }
   canvas.Unlock();
 }
