@@ -166,7 +166,7 @@ void TKyCustomCaptionBar2::Paint() {
   LayoutButtons();
   FillRectColor(canvas, ClientRect(), FColor);
   const TKyTextures& textures = FLookAndFeel.Textures;
-  TilePicture(&canvas, &textures.Background, w, h, 0, 0);
+  TilePicture(&canvas, &textures.Background, w, h, 0, 0, FColor);
 
   auto drawTexture = [&](const TKyTexture& texture, bool right) {
     const TPicture& image = texture.Image;

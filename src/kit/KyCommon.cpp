@@ -1,6 +1,7 @@
 #include "kit/KyCommon.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -80,15 +81,44 @@ bool IsGraphicUsable(const TPicture* picture) { return IsPictureAssigned(picture
 bool IsGraphicUsable(const TGraphic* graphic) { return graphic && !graphic->Empty(); }
 
 void TilePicture(TCanvas* canvas, const TPicture* picture, int width, int height, int offsetX,
-                 int offsetY) {
-  if (!canvas || !IsPictureAssigned(picture)) return;
-  const TGraphic& graphic = *picture->Graphic();
-  // One premultiplied copy serves every tile.
-  const TBitmap tile = GraphicToBitmap32(graphic);
-  for (const TPoint p :
-       kit::TilePositions(tile.Width(), tile.Height(), width, height, offsetX, offsetY)) {
-    tile.DrawTo(canvas->Handle(), TRect::Bounds(p.X, p.Y, tile.Width(), tile.Height()));
+                 int offsetY, TColor under) {
+  if (!canvas || !canvas->Handle() || !IsPictureAssigned(picture) || width < 1 || height < 1)
+    return;
+  const TBitmap texture = GraphicToBitmap32(*picture->Graphic());
+  const int pw = texture.Width(), ph = texture.Height();
+  if (pw < 1 || ph < 1) return;
+  // The picture over the colour, once; the area is then one fill with it as the brush, where a
+  // blend of every copy cost a blend each.
+  std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + size_t(pw) * size_t(ph) * 4);
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof(header);
+  header.biWidth = pw;
+  header.biHeight = -ph;
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  header.biCompression = BI_RGB;
+  std::memcpy(dib.data(), &header, sizeof(header));
+  const uint32_t opaque = kit::RgbToArgb(ColorToRGB(under), 255);
+  GdiFlush();
+  for (int y = 0; y < ph; ++y) {
+    for (int x = 0; x < pw; ++x) {
+      const uint32_t pixel = kit::OverOpaque(texture.Pixel32(x, y), opaque);
+      std::memcpy(dib.data() + sizeof(header) + (size_t(y) * size_t(pw) + size_t(x)) * 4, &pixel,
+                  4);
+    }
   }
+  const TBrushHandle brush(CreateDIBPatternBrushPt(dib.data(), DIB_RGB_COLORS));
+  if (!brush) return;
+  // The brush's origin is in device pixels: where the first copy lands on the device.
+  const kit::TTilePlan plan = kit::TileGrid(pw, ph, width, height, offsetX, offsetY);
+  POINT origin{plan.First.X, plan.First.Y};
+  LPtoDP(canvas->Handle(), &origin, 1);
+  POINT previous{};
+  SetBrushOrgEx(canvas->Handle(), ((origin.x % pw) + pw) % pw, ((origin.y % ph) + ph) % ph,
+                &previous);
+  const RECT area{0, 0, width, height};
+  FillRect(canvas->Handle(), &area, brush.Get());
+  SetBrushOrgEx(canvas->Handle(), previous.x, previous.y, nullptr);
 }
 
 void KeepGlyphWhenEmpty(TPicture& incoming, const TPicture& current) {

@@ -45,10 +45,10 @@ void KeepGlyphWhenEmpty(TPicture& incoming, const TPicture& current);
 bool IsGraphicUsable(const TPicture* picture);
 bool IsGraphicUsable(const TGraphic* graphic);
 
-// Covers width x height with copies of the picture, shifted left and up by the offsets, so that
-// two surfaces can continue one pattern.
+// Covers width x height with copies of the picture over the colour under it, shifted left and
+// up by the offsets, so that two surfaces can continue one pattern.
 void TilePicture(TCanvas* canvas, const TPicture* picture, int width, int height, int offsetX,
-                 int offsetY);
+                 int offsetY, TColor under);
 // A buffer with an anti-aliased rounded rectangle of the colour (plain RGB) at alpha.
 std::unique_ptr<TBitmap> CreateRoundRectBitmap(TColor color, int width, int height, int diameter,
                                                uint8_t alpha);

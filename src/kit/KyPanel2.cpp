@@ -13,5 +13,5 @@ void TKyCustomPanel2::Paint() {
   const KyPanel2Classes::TKyTexture& texture = FLookAndFeel.Texture;
   if (!IsPictureAssigned(&texture.Picture)) return;
   TilePicture(&canvas, &texture.Picture, Width(), Height(), kit::KyScale(texture.RepeatRect.Left),
-              kit::KyScale(texture.RepeatRect.Top));
+              kit::KyScale(texture.RepeatRect.Top), FLookAndFeel.BackgroundColor);
 }

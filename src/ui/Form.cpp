@@ -1,3 +1,4 @@
+#include "platform/TimingLog.h" // XMARK
 #include "ui/Form.h"
 
 #include <windowsx.h>
@@ -155,9 +156,14 @@ void TForm::SetVisible(bool visible) {
   if (visible) {
     Handle();
     PlaceOnFirstShow();
+  TimingLog::Mark("s-handle"); // XMARK
     TControl::SetVisible(true);
     if (OnShow) OnShow();
+  TimingLog::Mark("s-onshow"); // XMARK
+    extern bool gXShow; gXShow = true; // XMARK
     ShowWindow(Handle(), SW_SHOW);
+    gXShow = false; // XMARK
+  TimingLog::Mark("s-showwindow"); // XMARK
   } else {
     TControl::SetVisible(false);
     if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);

@@ -69,4 +69,21 @@ TEST(KyColorMath, OpacityPixelIsPremultipliedAndBlackBecomesTransparent) {
   EXPECT_EQ(kit::PremultipliedPixel(RgbHex(0xFFFFFF), 0), 0u);
 }
 
+TEST(KyColorMath, PremultipliedOverOpaqueShowsBothInProportion) {
+  struct Case {
+    uint32_t Top, Under, Expected;
+  };
+  const Case cases[] = {
+      {0x00000000, 0xFF123456, 0xFF123456},  // clear: the pixel under
+      {0xFF102030, 0xFFFFFFFF, 0xFF102030},  // opaque: the pixel on top
+      {0x80000000, 0xFFFFFFFF, 0xFF7F7F7F},  // half black over white: 255 x 127 / 255
+      {0x80800000, 0xFF0000FF, 0xFF80007F},  // half red over blue
+      {0x40FFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},  // an overbright premultiplied pixel stays in range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.Top << " over " << c.Under);
+    EXPECT_EQ(kit::OverOpaque(c.Top, c.Under), c.Expected);
+  }
+}
+
 }  // namespace

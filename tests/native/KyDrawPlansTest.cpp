@@ -10,22 +10,22 @@
 
 namespace {
 
-TEST(KyTilePlan, CountsAndPositions) {
+TEST(KyTilePlan, CountsAndFirstPosition) {
   struct Case {
     int Pw, Ph, Width, Height, OffsetX, OffsetY;
     int Columns, Rows;
-    TPoint First, Second, Last;
+    TPoint First;
   };
   const Case cases[] = {
       // 25 x 5 with a 10 x 10 picture: 4 columns x 2 rows, the first at the origin.
-      {10, 10, 25, 5, 0, 0, 4, 2, {0, 0}, {10, 0}, {30, 10}},
+      {10, 10, 25, 5, 0, 0, 4, 2, {0, 0}},
       // The textured panel under a 41-px caption bar: rows start 41 px up, and a 27th row
       // covers the bottom 19 px that 498 div 20 + 2 rows would leave bare.
-      {20, 20, 688, 498, 0, 41, 36, 27, {0, -41}, {20, -41}, {700, 479}},
+      {20, 20, 688, 498, 0, 41, 36, 27, {0, -41}},
       // A negative offset starts one picture further back so the left edge is covered.
-      {10, 10, 25, 5, -3, 0, 4, 2, {-7, 0}, {3, 0}, {23, 10}},
+      {10, 10, 25, 5, -3, 0, 4, 2, {-7, 0}},
       // A picture taller than the area is still drawn in two rows.
-      {8, 50, 16, 20, 3, 0, 4, 2, {-3, 0}, {5, 0}, {21, 50}},
+      {8, 50, 16, 20, 3, 0, 4, 2, {-3, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -33,13 +33,9 @@ TEST(KyTilePlan, CountsAndPositions) {
     const kit::TTilePlan grid = kit::TileGrid(c.Pw, c.Ph, c.Width, c.Height, c.OffsetX, c.OffsetY);
     EXPECT_EQ(grid.Columns, c.Columns);
     EXPECT_EQ(grid.Rows, c.Rows);
-    const auto positions = kit::TilePositions(c.Pw, c.Ph, c.Width, c.Height, c.OffsetX, c.OffsetY);
-    ASSERT_EQ(positions.size(), size_t(c.Columns * c.Rows));
-    EXPECT_EQ(positions.front(), c.First);
-    EXPECT_EQ(positions[1], c.Second) << "column by column within a row";
-    EXPECT_EQ(positions.back(), c.Last);
+    EXPECT_EQ(grid.First, c.First);
   }
-  EXPECT_TRUE(kit::TilePositions(0, 10, 100, 100, 0, 0).empty());
+  EXPECT_EQ(kit::TileGrid(0, 10, 100, 100).Columns, 0) << "no picture: nothing to draw";
 }
 
 // Paints the arrow's plan into a 9 x 9 grid of colours, as the canvas would.

@@ -109,16 +109,25 @@ TEST(KyCommon, TilesContinueAPatternFromTheOffsets) {
   TPicture picture;
   picture.SetGraphic(tile.Clone());
   TBitmap target = Filled(25, 5, clWhite);
-  TilePicture(&target.Canvas(), &picture, 25, 5, 3, 0);
+  TilePicture(&target.Canvas(), &picture, 25, 5, 3, 0, clWhite);
   GdiFlush();
   // x = 0 is the picture's column 3: red; x = 2 is column 5: blue; x = 7 is the next copy.
   EXPECT_EQ(PixelColor(target, 0, 0), clRed);
   EXPECT_EQ(PixelColor(target, 2, 4), clBlue);
   EXPECT_EQ(PixelColor(target, 7, 0), clRed);
   EXPECT_EQ(PixelColor(target, 24, 0), clBlue) << "the last column (picture column 7) too";
+  // Drawn for a child 5 px from its parent's left (as a see-through child asks its parent):
+  // the device's x = 0 is the parent's x = 5, picture column 8.
+  TBitmap child = Filled(25, 5, clWhite);
+  SetViewportOrgEx(child.Canvas().Handle(), -5, 0, nullptr);
+  TilePicture(&child.Canvas(), &picture, 25, 5, 3, 0, clWhite);
+  SetViewportOrgEx(child.Canvas().Handle(), 0, 0, nullptr);
+  GdiFlush();
+  EXPECT_EQ(PixelColor(child, 0, 0), clBlue);
+  EXPECT_EQ(PixelColor(child, 2, 0), clRed) << "column 0 of the next copy";
   TPicture empty;
-  TilePicture(&target.Canvas(), &empty, 25, 5, 0, 0);
-  TilePicture(nullptr, &picture, 25, 5, 0, 0);
+  TilePicture(&target.Canvas(), &empty, 25, 5, 0, 0, clWhite);
+  TilePicture(nullptr, &picture, 25, 5, 0, 0, clWhite);
 }
 
 TEST(KyCommon, OpacityFillsShowTheColourAtTheirOpacity) {

@@ -1,5 +1,7 @@
 #include "kit/model/KyColorMath.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 TColor BlendColors(TColor a, TColor b, int alpha) {
@@ -49,6 +51,16 @@ uint32_t PremultipliedPixel(TColor rgb, uint8_t alpha) {
 
 uint32_t OpacityPixel(TColor rgb, uint8_t opacity) {
   return PremultipliedPixel(rgb, (rgb & 0xFFFFFF) != 0 ? opacity : 0);
+}
+
+uint32_t OverOpaque(uint32_t premultiplied, uint32_t opaque) {
+  const uint32_t keep = 255 - (premultiplied >> 24);
+  uint32_t out = 0xFF000000;
+  for (const int shift : {0, 8, 16}) {
+    const uint32_t top = (premultiplied >> shift) & 0xFF, under = (opaque >> shift) & 0xFF;
+    out |= std::min<uint32_t>(255, top + (under * keep + 127) / 255) << shift;
+  }
+  return out;
 }
 
 }  // namespace kit

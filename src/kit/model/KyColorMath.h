@@ -31,6 +31,8 @@ void PremultiplyPixels(std::span<uint32_t> pixels);
 uint32_t OpacityPixel(TColor rgb, uint8_t opacity);
 // The premultiplied pixel of a resolved colour at an alpha.
 uint32_t PremultipliedPixel(TColor rgb, uint8_t alpha);
+// A premultiplied pixel over an opaque one: the opaque pixel that shows (rounded per channel).
+uint32_t OverOpaque(uint32_t premultiplied, uint32_t opaque);
 // 0xAARRGGBB from a resolved 0x00BBGGRR colour and an alpha.
 inline constexpr uint32_t RgbToArgb(TColor rgb, uint8_t alpha = 255) {
   return (uint32_t(alpha) << 24) | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);

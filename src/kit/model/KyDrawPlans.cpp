@@ -28,18 +28,6 @@ TTilePlan TileGrid(int pw, int ph, int width, int height, int offsetX, int offse
   return plan;
 }
 
-std::vector<TPoint> TilePositions(int pw, int ph, int width, int height, int offsetX, int offsetY) {
-  const TTilePlan grid = TileGrid(pw, ph, width, height, offsetX, offsetY);
-  std::vector<TPoint> positions;
-  positions.reserve(size_t(grid.Columns) * size_t(grid.Rows));
-  for (int row = 0; row < grid.Rows; ++row) {
-    for (int column = 0; column < grid.Columns; ++column) {
-      positions.push_back({grid.First.X + column * pw, grid.First.Y + row * ph});
-    }
-  }
-  return positions;
-}
-
 namespace {
 
 // The pixels a one-pixel pen sets from a to b, b excluded (GDI's line rule for these 45-degree

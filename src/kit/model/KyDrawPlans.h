@@ -21,8 +21,6 @@ struct TTilePlan {
 // first copy moved back by whole pictures when a negative offset would leave the near edge
 // bare. Nothing for an empty picture.
 TTilePlan TileGrid(int pw, int ph, int width, int height, int offsetX = 0, int offsetY = 0);
-// The top-left of each copy, row by row from the top, column by column from the left.
-std::vector<TPoint> TilePositions(int pw, int ph, int width, int height, int offsetX, int offsetY);
 
 struct TArrowPixel {
   int X = 0;  // from the arrow box's top-left
