@@ -1,7 +1,7 @@
 // The floor for the program's start-up benchmark (bench/startup): the least a Win32 program
-// does to show a window of the main window's size, centred, with its caption bar's colour. It
-// keeps the same timing log as the program (its creation and its first complete paint) and
-// waits for messages the way the program's loop does.
+// does to show a window of the main window's size at the screen's DPI, centred, with its
+// caption bar's colour. It keeps the same timing log as the program (its creation and its first
+// complete paint) and waits for messages the way the program's loop does.
 #include <windows.h>
 
 #include "platform/TimingLog.h"
@@ -37,7 +37,11 @@ int main() {
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = L"MinimalWindow";
   RegisterClassW(&windowClass);
-  const int width = 590, height = 501;
+  // The program's window at the screen's DPI (it draws at that DPI, so it is that many pixels).
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  const int width = MulDiv(590, dpi, 96), height = MulDiv(501, dpi, 96);
   HWND window = CreateWindowExW(WS_EX_APPWINDOW, windowClass.lpszClassName, L"Minimal 1.0",
                                 WS_POPUP, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,

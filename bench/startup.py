@@ -18,13 +18,25 @@ PROGRAMS = {
     "minimal window": os.path.join(e2e.ROOT, "build", "win", "bench", "bench_Win32MinimalWindow.exe"),
 }
 SCREEN = (1280, 1024)
-SIZE = (590, 501)
-# A point of the caption bar (away from its title and texture stripes show little there).
-PROBE = ((SCREEN[0] - SIZE[0]) // 2 + 150, (SCREEN[1] - SIZE[1]) // 2 + 20)
+SIZE = (590, 501)  # at 96 dpi
+# A point of the caption bar at 96 dpi (away from its title; texture stripes show little there).
+PROBE = (150, 20)
+probe = PROBE
+
+
+def scaled(value, dpi):
+    """A 96-dpi length in device pixels, rounded as the program rounds (halves up)."""
+    return (value * dpi + 48) // 96
+
+
+def probe_at(dpi):
+    width, height = (scaled(v, dpi) for v in SIZE)
+    return ((SCREEN[0] - width) // 2 + scaled(PROBE[0], dpi),
+            (SCREEN[1] - height) // 2 + scaled(PROBE[1], dpi))
 
 
 def caption_painted():
-    colour = e2e.screen_pixel(*PROBE)
+    colour = e2e.screen_pixel(*probe)
     rgb = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
     return all(abs(a - b) <= 24 for a, b in zip(rgb, (0x05, 0x5D, 0x8D)))
 
@@ -62,9 +74,11 @@ def one_run(exe, log):
     return logged, screen, memory
 
 
-def main():
-    rounds = int(sys.argv[1])
-    log = TimingLog("startup-timing.log")
+def measure(rounds, dpi, log):
+    """Start-up and memory of both programs at one DPI, printed."""
+    global probe
+    e2e.set_dpi(dpi)
+    probe = probe_at(dpi)
     for exe in PROGRAMS.values():
         one_run(exe, log)  # warm-up: the first start of a prefix loads more than later ones
     results = {name: [] for name in PROGRAMS}
@@ -73,6 +87,7 @@ def main():
             results[name].append(one_run(exe, log))
     floor = "minimal window"
     figure = {name: [[r[i] for r in runs] for i in range(3)] for name, runs in results.items()}
+    print(f"At {dpi} dpi ({dpi * 100 // 96} %):")
     print_comparison("process start to first complete paint", figure["Stillmark"][0],
                      figure[floor][0], floor, 1.5,
                      [("Stillmark, from the screen", figure["Stillmark"][1], 1000),
@@ -83,6 +98,14 @@ def main():
           f"ratio of the medians "
           f"{statistics.median(memory['Stillmark']) / statistics.median(memory[floor]):.2f} "
           f"(goal 1.5)")
+
+
+def main():
+    rounds = int(sys.argv[1])
+    dpis = [int(v) for v in sys.argv[2:]] or [96]
+    log = TimingLog("startup-timing.log")
+    for dpi in dpis:
+        measure(rounds, dpi, log)
 
 
 if __name__ == "__main__":

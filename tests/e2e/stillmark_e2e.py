@@ -304,6 +304,16 @@ def visible_windows():
     return found
 
 
+def set_dpi(dpi):
+    """Sets the prefix's DPI (Wine's LogPixels) and restarts its wineserver, which reads it when it
+    starts."""
+    run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+         "REG_DWORD", "/d", str(dpi), "/f"])
+    for args in (["-k"], ["-w"], ["-p"]):
+        subprocess.run(["wineserver", *args], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60, check=False)
+
+
 def screen_shot(name):
     """Saves the whole screen as build/e2e/<name>.png and returns the path."""
     os.makedirs(SHOTS, exist_ok=True)
