@@ -29,28 +29,23 @@ std::wstring ResourceString(unsigned id) {
                             : std::wstring();
 }
 
-TKyCustomMessageBox::TKyCustomMessageBox()
-    : FIconHand(LoadResourcePng(L"MB_ICONHAND")),
-      FIconInformation(LoadResourcePng(L"MB_ICONINFORMATION")),
-      FIconOk(LoadResourcePng(L"MB_ICONOK")),
-      FIconQuestion(LoadResourcePng(L"MB_ICONQUESTION")),
-      FIconWarning(LoadResourcePng(L"MB_ICONWARNING")),
-      FCaptionColor(RgbHex(0x1B2530)) {}
+TKyCustomMessageBox::TKyCustomMessageBox() : FCaptionColor(RgbHex(0x1B2530)) {}
 
 TKyCustomMessageBox::~TKyCustomMessageBox() = default;
 
-const TPngImage* TKyCustomMessageBox::IconPicture(TKyMessageBoxIcon icon) const {
+std::unique_ptr<TPngImage> TKyCustomMessageBox::IconPicture(TKyMessageBoxIcon icon) {
+  // Loaded for each box, at the scale the box is made at.
   switch (icon) {
     case mbiSuccess:
-      return FIconOk.get();
+      return LoadResourcePng(L"MB_ICONOK");
     case mbiError:
-      return FIconHand.get();
+      return LoadResourcePng(L"MB_ICONHAND");
     case mbiWarning:
-      return FIconWarning.get();
+      return LoadResourcePng(L"MB_ICONWARNING");
     case mbiInformation:
-      return FIconInformation.get();
+      return LoadResourcePng(L"MB_ICONINFORMATION");
     case mbiQuestion:
-      return FIconQuestion.get();
+      return LoadResourcePng(L"MB_ICONQUESTION");
     default:
       return nullptr;
   }
@@ -72,8 +67,8 @@ std::unique_ptr<TFrmKyMessageBox> TKyCustomMessageBox::build(
     box->NCA.SetLookAndFeel(bar);
   }
   box->ImgIcon.Picture().Clear();
-  if (const TPngImage* icon = IconPicture(item->Icon()); icon && !icon->Empty())
-    box->ImgIcon.Picture().SetGraphic(icon->Clone());
+  if (std::unique_ptr<TPngImage> icon = IconPicture(item->Icon()); icon && !icon->Empty())
+    box->ImgIcon.Picture().SetGraphic(std::move(icon));
   for (auto& entry : item->Buttons()) {
     TKyButton2& button = box->pBottom.Own<TKyButton2>();
     button.SetCaption(entry->Caption());

@@ -58,13 +58,8 @@ class TKyCustomMessageBox {
  private:
   bool display(TKyMessageBoxKind kind, const std::wstring& title, const std::wstring& body,
                TForm* popupParent, const std::vector<std::wstring>* list);
-  const TPngImage* IconPicture(TKyMessageBoxIcon icon) const;
+  static std::unique_ptr<TPngImage> IconPicture(TKyMessageBoxIcon icon);
 
-  std::unique_ptr<TPngImage> FIconHand;
-  std::unique_ptr<TPngImage> FIconInformation;
-  std::unique_ptr<TPngImage> FIconOk;
-  std::unique_ptr<TPngImage> FIconQuestion;
-  std::unique_ptr<TPngImage> FIconWarning;
   TColor FCaptionColor;
   TPicture FCaptionTexture;
 };

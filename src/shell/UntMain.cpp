@@ -60,8 +60,7 @@ TFrmMain::TFrmMain()
       KyShadow(this) {
   DesignControls();
   DesignMenu();
-  LoadPictures();
-  OnScaleChanged = [this] { LoadPictures(); };
+  AtEveryScale([this] { LoadPictures(); });
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
   OnHide = [this] { FormHide(); };

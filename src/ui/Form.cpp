@@ -131,7 +131,7 @@ void TForm::TakeDpi(int dpi, const RECT* suggested) {
   SetBoundsRect(rect);
   AlignControls();
   if (to == from) return;
-  if (OnScaleChanged) OnScaleChanged();
+  TakeScaleWork();
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
