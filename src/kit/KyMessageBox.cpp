@@ -33,27 +33,23 @@ TKyCustomMessageBox::TKyCustomMessageBox() : FCaptionColor(RgbHex(0x1B2530)) {}
 
 TKyCustomMessageBox::~TKyCustomMessageBox() = default;
 
-namespace {
-
-// Each box loads its icon at the scale of its showing; the program's start loads none.
-const wchar_t* IconResource(TKyMessageBoxIcon icon) {
+std::unique_ptr<TPngImage> TKyCustomMessageBox::IconPicture(TKyMessageBoxIcon icon) {
+  // Loaded for each box, at the scale the box is made at.
   switch (icon) {
     case mbiSuccess:
-      return L"MB_ICONOK";
+      return LoadResourcePng(L"MB_ICONOK");
     case mbiError:
-      return L"MB_ICONHAND";
+      return LoadResourcePng(L"MB_ICONHAND");
     case mbiWarning:
-      return L"MB_ICONWARNING";
+      return LoadResourcePng(L"MB_ICONWARNING");
     case mbiInformation:
-      return L"MB_ICONINFORMATION";
+      return LoadResourcePng(L"MB_ICONINFORMATION");
     case mbiQuestion:
-      return L"MB_ICONQUESTION";
+      return LoadResourcePng(L"MB_ICONQUESTION");
     default:
       return nullptr;
   }
 }
-
-}  // namespace
 
 std::unique_ptr<TFrmKyMessageBox> TKyCustomMessageBox::build(
     TKyMessageBoxItem* item, TForm* popupParent, const std::vector<std::wstring>* list) {
@@ -71,10 +67,8 @@ std::unique_ptr<TFrmKyMessageBox> TKyCustomMessageBox::build(
     box->NCA.SetLookAndFeel(bar);
   }
   box->ImgIcon.Picture().Clear();
-  if (const wchar_t* name = IconResource(item->Icon())) {
-    if (std::unique_ptr<TPngImage> icon = LoadResourcePng(name); icon && !icon->Empty())
-      box->ImgIcon.Picture().SetGraphic(std::move(icon));
-  }
+  if (std::unique_ptr<TPngImage> icon = IconPicture(item->Icon()); icon && !icon->Empty())
+    box->ImgIcon.Picture().SetGraphic(std::move(icon));
   for (auto& entry : item->Buttons()) {
     TKyButton2& button = box->pBottom.Own<TKyButton2>();
     button.SetCaption(entry->Caption());

@@ -58,6 +58,8 @@ class TKyCustomMessageBox {
  private:
   bool display(TKyMessageBoxKind kind, const std::wstring& title, const std::wstring& body,
                TForm* popupParent, const std::vector<std::wstring>* list);
+  static std::unique_ptr<TPngImage> IconPicture(TKyMessageBoxIcon icon);
+
   TColor FCaptionColor;
   TPicture FCaptionTexture;
 };

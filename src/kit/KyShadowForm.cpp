@@ -7,6 +7,10 @@
 #include "kit/model/KyShadowGeometry.h"
 #include "ui/GdiPlus.h"
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 namespace {
 
 const wchar_t* const kSpriteSuffixes[] = {L"_SPRITE_T",  L"_SPRITE_B",  L"_SPRITE_L",
@@ -89,6 +93,11 @@ void TMaterialShadowForm::ShadowWindowProc(TMessage& message, const TWndMethod& 
       return;
     case WM_MOUSEACTIVATE:
       message.Result = MA_NOACTIVATE;
+      return;
+    case WM_DPICHANGED:
+      // The shadow's place and sprites follow its form, not the rectangle the system suggests.
+      Follow(true);
+      message.Result = 0;
       return;
     case WM_NCHITTEST:
       previous(message);

@@ -21,9 +21,7 @@ constexpr DWORD kInstanceWaitMilliseconds = 3000;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   StartProcess();
-  TimingLog::Mark("x-main"); // XMARK
   const TSingleInstance instance(kInstanceWaitMilliseconds);
-  TimingLog::Mark("x-instance"); // XMARK
   if (!instance.Owned()) {
     TSingleInstance::ActivateOther();
     return 0;
@@ -31,25 +29,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // One apartment for the window's thread, for the program's life: without it every picture's
   // decoding would start COM and end it again.
   const TComApartment com;
-  TimingLog::Mark("x-com"); // XMARK
   // Every change goes through the change journal when it can be kept, so that it can be undone.
   // When it cannot (an unsafe folder, no rights), the program still works, unrecorded, and
   // says so; a damaged journal is kept aside and a fresh one started.
   TWin32JournaledPlatform system("Stillmark");
   TChangeJournal& journal = system.Journal();
   const bool recording = journal.Open();
-  TimingLog::Mark("x-journal"); // XMARK
   SetCurrentPlatform(recording ? &system.Platform() : &system.Unjournaled());
   // Before the first window: every caption is translated as it is made.
   LoadProgramLanguage();
   CreateRules();
-  TimingLog::Mark("x-rules"); // XMARK
 
   TApplication& application = Application();
   application.Initialize();
-  TimingLog::Mark("x-init"); // XMARK
   TFrmMain& main = application.CreateForm<TFrmMain>();
-  TimingLog::Mark("x-form"); // XMARK
   main.SetBusyDialogMaker([&application, &main]() -> TFrmLoading& {
     return application.CreateForm<TFrmLoading>(main);
   });

@@ -57,19 +57,23 @@ void SetBadgeLook(TKyButton2& AButton) {
   AButton.SetLookAndFeel(look);
 }
 
-void SetGlyph(TKyButton2& AButton, const TPicture& AGlyph, bool AFill) {
+void SetGlyph(TKyButton2& AButton, const TPictureResource& AGlyph, bool AFill) {
   KyButton2Classes::TKyLookAndFeel look = AButton.LookAndFeel();
-  look.Glyph.Glyph = AGlyph;
   look.Glyph.Fill = AFill;
   AButton.SetLookAndFeel(look);
+  ShowGlyph(AButton, AGlyph);
 }
 
 void SetViewBackdropLook(TKyPanel2& APanel) {
   KyPanel2Classes::TKyLookAndFeel look = APanel.LookAndFeel();
   look.BackgroundColor = clWhite;
-  look.Texture.Picture = ResourcePicture(picViewTexture);
   look.Texture.RepeatRect = {.Left = 0, .Top = 41};
   APanel.SetLookAndFeel(look);
+  ShowPicture(APanel, picViewTexture, [&APanel](const TPicture& ATexture) {
+    KyPanel2Classes::TKyLookAndFeel textured = APanel.LookAndFeel();
+    textured.Texture.Picture = ATexture;
+    APanel.SetLookAndFeel(textured);
+  });
 }
 
 void SetCardLook(TKyRoundedPanel& ACard, TColor AFace, TColor ABorder) {

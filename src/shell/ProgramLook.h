@@ -6,6 +6,7 @@
 #include "kit/KyButton2.h"
 #include "kit/KyPanel2.h"
 #include "kit/KyRoundedPanel.h"
+#include "shell/Pictures.h"
 #include "shell/model/BarButtons.h"
 #include "ui/Font.h"
 #include "ui/model/UiTypes.h"
@@ -142,8 +143,9 @@ void FitBarButtonWidth(TKyButton2& AButton, int ADesignedWidth = BarButtons::Des
 // pale disc with its 2-px ring and the grey wave.
 void SetBadgeLook(TKyButton2& AButton);
 
-// A button's glyph picture, tinted with the look's fill colours or shown in its own (AFill).
-void SetGlyph(TKyButton2& AButton, const TPicture& AGlyph, bool AFill);
+// A button's glyph picture (at every scale), tinted with the look's fill colours or shown in its
+// own (AFill).
+void SetGlyph(TKyButton2& AButton, const TPictureResource& AGlyph, bool AFill);
 
 // The backdrop of the home and about views: white under the view texture, whose pattern goes
 // on from the caption bar's (41 px above).

@@ -14,7 +14,6 @@ void LinkBadge(TKyButton2& button, const TPictureResource& glyph,
   Look::SetBadgeLook(button);
   button.SetBoundsRect(kit::KyScaleRect(0, 0, 49, 46));
   KyButton2Classes::TKyLookAndFeel look = button.LookAndFeel();
-  look.Glyph.Glyph = ResourcePicture(glyph);
   look.Glyph.Fill = true;
   look.Glyph.FillOptions = {Look::BadgeRing, clWhite, clWhite};
   look.Background.Colors.Hover = network.Face;
@@ -23,6 +22,7 @@ void LinkBadge(TKyButton2& button, const TPictureResource& glyph,
   look.BorderBadge.Colors.Hover = network.Face;
   look.BorderBadge.Colors.Active = network.Face;
   button.SetLookAndFeel(look);
+  ShowGlyph(button, glyph);
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
       {.BackgroundColor = clWhite, .BorderColor = Look::Line, .BorderWidth = 2, .Mode = pmNormal});
 
   const ViewLayout::TAboutLayout designed = ViewLayout::AboutDesigned({});
-  ImgPortrait.SetPicture(ResourcePicture(picPortrait));
+  ShowPicture(ImgPortrait, picPortrait);
   ImgPortrait.SetBoundsRect(
       kit::KyScaleRect(0, designed.Portrait.Top, picPortrait.Width, picPortrait.Height));
   BindLink(ImgPortrait, Links::lnkAuthorMessage, OpenLink);
@@ -60,7 +60,7 @@ TFrameAbout::TFrameAbout(TWinControl* AParent, IViewHost& AHost)
   Look::SetBadgeLook(btnCorvane);
   btnCorvane.SetBoundsRect(
       kit::KyScaleRect(0, designed.Portrait.Top, picMakerLogo.Width, picMakerLogo.Height));
-  Look::SetGlyph(btnCorvane, ResourcePicture(picMakerLogo), false);
+  Look::SetGlyph(btnCorvane, picMakerLogo, false);
   BindLink(btnCorvane, Links::lnkMakerSite, OpenLink);
 
   struct TBadge {

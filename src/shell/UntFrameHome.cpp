@@ -47,16 +47,16 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
 
   Look::SetBadgeLook(btnSMK);
   btnSMK.SetBoundsRect(kit::KyScaleRect(0, 16, picAppLogo.Width, picAppLogo.Height));
-  Look::SetGlyph(btnSMK, ResourcePicture(picAppLogo), false);
+  Look::SetGlyph(btnSMK, picAppLogo, false);
   BindLink(btnSMK, Links::lnkProgramPage, OpenLink);
 
   Look::SetBadgeLook(btnTweak);
   btnTweak.SetBoundsRect(kit::KyScaleRect(0, 0, picTweakGlyph.Width, picTweakGlyph.Height));
   KyButton2Classes::TKyLookAndFeel tweak = btnTweak.LookAndFeel();
-  tweak.Glyph.Glyph = ResourcePicture(picTweakGlyph);
   tweak.Glyph.Fill = true;
   tweak.Glyph.FillOptions = {Look::BadgeGlyph, Look::TextGrey, Look::TextGrey};
   btnTweak.SetLookAndFeel(tweak);
+  ShowGlyph(btnTweak, picTweakGlyph);
   btnTweak.OnClick = [this] { btnTweakClick(); };
 
   Look::SetCardLook(pForm, clWhite, Look::CardBorder);
@@ -67,7 +67,7 @@ TFrameHome::TFrameHome(TWinControl* AParent, IViewHost& AHost)
   p1.SetCaption(_(HomeText));
   p1.SetBoundsRect(kit::KyScaleRect(16, 16, ViewLayout::HomeFormWidth - 32, 20));
 
-  ImgStars.SetPicture(ResourcePicture(picRatingStars));
+  ShowPicture(ImgStars, picRatingStars);
   ImgStars.SetBoundsRect(kit::KyScaleRect(8, 5, picRatingStars.Width, picRatingStars.Height));
   BindLink(ImgStars, Links::lnkRating, OpenLink);
 

@@ -12,6 +12,7 @@
 #include "probes/ProbeHonour.h"
 #include "shell/Pictures.h"
 #include "shell/ProgramLook.h"
+#include "shell/ProgramPictures.h"
 #include "shell/UntColors.h"
 #include "shell/UntCorvaneLib.h"
 #include "shell/UntVSTUtils.h"
@@ -27,6 +28,10 @@ using Translation::N_;
 namespace {
 
 bool IsRunning(const TThread* AThread) { return AThread && !AThread->Finished(); }
+
+// The button bar and its buttons, at 96 dpi.
+constexpr int BarHeight = 49;
+constexpr int ButtonHeight = 35;
 
 TProbePalette CurrentPalette() {
   return {UnpatchedColor, PatchedColor, OptionalColor, OptionalBorderColor};
@@ -50,13 +55,13 @@ TFrameProbes::TFrameProbes(TWinControl* AParent, IMainWindow& AMainWindow, TImag
   SetDoubleBuffered(true);
 
   FPBottom.SetAlign(alBottom);
-  FPBottom.SetHeight(kit::KyScale(49));
+  FPBottom.SetHeight(kit::KyScale(BarHeight));
   KyPanel2Classes::TKyLookAndFeel bottom = FPBottom.LookAndFeel();
   bottom.BackgroundColor = clWhite;
   FPBottom.SetLookAndFeel(bottom);
-  StyleButton(FBtnRefresh, N_(L"Refresh").data(), picButtonRefresh.Name, Look::FacePressed, 4);
-  StyleButton(FBtnRestore, N_(L"Unfix All").data(), picButtonUnfix.Name, Look::FacePressed, 4);
-  StyleButton(FBtnFix, N_(L"Fix All").data(), picButtonFix.Name, Look::FaceHover, 2);
+  StyleButton(FBtnRefresh, N_(L"Refresh").data(), picButtonRefresh, Look::FacePressed, 4);
+  StyleButton(FBtnRestore, N_(L"Unfix All").data(), picButtonUnfix, Look::FacePressed, 4);
+  StyleButton(FBtnFix, N_(L"Fix All").data(), picButtonFix, Look::FaceHover, 2);
   FBtnRefresh.OnClick = [this] { btnRefreshClick(); };
   FBtnRestore.OnClick = [this] { btnRestoreClick(); };
   FBtnFix.OnClick = [this] { btnFixClick(); };
@@ -161,23 +166,21 @@ void TFrameProbes::Release(std::unique_ptr<T>& AThread) {
   AThread.reset();
 }
 
-void TFrameProbes::StyleButton(TKyButton2& AButton, const wchar_t* ACaption, const wchar_t* AGlyph,
-                               TColor APressed, int ABadgeBorder) {
+void TFrameProbes::StyleButton(TKyButton2& AButton, const wchar_t* ACaption,
+                               const TPictureResource& AGlyph, TColor APressed, int ABadgeBorder) {
   using namespace KyButton2Classes;
-  AButton.SetBounds(0, 0, kit::KyScale(100), kit::KyScale(35));
+  AButton.SetBounds(0, 0, kit::KyScale(100), kit::KyScale(ButtonHeight));
   AButton.SetCaption(_(ACaption));
   AButton.SetColor(clWhite);
   AButton.SetTransparent(false);
   Look::SetBarButtonLook(AButton, APressed);
   Look::FitBarButtonWidth(AButton);
   TKyLookAndFeel look = AButton.LookAndFeel();
-  if (auto png = LoadResourcePng(AGlyph)) {
-    look.Glyph.Glyph.SetGraphic(std::move(png));
-    look.Glyph.Mode = gmGlyph;
-  }
+  look.Glyph.Mode = gmGlyph;
   look.Glyph.Fill = false;
   look.BorderBadge.Width = ABadgeBorder;
   AButton.SetLookAndFeel(look);
+  ShowGlyph(AButton, AGlyph);
 }
 
 TVirtualTreeModel& TFrameProbes::VST() { return FTree.Model(); }
@@ -326,13 +329,16 @@ void TFrameProbes::StartApply(std::unique_ptr<TPatchUnpatch>& AThread, TApplyOrd
 }
 
 void TFrameProbes::UpdateLayout() {
-  const int top = FPBottom.Height() / 2 - FBtnFix.Height() / 2;
+  // Centred in the bar at 96 dpi, then scaled: the same whether the view was made at this
+  // scale or came to it from another.
+  const TDpiScale scale = ProgramScale();
+  const int top96 = BarHeight / 2 - ButtonHeight / 2;
+  const int top = scale.Scale(top96), height = scale.Size(top96, ButtonHeight);
   const int margin = kit::KyScale(8), gap = kit::KyScale(4);
-  FBtnFix.SetBounds(ClientWidth() - FBtnFix.Width() - margin, top, FBtnFix.Width(),
-                    FBtnFix.Height());
+  FBtnFix.SetBounds(ClientWidth() - FBtnFix.Width() - margin, top, FBtnFix.Width(), height);
   FBtnRestore.SetBounds(FBtnFix.Left() - gap - FBtnRestore.Width(), top, FBtnRestore.Width(),
-                        FBtnRestore.Height());
-  FBtnRefresh.SetBounds(margin, top, FBtnRefresh.Width(), FBtnRefresh.Height());
+                        height);
+  FBtnRefresh.SetBounds(margin, top, FBtnRefresh.Width(), height);
 }
 
 void TFrameProbes::Resize() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "shell/MainViews.h"
+#include "shell/Pictures.h"
 #include "shell/model/ProbeTree.h"
 #include "ui/Form.h"
 #include "ui/VirtualStringTree.h"
@@ -89,7 +90,7 @@ class TFrameProbes : public TFrame, public IProbesView {
   // Frees a thread that has ended; the busy dialog forgets it first.
   template <typename T>
   void Release(std::unique_ptr<T>& AThread);
-  void StyleButton(TKyButton2& AButton, const wchar_t* ACaption, const wchar_t* AGlyph,
+  void StyleButton(TKyButton2& AButton, const wchar_t* ACaption, const TPictureResource& AGlyph,
                    TColor APressed, int ABadgeBorder);
 
   // The tree's handlers.

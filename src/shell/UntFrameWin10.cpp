@@ -37,8 +37,6 @@ TKyHeader& Token(TWinControl& parent, const TTokenLook& look) {
   lf.UpperCase = true;
   lf.Background = {look.Colors.Face, look.Colors.Hover, look.Colors.Pressed};
   lf.FontColor = {look.Colors.Text, look.Colors.Text, look.Colors.Text};
-  if (std::unique_ptr<TPngImage> glyph = LoadResourcePng(look.Glyph.Name))
-    lf.Glyph.Glyph.SetGraphic(std::move(glyph));
   lf.Glyph.Visible = true;
   // The glyph wears the token's text colour, and the kit's blue under the mouse.
   lf.Glyph.Color = look.Colors.Text;
@@ -47,6 +45,11 @@ TKyHeader& Token(TWinControl& parent, const TTokenLook& look) {
   lf.GlyphLeftMargin = 8;
   lf.GlyphRightMargin = 8;
   token.SetLookAndFeel(lf);
+  ShowPicture(token, look.Glyph, [&token](const TPicture& AGlyph) {
+    KyHeader::TKyLookAndFeel glyphed = token.LookAndFeel();
+    glyphed.Glyph.Glyph = AGlyph;
+    token.SetLookAndFeel(glyphed);
+  });
   token.Font().SetName(Look::Semibold);
   token.Font().SetHeight(13);
   token.SetBehavior({.Expandable = false, .Animate = true});
@@ -97,7 +100,7 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   shapeBottom.Pen().Color = Look::Line;
   shapeBottom.Pen().Width = 2;
 
-  ImgLogo.SetPicture(ResourcePicture(picLogoPicture));
+  ShowPicture(ImgLogo, picLogoPicture);
   ImgLogo.SetBoundsRect(kit::KyScaleRect(0, 16, picLogoPicture.Width, picLogoPicture.Height));
 
   Look::SetCardLook(pForm, Look::Critical.Face, Look::Critical.Border);
@@ -125,12 +128,18 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   cWin10.SetColor(clWhite);
   Look::SetFontLook(cWin10.Font(), {Look::Regular, 15, Look::TextTree});
   KyCheckBox::TLookAndFeel box = cWin10.LookAndFeel();
-  box.ImgUnchecked = ResourcePicture(picCheckboxUnchecked);
-  box.ImgChecked = ResourcePicture(picCheckboxChecked);
   box.CheckBoxPosition = cbpLeft;
   box.CaptionMarginLeft = 4;
   box.DisabledCaptionColor = Look::TextDisabled;
   cWin10.SetLookAndFeel(box);
+  for (const bool checked : {false, true}) {
+    ShowPicture(cWin10, checked ? picCheckboxChecked : picCheckboxUnchecked,
+                [this, checked](const TPicture& ABox) {
+                  KyCheckBox::TLookAndFeel boxed = cWin10.LookAndFeel();
+                  (checked ? boxed.ImgChecked : boxed.ImgUnchecked) = ABox;
+                  cWin10.SetLookAndFeel(boxed);
+                });
+  }
   cWin10.SetCursor(crHandPoint);
   cWin10.SetBoundsRect(kit::KyScaleRect(8, 12, 300, 24));
   cWin10.OnChange = [this] { cWin10Change(); };
@@ -139,7 +148,7 @@ TFrameWin10::TFrameWin10(TWinControl* AParent, IViewHost& AHost)
   btnContinue.SetCaption(_(L"Continue Anyway"));
   btnContinue.SetCursor(crHandPoint);
   Look::SetBarButtonLook(btnContinue, Look::FacePressed);
-  Look::SetGlyph(btnContinue, ResourcePicture(picButtonContinue), true);
+  Look::SetGlyph(btnContinue, picButtonContinue, true);
   Look::FitBarButtonWidth(btnContinue, 148);
   btnContinue.OnClick = [this] { btnContinueClick(); };
 }

@@ -67,7 +67,8 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
        .BackgroundColor = Look::GaugeEmpty,
        .Marquee = {.BackgroundColor = Look::AccentBlue, .BorderColor = Look::BrandBlue}});
   auto& status = MarqueeGauge.Status().Add();
-  status.SetImage(ResourcePicture(picGaugeStatus));
+  ShowPicture(MarqueeGauge, picGaugeStatus,
+              [&status](const TPicture& AImage) { status.SetImage(AImage); });
   status.SetColor(Look::GaugeStatus);
   status.SetFillImage(true);
   MarqueeGauge.SetGaugeColor(Look::Face);
@@ -76,7 +77,6 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
   KyButton2Classes::TKyLookAndFeel look = btnClose.LookAndFeel();
   look.ButtonMode = bmBadge;
   look.Options.Caption.Visible = false;
-  look.Glyph.Glyph = ResourcePicture(picBusyClose);
   look.Glyph.Mode = gmGlyph;
   look.Glyph.Fill = true;
   look.Glyph.FillOptions = {Look::TextGrey, clWhite, clWhite};
@@ -86,6 +86,7 @@ TFrmLoading::TFrmLoading(TForm& AMainWindow)
   look.BorderBadge.Width = 2;
   look.BorderBadge.Colors = {Look::Face, Look::BusyCloseRing, Look::BusyCloseRing};
   btnClose.SetLookAndFeel(look);
+  ShowGlyph(btnClose, picBusyClose);
   btnClose.SetTransparent(true);
   btnClose.OnClick = [this] { btnCloseClick(); };
 

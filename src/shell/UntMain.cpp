@@ -1,4 +1,3 @@
-#include "platform/TimingLog.h" // XMARK
 #include "shell/UntMain.h"
 
 #include <memory>
@@ -60,12 +59,8 @@ TFrmMain::TFrmMain()
       btnMenu(NCA.Own<TKyButton2>()),
       KyShadow(this) {
   DesignControls();
-  TimingLog::Mark("c-design"); // XMARK
   DesignMenu();
-  TimingLog::Mark("c-menu"); // XMARK
-  LoadPictures();
-  TimingLog::Mark("c-pics"); // XMARK
-  OnScaleChanged = [this] { LoadPictures(); };
+  AtEveryScale([this] { LoadPictures(); });
   ShadowAfterPaint.SetInterval(1);
   ShadowAfterPaint.OnTimer = [this] {
     ShadowAfterPaint.SetEnabled(false);
@@ -276,14 +271,11 @@ TFrmMain::~TFrmMain() {
 
 void TFrmMain::FormCreate() {
   LoadFonts();
-  TimingLog::Mark("f-fonts"); // XMARK
   LoadColors(FKySettings.Read(L"HIGH_CONTRAST", false));
-  TimingLog::Mark("f-colors"); // XMARK
   FFirstShow = true;
   SetMinSize(ClientWidth(), ClientHeight());
   FMainView = mvNone;
   Browse(FirstView(UntRules::IsWindows10OrGreater(), FKySettings.Read(L"Windows10Nag", false)));
-  TimingLog::Mark("f-browse"); // XMARK
   const std::wstring caption = L"Stillmark " + GetFileVersionString(ProgramFileName(), true);
   SetCaption(caption);
   NCA.SetCaption(caption);
@@ -415,11 +407,9 @@ void TFrmMain::SetChangeJournal(bool ARecording, std::string AProblem,
 }
 
 void TFrmMain::ShowStartNotices() {
-  TimingLog::Mark("n-start"); // XMARK
   ShowJournalNotice();
   // Stored settings are read whatever happens; changing them is what a refusing key stops.
   if (const std::optional<EOSError> refusal = FKySettings.SaveRefusal()) SettingsNotSaved(*refusal);
-  TimingLog::Mark("n-settings"); // XMARK
 }
 
 void TFrmMain::SettingsNotSaved(const EOSError& AError) {

@@ -54,7 +54,6 @@ void TApplication::Initialize() {
   queue.SetWake([syncWindow] { PostMessageW(syncWindow, WM_RUN_STEPS, 0, 0); });
   SetThreadPriorityHook(ApplyPriority);
   EnsureGdiPlus();
-  TimingLog::Mark("a-gdiplus"); // XMARK
 }
 
 LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {

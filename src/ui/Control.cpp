@@ -41,7 +41,31 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::ChangeScale(TDpiScale from, TDpiScale to) {
-  SetBoundsRect(RescaleRect(BoundsRect(), from, to));
+  TRect bounds = RescaleRect(BoundsRect(), from, to);
+  // A window's place on the screen is no designed number: it stays, and its size is scaled as a
+  // size, so that it comes back exactly wherever the window stands.
+  if (!FParent) {
+    bounds =
+        TRect::Bounds(FLeft, FTop, to.Scale(from.Unscale(FWidth)), to.Scale(from.Unscale(FHeight)));
+  }
+  // An aligned control is placed by its parent; what it keeps is its depth from the side it is
+  // aligned to, a size, scaled as one so that it comes back exactly whatever its place was.
+  if (FAlign == alTop || FAlign == alBottom) {
+    bounds.Bottom = bounds.Top + to.Scale(from.Unscale(FHeight));
+  } else if (FAlign == alLeft || FAlign == alRight) {
+    bounds.Right = bounds.Left + to.Scale(from.Unscale(FWidth));
+  }
+  SetBoundsRect(bounds);
+  TakeScaleWork();
+}
+
+void TControl::AtEveryScale(std::function<void()> take) {
+  take();
+  FScaleWork.push_back(std::move(take));
+}
+
+void TControl::TakeScaleWork() {
+  for (const std::function<void()>& take : FScaleWork) take();
 }
 
 void TControl::SetAlign(TAlign align) {

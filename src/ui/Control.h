@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 #include "ui/Canvas.h"
 #include "ui/model/DpiScale.h"
@@ -90,8 +91,11 @@ class TControl {
 
   // The window moved to a monitor of another DPI (the program's scale is already the new one):
   // the control takes its bounds at the new scale. Controls that keep device sizes of their
-  // own take those again too.
+  // own take those again too, and the work given to AtEveryScale runs again.
   virtual void ChangeScale(TDpiScale from, TDpiScale to);
+  // What the control takes at one scale and must take again at another (a picture made for
+  // the scale): runs now, and again after each change of the program's scale.
+  void AtEveryScale(std::function<void()> take);
 
   // Mouse handling, called by the parent for graphic controls and by the window for windowed
   // ones; coordinates are the control's client coordinates.
@@ -110,6 +114,8 @@ class TControl {
   virtual void Resize();
   // Called when the parent's realignment must run again (size, alignment or visibility).
   void RequestAlign();
+  // Runs what AtEveryScale was given, in the order given.
+  void TakeScaleWork();
 
   TCanvas FCanvas;
 
@@ -128,4 +134,5 @@ class TControl {
   TColor FColor = clBtnFace;
   TFont FFont;
   TCursor FCursor = crDefault;
+  std::vector<std::function<void()>> FScaleWork;
 };

@@ -1,4 +1,3 @@
-#include "platform/TimingLog.h" // XMARK
 #include "ui/Form.h"
 
 #include <windowsx.h>
@@ -132,7 +131,7 @@ void TForm::TakeDpi(int dpi, const RECT* suggested) {
   SetBoundsRect(rect);
   AlignControls();
   if (to == from) return;
-  if (OnScaleChanged) OnScaleChanged();
+  TakeScaleWork();
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -156,14 +155,9 @@ void TForm::SetVisible(bool visible) {
   if (visible) {
     Handle();
     PlaceOnFirstShow();
-  TimingLog::Mark("s-handle"); // XMARK
     TControl::SetVisible(true);
     if (OnShow) OnShow();
-  TimingLog::Mark("s-onshow"); // XMARK
-    extern bool gXShow; gXShow = true; // XMARK
     ShowWindow(Handle(), SW_SHOW);
-    gXShow = false; // XMARK
-  TimingLog::Mark("s-showwindow"); // XMARK
   } else {
     TControl::SetVisible(false);
     if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);

@@ -51,9 +51,6 @@ class TForm : public TCustomControl {
   // Runs OnCreate; the application calls it once the form is built.
   void DoCreate();
 
-  // The main window moved to a monitor of another DPI (or was made on one that is not at 96):
-  // the program's scale has changed and the controls have their new bounds.
-  TNotifyEvent OnScaleChanged;
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;

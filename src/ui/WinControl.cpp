@@ -1,5 +1,3 @@
-#include <typeinfo> // XMARK
-#include "platform/TimingLog.h" // XMARK
 #include "ui/WinControl.h"
 
 #include <windowsx.h>
@@ -9,7 +7,6 @@
 #include "ui/Application.h"
 #include "ui/model/AlignLayout.h"
 
-bool gXShow = false; // XMARK
 namespace {
 
 ATOM RegisterControlClass() {
@@ -135,8 +132,6 @@ LRESULT CALLBACK TWinControl::StaticWndProc(HWND window, UINT msg, WPARAM wParam
   }
   if (!self) return DefWindowProcW(window, msg, wParam, lParam);
   TMessage message{msg, wParam, lParam, 0};
-  if (gXShow) TimingLog::Mark("m " + std::to_string(msg) + " " + typeid(*self).name()); // XMARK
-  struct XE { UINT m; ~XE() { if (gXShow) TimingLog::Mark("me " + std::to_string(m)); } } xe{msg}; // XMARK
   try {
     // A handler may install or remove a hook; the procedure running now stays alive.
     TWndMethod procedure = self->WindowProc;
@@ -177,9 +172,7 @@ void TWinControl::WndProc(TMessage& message) {
       message.Result = 1;
       return;
     case WM_PAINT:
-      TimingLog::Mark(std::string("x-p ")+typeid(*this).name()); // XMARK
       WmPaint(message);
-      TimingLog::Mark("x-pe"); // XMARK
       return;
     case WM_NCPAINT: {
       // A see-through child asks its parent for its whole picture with a DC in place of the

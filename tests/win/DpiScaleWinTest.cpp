@@ -5,24 +5,13 @@
 
 #include <string>
 
+#include "UiTestSupport.h"
 #include "kit/KyCommon.h"
 #include "ui/Font.h"
 #include "ui/WinControl.h"
 #include "ui/model/DpiScale.h"
 
 namespace {
-
-// The program's scale for one test, put back after it.
-class TScaleScope {
- public:
-  explicit TScaleScope(int dpi) { SetProgramScale(TDpiScale(dpi)); }
-  TScaleScope(const TScaleScope&) = delete;
-  TScaleScope& operator=(const TScaleScope&) = delete;
-  ~TScaleScope() { SetProgramScale(FSaved); }
-
- private:
-  TDpiScale FSaved = ProgramScale();
-};
 
 std::string AtDpi(int dpi) { return std::to_string(dpi) + " dpi"; }
 

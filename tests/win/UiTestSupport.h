@@ -11,8 +11,21 @@
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Form.h"
+#include "ui/model/DpiScale.h"
 
 inline void EnsureApplication() { Application().Initialize(); }
+
+// The program's scale for one test, put back after it.
+class TScaleScope {
+ public:
+  explicit TScaleScope(int dpi) { SetProgramScale(TDpiScale(dpi)); }
+  TScaleScope(const TScaleScope&) = delete;
+  TScaleScope& operator=(const TScaleScope&) = delete;
+  ~TScaleScope() { SetProgramScale(FSaved); }
+
+ private:
+  TDpiScale FSaved = ProgramScale();
+};
 
 // Handles messages until done() holds; false when it did not within the time cap.
 inline bool PumpUntil(const std::function<bool()>& done, DWORD capMs = 10000) {
