@@ -232,7 +232,7 @@ def wait_scaled_box(dpi, what):
 
 def check_busy_dialog(window, program, dpi):
     """Privacy lists the probes behind the busy dialog: the program is slowed until the dialog
-    is seen, then stopped while it is measured and shot. It is its scaled size, centred over the
+    has painted, then stopped while it is measured and shot. It is its scaled size, centred over the
     main window (halves rounded down, as the window's own centring does)."""
     busy = at(BUSY_DIALOG, dpi)
     with e2e.Throttle(program.process, slow=False) as throttle:
@@ -240,9 +240,12 @@ def check_busy_dialog(window, program, dpi):
         throttle.slow(True)
         window.click(*at(MENU_ROWS["Privacy"], dpi))
         found = e2e.wait_until(lambda: e2e.windows_sized(*busy), 120, f"a busy dialog {busy}")
+        geometry = found[0][1]
+        inside = (geometry[0] + scaled(10, dpi), geometry[1] + scaled(10, dpi))
+        e2e.wait_until(lambda: e2e.screen_pixel(*inside) == "#FAFAFA", 60,
+                       "the busy dialog's background")
         throttle.hold(True)
         try:
-            geometry = found[0][1]
             crop(e2e.screen_shot(f"dpi-{dpi}-screen-busy"), geometry, f"dpi-{dpi}-busy")
             left, top, width, height = window.geometry()
             centred = (left + width // 2 - busy[0] // 2, top + height // 2 - busy[1] // 2)
