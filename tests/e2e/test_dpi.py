@@ -308,3 +308,42 @@ def test_windows_at_200_percent_answer_at_their_scaled_places():
     """The same at 192 dpi: the about view's portrait is the 2x picture, the busy dialog
     650 x 328, the box's OK button at its 2x place."""
     check_windows_at(192)
+
+
+def test_undo_question_at_150_percent_lists_and_its_no_answers_at_its_scaled_place():
+    """At 144 dpi Fix All, clicked at its scaled place, patches telemetry; Undo Last Changes
+    then asks in a box listing what it would put back, its rows wrapped and indented at the
+    scale (kept as build/e2e/dpi-144-undo-question.png); No, the second button from the right
+    at its scaled place, closes the box and nothing is put back."""
+    check_undo_question(144)
+
+
+def check_undo_question(dpi):
+    set_dpi(dpi)
+    busy = at(BUSY_DIALOG, dpi)
+    with e2e.Program() as program:
+        window = program.window()
+        window.wait_painted(f"dpi-{dpi}-undo-home")
+        choose_scaled(window, dpi, "Privacy")
+        e2e.wait_until(lambda: not e2e.windows_sized(*busy), 300, "the listing to end")
+        window.wait_painted(f"dpi-{dpi}-undo-listed")
+        window.click(*at(e2e.FIX, dpi))
+        e2e.wait_until(lambda: e2e.reg_query(e2e.TELEMETRY_KEY, "AllowTelemetry")
+                       == ("REG_DWORD", "0x0") and not e2e.windows_sized(*busy), 300,
+                       "Fix All to patch telemetry")
+
+        choose_scaled(window, dpi, "Undo Last Changes")
+        box = wait_scaled_box(dpi, "the undo question")
+        crop(e2e.screen_shot(f"dpi-{dpi}-screen-undo-question"), box, f"dpi-{dpi}-undo-question")
+        x, y, width, height = box
+        button = scaled(BOX_BUTTON[0], dpi)
+        no = (x + width - button - button // 2, y + height - scaled(BOX_BUTTON[1], dpi) // 2)
+        e2e.run(["xdotool", *e2e.pointer_move(*no), "click", "1"])
+        e2e.wait_until(lambda: not scaled_boxes(dpi), 30, "the question to close under No")
+        # The menu opens only once no box is up: every answer to No has been handled by then.
+        open_scaled_menu(window, dpi)
+        e2e.run(["xdotool", "key", "Escape"])
+        e2e.wait_until(lambda: not menus(dpi), 30, "the menu to close")
+        if scaled_boxes(dpi) or e2e.reg_query(e2e.TELEMETRY_KEY, "AllowTelemetry") != (
+                "REG_DWORD", "0x0"):
+            raise e2e.CheckFailed("No put the settings back or was followed by an outcome box")
