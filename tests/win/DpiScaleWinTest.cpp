@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "UiTestSupport.h"
 #include "kit/KyCommon.h"
 #include "ui/Font.h"
 #include "ui/WinControl.h"
@@ -120,6 +121,35 @@ TEST(DpiScaleWin, PicturesComeFromTheScaleTheyWereMadeAt) {
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->Width(), 72);
   EXPECT_EQ(LoadResourcePng(L"NO_SUCH_PICTURE"), nullptr);
+}
+
+// A frame is one pixel at 96 dpi: as thick as the scale makes it on every side, inside its box.
+TEST(DpiScaleWin, FramesAreOneDesignPixelThickAtTheScale) {
+  struct TCase {
+    int Dpi;
+    int Thickness;
+  };
+  for (const TCase test : {TCase{96, 1}, TCase{120, 1}, TCase{144, 2}, TCase{192, 2}}) {
+    SCOPED_TRACE(AtDpi(test.Dpi));
+    const TScaleScope scale(test.Dpi);
+    TBitmap bitmap(20, 20, pf32bit);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush.Color = clWhite;
+    canvas.FillRect(TRect::Bounds(0, 0, 20, 20));
+    canvas.Brush.Color = clRed;
+    canvas.FrameRect(TRect::Bounds(2, 2, 12, 12));
+    GdiFlush();
+    std::string across, down;
+    for (int i = 0; i < 20; ++i) {
+      across += PixelColor(bitmap, i, 8) == clRed ? 'x' : '.';
+      down += PixelColor(bitmap, 8, i) == clRed ? 'x' : '.';
+    }
+    const std::string side(size_t(test.Thickness), 'x');
+    const std::string expected =
+        ".." + side + std::string(size_t(12 - 2 * test.Thickness), '.') + side + "......";
+    EXPECT_EQ(across, expected);
+    EXPECT_EQ(down, expected);
+  }
 }
 
 }  // namespace
