@@ -5,6 +5,7 @@
 #include "kit/KyButton2.h"
 #include "kit/KyCommon.h"
 #include "kit/model/MessageBoxLayout.h"
+#include "ui/Dpi.h"
 #include "ui/GdiHandles.h"
 
 namespace {
@@ -192,7 +193,8 @@ void TFrmKyMessageBox::WrapList() {
   // Rows that do not all fit share the width with the scroll bar.
   if (MessageBoxLayout(in).List.Height() < in.ListCount * in.ListItemHeight) {
     FListRows =
-        WrapMessageBoxList(*FList, room - GetSystemMetrics(SM_CXVSCROLL), ProgramScale(), measurer);
+        WrapMessageBoxList(*FList, room - SystemMetricAtDpi(SM_CXVSCROLL, ProgramScale().Dpi()),
+                           ProgramScale(), measurer);
   }
   FBodyList->Items().clear();
   for (const TMessageBoxListRow& row : FListRows) FBodyList->Items().push_back(row.Text);

@@ -7,6 +7,7 @@
 
 #include "UiTestSupport.h"
 #include "kit/KyCommon.h"
+#include "ui/Dpi.h"
 #include "ui/Font.h"
 #include "ui/WinControl.h"
 #include "ui/model/DpiScale.h"
@@ -150,6 +151,14 @@ TEST(DpiScaleWin, FramesAreOneDesignPixelThickAtTheScale) {
     EXPECT_EQ(across, expected);
     EXPECT_EQ(down, expected);
   }
+}
+
+// The message box's list leaves room for a scroll bar as wide as the list's DPI makes it.
+TEST(DpiScaleWin, SystemMetricsAreTakenAtTheDpiAsked) {
+  const int at96 = SystemMetricAtDpi(SM_CXVSCROLL, 96);
+  ASSERT_GT(at96, 0);
+  EXPECT_NEAR(SystemMetricAtDpi(SM_CXVSCROLL, 192), 2 * at96, 1);
+  EXPECT_NEAR(SystemMetricAtDpi(SM_CXVSCROLL, 144), at96 * 3 / 2, 1);
 }
 
 }  // namespace
