@@ -17,6 +17,7 @@ SELECTION = "#DCEAF5"  # the tree's selected row (Look::TreeSelection)
 PORTRAIT = (201, CAPTION + 24)  # the about view's portrait, 90 x 90, at the designed size
 BOX_BAR = "#055D8D"  # a message box's caption bar
 BOX_BUTTON = (100, 45)  # a message box's buttons: the first flush right in the bottom bar
+MENU_BUTTON_FACE = "#080B0E"  # the menu button, on every view but the Windows-version one
 
 
 def set_dpi(dpi):
@@ -232,8 +233,8 @@ def wait_scaled_box(dpi, what):
 
 def check_busy_dialog(window, program, dpi):
     """Privacy lists the probes behind the busy dialog: the program is slowed until the dialog
-    has painted, then stopped while it is measured and shot. It is its scaled size, centred over the
-    main window (halves rounded down, as the window's own centring does)."""
+    has painted, then stopped while it is measured and shot. It is its scaled size, centred over
+    the main window (halves rounded down, as the window's own centring does)."""
     busy = at(BUSY_DIALOG, dpi)
     with e2e.Throttle(program.process, slow=False) as throttle:
         open_scaled_menu(window, dpi)
@@ -264,7 +265,8 @@ def check_windows_at(dpi):
     opened at the menu button's scaled place, chooses About at its row's scaled place; Restore
     Original Settings at its row asks nothing on a machine without changes and tells so in a
     box whose OK answers at its scaled place; Privacy shows the busy dialog centred at its
-    scaled size, then the tree. Then, under Windows 7, the Windows-version view."""
+    scaled size, then the tree. Then, under Windows 7, the Windows-version view, which has no
+    menu button."""
     set_dpi(dpi)
     with e2e.Program() as program:
         window = program.window()
@@ -292,15 +294,17 @@ def check_windows_at(dpi):
 
     e2e.run(["wine", "winecfg", "-v", "win7"])
     with e2e.Program() as program:
-        program.window().wait_painted(f"dpi-{dpi}-windows-version")
+        shot = program.window().wait_painted(f"dpi-{dpi}-windows-version")
+        if e2e.pixel(shot, *at((40, 4), dpi)) == MENU_BUTTON_FACE:
+            raise e2e.CheckFailed("Windows 7 started on the home view, not the version view")
 
 
 def test_windows_at_150_percent_answer_at_their_scaled_places():
     """At 144 dpi the action menu opens at the menu button's scaled place and its About row,
     clicked at its scaled place, shows the about view (its portrait the 1.5x picture drawn one
     to one); the box Restore Original Settings shows on a machine without changes is closed by
-    its OK button at its scaled place; Privacy's busy dialog
-    is 488 x 246, centred over the 885 x 752 window. Every window is kept as a screenshot."""
+    its OK button at its scaled place; Privacy's busy dialog is 488 x 246, centred over the
+    885 x 752 window. Every window is kept as a screenshot."""
     check_windows_at(144)
 
 
@@ -312,9 +316,9 @@ def test_windows_at_200_percent_answer_at_their_scaled_places():
 
 def test_undo_question_at_150_percent_lists_and_its_no_answers_at_its_scaled_place():
     """At 144 dpi Fix All, clicked at its scaled place, patches telemetry; Undo Last Changes
-    then asks in a box listing what it would put back, its rows wrapped and indented at the
-    scale (kept as build/e2e/dpi-144-undo-question.png); No, the second button from the right
-    at its scaled place, closes the box and nothing is put back."""
+    then asks in a box listing what it would put back (kept as
+    build/e2e/dpi-144-undo-question.png); No, the second button from the right at its scaled
+    place, closes the box and nothing is put back."""
     check_undo_question(144)
 
 
