@@ -3,7 +3,7 @@
 #include "kit/KyCommon.h"
 
 TKyCustomBitmapPanel::TKyCustomBitmapPanel(TWinControl* parent) : TKyControl(parent) {
-  SetBounds(Left(), Top(), 300, 150);
+  SetBounds(Left(), Top(), kit::KyScale(300), kit::KyScale(150));
   SetDoubleBuffered(true);
 }
 

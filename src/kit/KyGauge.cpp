@@ -114,7 +114,8 @@ void TKyCustomGauge::Paint() {
         if (FMarqueeStep > 0) {
           const float start = float(MarqueeStartAngle(FMarqueeStep));
           gp.FillPie(x, y, w, h, start, 30, ColorToGPColor(FLookAndFeel.Marquee.BackgroundColor));
-          gp.DrawPie(x, y, w, h, start, 30, 1, ColorToGPColor(FLookAndFeel.Marquee.BorderColor));
+          gp.DrawPie(x, y, w, h, start, 30, float(kit::KyScale(1)),
+                     ColorToGPColor(FLookAndFeel.Marquee.BorderColor));
         }
         break;
     }

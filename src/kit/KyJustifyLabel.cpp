@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/model/KyScale.h"
 #include "ui/GdiHandles.h"
 #include "ui/WinControl.h"
 
@@ -80,8 +81,10 @@ void TKyCustomJustifyLabel::DrawJustifiedLine(HDC dc, const TRect& r, const TKyL
                 advances.data());
   } else {
     const COLORREF old = SetTextColor(dc, GetSysColor(COLOR_3DHIGHLIGHT));
-    RECT shifted{clip.left + 1, clip.top + 1, clip.right + 1, clip.bottom + 1};
-    ExtTextOutW(dc, r.Left + 1, r.Top + 1, options | ETO_CLIPPED, &shifted, text.c_str(), UINT(fit),
+    // The highlight lies one 96-dpi pixel down and right of the shadow.
+    const int d = kit::KyScale(1);
+    RECT shifted{clip.left + d, clip.top + d, clip.right + d, clip.bottom + d};
+    ExtTextOutW(dc, r.Left + d, r.Top + d, options | ETO_CLIPPED, &shifted, text.c_str(), UINT(fit),
                 advances.data());
     SetTextColor(dc, GetSysColor(COLOR_3DSHADOW));
     ExtTextOutW(dc, r.Left, r.Top, options | ETO_CLIPPED, &clip, text.c_str(), UINT(fit),

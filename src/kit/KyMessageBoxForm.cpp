@@ -5,6 +5,7 @@
 #include "kit/KyButton2.h"
 #include "kit/KyCommon.h"
 #include "kit/model/MessageBoxLayout.h"
+#include "ui/Dpi.h"
 #include "ui/GdiHandles.h"
 
 namespace {
@@ -186,12 +187,14 @@ std::vector<std::wstring> TFrmKyMessageBox::ListEntries() const {
 void TFrmKyMessageBox::WrapList() {
   TListMeasurer measurer(FBodyList->Font());
   const int room = MessageBoxLayout(LayoutInput()).List.Width() - 2 * kit::KyScale(kListTextMargin);
-  FListRows = WrapMessageBoxList(*FList, room, measurer);
+  FListRows = WrapMessageBoxList(*FList, room, ProgramScale(), measurer);
   TMessageBoxLayoutInput in = LayoutInput();
   in.ListCount = int(FListRows.size());
   // Rows that do not all fit share the width with the scroll bar.
   if (MessageBoxLayout(in).List.Height() < in.ListCount * in.ListItemHeight) {
-    FListRows = WrapMessageBoxList(*FList, room - GetSystemMetrics(SM_CXVSCROLL), measurer);
+    FListRows =
+        WrapMessageBoxList(*FList, room - SystemMetricAtDpi(SM_CXVSCROLL, ProgramScale().Dpi()),
+                           ProgramScale(), measurer);
   }
   FBodyList->Items().clear();
   for (const TMessageBoxListRow& row : FListRows) FBodyList->Items().push_back(row.Text);

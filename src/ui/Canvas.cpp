@@ -1,6 +1,9 @@
 #include "ui/Canvas.h"
 
+#include <algorithm>
+
 #include "ui/Graphic.h"
+#include "ui/model/DpiScale.h"
 
 COLORREF ColorToRGB(TColor color) {
   if (color == clNone) return 0;
@@ -42,9 +45,15 @@ void TCanvas::FillRect(const TRect& rect) {
 }
 
 void TCanvas::FrameRect(const TRect& rect) {
-  RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+  // One pixel at 96 dpi, as thick as the program's scale makes it.
+  const int w = std::min({ProgramScale().Scale(1), rect.Width() / 2, rect.Height() / 2});
+  if (w <= 0) return;
   TBrushHandle brush(CreateSolidBrush(ColorToRGB(Brush.Color)));
-  ::FrameRect(FDc, &r, brush.Get());
+  const RECT sides[] = {{rect.Left, rect.Top, rect.Right, rect.Top + w},
+                        {rect.Left, rect.Bottom - w, rect.Right, rect.Bottom},
+                        {rect.Left, rect.Top + w, rect.Left + w, rect.Bottom - w},
+                        {rect.Right - w, rect.Top + w, rect.Right, rect.Bottom - w}};
+  for (const RECT& side : sides) ::FillRect(FDc, &side, brush.Get());
 }
 
 void TCanvas::Rectangle(const TRect& rect) {

@@ -34,3 +34,11 @@ int WindowDpi(HWND window) {
   }
   return SystemDpi();
 }
+
+int SystemMetricAtDpi(int index, int dpi) {
+  using TGetSystemMetricsForDpi = int(WINAPI*)(int, UINT);
+  static const auto getSystemMetricsForDpi =
+      User32Function<TGetSystemMetricsForDpi>("GetSystemMetricsForDpi");
+  if (getSystemMetricsForDpi && dpi > 0) return getSystemMetricsForDpi(index, UINT(dpi));
+  return GetSystemMetrics(index);
+}

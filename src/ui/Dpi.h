@@ -9,3 +9,6 @@
 int WindowDpi(HWND window);
 // The DPI of the primary monitor, which a window gets when it is made there.
 int SystemDpi();
+// A system metric (SM_CXVSCROLL...) at a DPI: what a window on a monitor of that DPI gets; the
+// system DPI's where the system cannot tell.
+int SystemMetricAtDpi(int index, int dpi);

@@ -551,7 +551,7 @@ void TVirtualStringTree::PaintRow(PVirtualNode node, int top, int width) {
     canvas.Brush = {FColors.TreeLineColor, bsSolid};
     for (TColumnIndex column = 0; column < FHeader.ColumnCount(); ++column) {
       const int right = cellOf(column).Right;
-      canvas.FillRect({right - 1, row.Top, right, row.Bottom});
+      canvas.FillRect({right - Px(1), row.Top, right, row.Bottom});
     }
   }
   if (!(FOptions.PaintOptions & toHideFocusRect) && node == FModel.FocusedNode() && Focused()) {
@@ -596,6 +596,7 @@ void TVirtualStringTree::PaintTreeLines(PVirtualNode node, const TRect& cell) {
   canvas.Brush = {FColors.TreeLineColor, bsSolid};
   const int middle = cell.Top + RowHeight() / 2;
   const int indent = IndentWidth();
+  const int line = Px(1);
   const int steps = RowParts(node, cell.Top).Steps;
   // From the node's own step outwards: its connector, then a through line for every ancestor
   // that has a sibling below.
@@ -605,10 +606,11 @@ void TVirtualStringTree::PaintTreeLines(PVirtualNode node, const TRect& cell) {
     const bool below = FModel.GetNextSibling(walk) != nullptr;
     if (walk == node) {
       const bool above = walk->Parent || walk->Index > 0;
-      canvas.FillRect({x, above ? cell.Top : middle, x + 1, below ? cell.Bottom : middle + 1});
-      canvas.FillRect({x, middle, cell.Left + (step + 1) * indent, middle + 1});
+      canvas.FillRect(
+          {x, above ? cell.Top : middle, x + line, below ? cell.Bottom : middle + line});
+      canvas.FillRect({x, middle, cell.Left + (step + 1) * indent, middle + line});
     } else if (below) {
-      canvas.FillRect({x, cell.Top, x + 1, cell.Bottom});
+      canvas.FillRect({x, cell.Top, x + line, cell.Bottom});
     }
   }
 }

@@ -138,8 +138,9 @@ void TVTHeader::PaintCell(TCanvas& canvas, TColumnIndex column, const TRect& rec
     canvas.Brush = {FBackground, bsSolid};
     canvas.FillRect(rect);
     canvas.Brush.Color = HeaderDividerColor;
-    canvas.FillRect({rect.Right - 1, rect.Top, rect.Right, rect.Bottom});
-    canvas.FillRect({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
+    const int line = ProgramScale().Scale(1);
+    canvas.FillRect({rect.Right - line, rect.Top, rect.Right, rect.Bottom});
+    canvas.FillRect({rect.Left, rect.Bottom - line, rect.Right, rect.Bottom});
   }
   if (column == NoColumn || (byOwner & hpeText)) return;
   const int margin = ProgramScale().Scale(HeaderTextMargin);

@@ -16,7 +16,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   fonts.loadNewFont(L"OPENSANS_SEMI_BOLD", L"Open Sans Semibold");
   TForm& form = Application().CreateForm<TForm>();
   form.SetCaption(L"Stillmark kit demo");
-  form.SetBounds(20, 40, 700, 520);
+  form.SetBounds(20, 40, kit::KyScale(700), kit::KyScale(520));
   form.SetColor(RgbHex(0xFAFAFA));
   TKyShadow shadow(&form);
   TKitDemo demo{form, shadow};

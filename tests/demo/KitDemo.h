@@ -6,10 +6,17 @@
 
 #include "kit/KyMessageBox.h"
 #include "kit/KyPopupMenu2.h"
+#include "kit/model/KyScale.h"
 #include "ui/Form.h"
 #include "ui/Timer.h"
 
 class TKyShadow;
+
+// Places a control at a box designed at 96 dpi, in device pixels at the program's scale, as the
+// program's views place theirs.
+inline void Place(TControl& control, int left, int top, int width, int height) {
+  control.SetBoundsRect(kit::KyScaleRect(left, top, width, height));
+}
 
 struct TKitDemo {
   TForm& Form;

@@ -62,27 +62,27 @@ TPicture Texture() {
 int AddChromeControls(TKitDemo& demo) {
   TForm& form = demo.Form;
   auto& bar = form.Own<TKyCaptionBar2>();
-  bar.SetHeight(41);
+  bar.SetHeight(kit::KyScale(41));
   bar.SetCaption(L"Stillmark kit");
   bar.SetShadow(&demo.Shadow);
   KyCaptionBar2Classes::TKyLookAndFeel chrome = bar.LookAndFeel();
-  chrome.Buttons.CloseButton.Glyph.Glyph = Glyph(10, 0);
-  chrome.Buttons.MaximizeButton.Glyph.Glyph = Glyph(10, 1);
-  chrome.Buttons.MinimizeButton.Glyph.Glyph = Glyph(10, 2);
-  chrome.Buttons.RestoreButton.Glyph.Glyph = Glyph(10, 1);
-  chrome.Icon.Glyph = Glyph(16, 4);
+  chrome.Buttons.CloseButton.Glyph.Glyph = Glyph(kit::KyScale(10), 0);
+  chrome.Buttons.MaximizeButton.Glyph.Glyph = Glyph(kit::KyScale(10), 1);
+  chrome.Buttons.MinimizeButton.Glyph.Glyph = Glyph(kit::KyScale(10), 2);
+  chrome.Buttons.RestoreButton.Glyph.Glyph = Glyph(kit::KyScale(10), 1);
+  chrome.Icon.Glyph = Glyph(kit::KyScale(16), 4);
   chrome.Buttons.MinimizeButton.Hover.Alpha = 255;
   bar.SetLookAndFeel(chrome);
 
   auto& panel = form.Own<TKyPanel2>();
-  panel.SetBounds(0, 41, form.ClientWidth(), 150);
+  panel.SetBoundsRect({0, kit::KyScale(41), form.ClientWidth(), kit::KyScale(41 + 150)});
   KyPanel2Classes::TKyLookAndFeel look = panel.LookAndFeel();
   look.Texture.Picture = Texture();
   look.Texture.RepeatRect.Top = 41;
   panel.SetLookAndFeel(look);
 
   auto& fix = panel.Own<TKyButton2>();
-  fix.SetBounds(20, 20, 148, 35);
+  Place(fix, 20, 20, 148, 35);
   fix.SetCaption(L"Fix All");
   KyButton2Classes::TKyLookAndFeel centred = fix.LookAndFeel();
   centred.Options.Caption.Align = cpAlignCenter;
@@ -90,7 +90,7 @@ int AddChromeControls(TKitDemo& demo) {
   fix.SetLookAndFeel(centred);
 
   auto& hovered = panel.Own<TKyButton2>();
-  hovered.SetBounds(188, 20, 148, 35);
+  Place(hovered, 188, 20, 148, 35);
   hovered.SetCaption(L"Hovered");
   hovered.SetMouseState(msHover);
   hovered.SetMouseTimerAlpha(255);
@@ -99,7 +99,7 @@ int AddChromeControls(TKitDemo& demo) {
   hovered.SetLookAndFeel(underlined);
 
   auto& bubble = panel.Own<TKyButton2>();
-  bubble.SetBounds(356, 20, 148, 35);
+  Place(bubble, 356, 20, 148, 35);
   bubble.SetCaption(L"Updates");
   KyButton2Classes::TKyLookAndFeel counted = bubble.LookAndFeel();
   counted.Bubble.Visible = true;
@@ -109,29 +109,29 @@ int AddChromeControls(TKitDemo& demo) {
   bubble.SetLookAndFeel(counted);
 
   auto& waving = panel.Own<TKyButton2>();
-  waving.SetBounds(20, 75, 148, 35);
+  Place(waving, 20, 75, 148, 35);
   waving.SetCaption(L"Mid-wave");
   KyButton2Classes::TKyLookAndFeel blue = waving.LookAndFeel();
   blue.Wave = {RgbHex(0x00A4DD), RgbHex(0x00A4DD)};
   waving.SetLookAndFeel(blue);
-  waving.SetWaveTimerMaxRadius(111);
-  waving.SetWaveTimerMinRadius(40);
+  waving.SetWaveTimerMaxRadius(kit::KyScale(111));
+  waving.SetWaveTimerMinRadius(kit::KyScale(40));
   waving.WaveTimer().SetInterval(100000);  // held mid-wave for the picture
   waving.WaveTimer().SetEnabled(true);
 
   auto& badge = panel.Own<TKyButton2>();
-  badge.SetBounds(188, 75, 40, 40);
+  Place(badge, 188, 75, 40, 40);
   badge.SetTransparent(true);
   KyButton2Classes::TKyLookAndFeel round = badge.LookAndFeel();
   round.ButtonMode = bmBadge;
   round.Background.Colors = {RgbHex(0x00A4DD), RgbHex(0x0088BB)};
   round.BorderBadge.Colors = {clWhite, clWhite};
-  round.Glyph.Glyph = Glyph(16, 3);
+  round.Glyph.Glyph = Glyph(kit::KyScale(16), 3);
   round.Glyph.Mode = gmGlyph;
   badge.SetLookAndFeel(round);
 
   auto& transparent = panel.Own<TKyButton2>();
-  transparent.SetBounds(248, 75, 148, 35);
+  Place(transparent, 248, 75, 148, 35);
   transparent.SetCaption(L"Transparent");
   transparent.SetTransparent(true);
   KyButton2Classes::TKyLookAndFeel white = transparent.LookAndFeel();

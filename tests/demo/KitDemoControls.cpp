@@ -19,13 +19,13 @@ const wchar_t* const kParagraph =
 
 void AddPanels(TForm& form, int top) {
   auto& plain = form.Own<TKyPanel>();
-  plain.SetBounds(20, top, 150, 80);
+  Place(plain, 20, top, 150, 80);
   plain.SetCaption(L"Panel");
   plain.SetLookAndFeel(
       {.BackgroundColor = RgbHex(0xFAFAFA), .BorderColor = RgbHex(0xE0E4E6), .BorderWidth = 2});
 
   auto& bar = form.Own<TKyPanel>();
-  bar.SetBounds(190, top, 200, 37);
+  Place(bar, 190, top, 200, 37);
   bar.SetCaption(L"Please wait");
   const KyPanel::TKyPanelExItem side{.Color = RgbHex(0x044A71), .Width = 2};
   bar.SetLookAndFeel({.BackgroundColor = RgbHex(0x055D8D),
@@ -36,17 +36,17 @@ void AddPanels(TForm& form, int top) {
 
   // The busy state's overlay: a picture darkened by a half-transparent panel over it.
   auto& picture = form.Own<TKyBitmapPanel>();
-  picture.SetBounds(190, top + 45, 200, 90);
+  Place(picture, 190, top + 45, 200, 90);
   picture.SetBackgroundColor(RgbHex(0x055D8D));
   auto& overlay = picture.Own<TKyPanel>();
-  overlay.SetBounds(100, 0, 100, 90);
+  Place(overlay, 100, 0, 100, 90);
   overlay.SetLookAndFeel({.BackgroundColor = RgbHex(0x111921),
                           .AlphaBlend = true,
                           .AlphaBlendValue = 170,
                           .BorderWidth = 0});
 
   auto& card = form.Own<TKyRoundedPanel>();
-  card.SetBounds(410, top, 260, 135);
+  Place(card, 410, top, 260, 135);
   card.SetLookAndFeel({.BackgroundColor = clWhite,
                        .BackgroundAlpha = 255,
                        .BorderRadius = 26,
@@ -54,7 +54,7 @@ void AddPanels(TForm& form, int top) {
                        .BorderColor = RgbHex(0xEEEEEE)});
   card.SetTransparent(true);
   auto& paragraph = card.Own<TKyJustifyLabel>();
-  paragraph.SetBounds(16, 16, 228, 100);
+  Place(paragraph, 16, 16, 228, 100);
   paragraph.Font().SetName(L"Open Sans Semibold");
   paragraph.Font().SetHeight(13);
   paragraph.Font().SetColor(RgbHex(0x626566));
@@ -65,7 +65,7 @@ void AddPanels(TForm& form, int top) {
 
 void AddGaugesAndLabels(TForm& form, int top) {
   auto& progress = form.Own<TKyGauge>();
-  progress.SetBounds(20, top, 96, 96);
+  Place(progress, 20, top, 96, 96);
   progress.SetLookAndFeel({.Width = 3,
                            .TextColor = RgbHex(0x626566),
                            .EmptyColor = RgbHex(0xEEF2F3),
@@ -74,7 +74,7 @@ void AddGaugesAndLabels(TForm& form, int top) {
 
   // As the busy dialog has it: the status picture, filled with its colour, inside the ring.
   auto& marquee = form.Own<TKyGauge>();
-  marquee.SetBounds(130, top, 96, 96);
+  Place(marquee, 130, top, 96, 96);
   marquee.SetLookAndFeel(
       {.Width = 3,
        .EmptyColor = Look::GaugeEmpty,
@@ -89,7 +89,7 @@ void AddGaugesAndLabels(TForm& form, int top) {
   marquee.SetGaugeColor(Look::Face);
 
   auto& label = form.Own<TKyLabel>();
-  label.SetBounds(250, top + 10, 300, 20);
+  Place(label, 250, top + 10, 300, 20);
   label.SetCaption(L"A kit label, upper-cased");
   auto look = label.LookAndFeel();
   look.UpperCase = true;
@@ -99,7 +99,7 @@ void AddGaugesAndLabels(TForm& form, int top) {
   label.SetLookAndFeel(look);
 
   auto& disabled = form.Own<TKyLabel>();
-  disabled.SetBounds(250, top + 40, 300, 20);
+  Place(disabled, 250, top + 40, 300, 20);
   disabled.SetCaption(L"A disabled label");
   auto grey = disabled.LookAndFeel();
   grey.FontNormal.SetName(L"Open Sans");
@@ -112,7 +112,7 @@ void AddChecksAndHeader(TForm& form, int top) {
   const wchar_t* captions[] = {L"Unchecked", L"Checked", L"Disabled"};
   for (int i = 0; i < 3; ++i) {
     auto& box = form.Own<TKyCheckBox>();
-    box.SetBounds(20 + i * 130, top, 125, 30);
+    Place(box, 20 + i * 130, top, 125, 30);
     box.SetColor(RgbHex(0xFAFAFA));
     box.SetCaption(captions[i]);
     box.Font().SetName(L"Open Sans");
@@ -129,7 +129,7 @@ void AddChecksAndHeader(TForm& form, int top) {
   }
 
   auto& header = form.Own<TKyHeader>();
-  header.SetBounds(420, top, 250, 32);
+  Place(header, 420, top, 250, 32);
   header.SetCaption(L"Legend");
   KyHeader::TKyLookAndFeel look = header.LookAndFeel();
   look.UpperCase = true;

@@ -29,14 +29,14 @@ void DesignMenu(TKyPopupMenu2& menu) {
 std::unique_ptr<TKitDemoWindows> ShowKitWindows(TKitDemo& demo) {
   auto windows = std::make_unique<TKitDemoWindows>();
   TKitDemoWindows& w = *windows;
-  const int right = demo.Form.Left() + demo.Form.Width() + 20;
-  w.Place.SetBounds(right, demo.Form.Top(), 477, 300);
+  const int right = demo.Form.Left() + demo.Form.Width() + kit::KyScale(20);
+  w.Place.SetBounds(right, demo.Form.Top(), kit::KyScale(477), kit::KyScale(300));
   DesignMenu(w.Menu);
   // Once the box is up (its loop is modal), the menu opens below it.
   w.OpenMenu.SetInterval(400);
   w.OpenMenu.OnTimer = [&w, right, top = demo.Form.Top()] {
     w.OpenMenu.SetEnabled(false);
-    w.Menu.Popup(right + 20, top + 330);
+    w.Menu.Popup(right + kit::KyScale(20), top + kit::KyScale(330));
   };
   w.Start.SetInterval(300);
   w.Start.OnTimer = [&w] {

@@ -158,21 +158,31 @@ TEST(MessageBoxLayout, ListEntriesAreWrappedToTheWidthWithNothingCut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.Entries[0]));
-    EXPECT_EQ(WrapMessageBoxList(c.Entries, c.Width, measurer), c.Rows);
+    EXPECT_EQ(WrapMessageBoxList(c.Entries, c.Width, TDpiScale(), measurer), c.Rows);
   }
 
+  // The indent is drawn at the scale, so the rows after the first leave that much room: at 144
+  // dpi 24 pixels, where the 96-dpi 16 would let the row run under the list's edge.
   const std::wstring failure =
       L"Telemetry: HKLM\\SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection\\AllowTelemetry: "
       L"the value is of type REG_SZ (8 bytes), not REG_DWORD";
-  for (const int width : {60, 200, 390, 2000}) {
-    SCOPED_TRACE(width);
-    const TRows rows = WrapMessageBoxList({failure}, width, measurer);
-    std::wstring joined;
-    for (const TMessageBoxListRow& row : rows) {
-      const int room = row.Continued ? width - kMessageBoxListIndent : width;
-      EXPECT_LE(measurer.TextWidth(row.Text), std::max(room, 10)) << ToUtf8(row.Text);
-      joined += row.Text;
+  for (const int dpi : {96, 144, 192}) {
+    const TDpiScale scale(dpi);
+    for (const int width : {60, 200, 390, 2000}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, " + std::to_string(width) + " px");
+      const TRows rows = WrapMessageBoxList({failure}, width, scale, measurer);
+      std::wstring joined;
+      for (const TMessageBoxListRow& row : rows) {
+        const int room = row.Continued ? width - scale.Scale(kMessageBoxListIndent) : width;
+        EXPECT_LE(measurer.TextWidth(row.Text), std::max(room, 10)) << ToUtf8(row.Text);
+        joined += row.Text;
+      }
+      EXPECT_EQ(Visible(joined), Visible(failure));
     }
-    EXPECT_EQ(Visible(joined), Visible(failure));
   }
+  // A 70-px word after the indent fits a list 86 px wide at 96 dpi (16 px indent), not at 144.
+  EXPECT_EQ(WrapMessageBoxList({L"aaaa bbbbbbb"}, 86, TDpiScale(96), measurer),
+            (TRows{{L"aaaa", 0, false}, {L"bbbbbbb", 0, true}}));
+  EXPECT_EQ(WrapMessageBoxList({L"aaaa bbbbbbb"}, 86, TDpiScale(144), measurer),
+            (TRows{{L"aaaa", 0, false}, {L"bbbbbb", 0, true}, {L"b", 0, true}}));
 }

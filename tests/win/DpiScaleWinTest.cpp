@@ -7,6 +7,7 @@
 
 #include "UiTestSupport.h"
 #include "kit/KyCommon.h"
+#include "ui/Dpi.h"
 #include "ui/Font.h"
 #include "ui/WinControl.h"
 #include "ui/model/DpiScale.h"
@@ -109,6 +110,43 @@ TEST(DpiScaleWin, PicturesComeFromTheScaleTheyWereMadeAt) {
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->Width(), 72);
   EXPECT_EQ(LoadResourcePng(L"NO_SUCH_PICTURE"), nullptr);
+}
+
+// A frame is one pixel at 96 dpi: as thick as the scale makes it on every side, inside its box.
+TEST(DpiScaleWin, FramesAreOneDesignPixelThickAtTheScale) {
+  struct TCase {
+    int Dpi;
+    int Thickness;
+  };
+  for (const TCase test : {TCase{96, 1}, TCase{120, 1}, TCase{144, 2}, TCase{192, 2}}) {
+    SCOPED_TRACE(AtDpi(test.Dpi));
+    const TScaleScope scale(test.Dpi);
+    TBitmap bitmap(20, 20, pf32bit);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush.Color = clWhite;
+    canvas.FillRect(TRect::Bounds(0, 0, 20, 20));
+    canvas.Brush.Color = clRed;
+    canvas.FrameRect(TRect::Bounds(2, 2, 12, 12));
+    GdiFlush();
+    std::string across, down;
+    for (int i = 0; i < 20; ++i) {
+      across += PixelColor(bitmap, i, 8) == clRed ? 'x' : '.';
+      down += PixelColor(bitmap, 8, i) == clRed ? 'x' : '.';
+    }
+    const std::string side(size_t(test.Thickness), 'x');
+    const std::string expected =
+        ".." + side + std::string(size_t(12 - 2 * test.Thickness), '.') + side + "......";
+    EXPECT_EQ(across, expected);
+    EXPECT_EQ(down, expected);
+  }
+}
+
+// The message box's list leaves room for a scroll bar as wide as the list's DPI makes it.
+TEST(DpiScaleWin, SystemMetricsAreTakenAtTheDpiAsked) {
+  const int at96 = SystemMetricAtDpi(SM_CXVSCROLL, 96);
+  ASSERT_GT(at96, 0);
+  EXPECT_NEAR(SystemMetricAtDpi(SM_CXVSCROLL, 192), 2 * at96, 1);
+  EXPECT_NEAR(SystemMetricAtDpi(SM_CXVSCROLL, 144), at96 * 3 / 2, 1);
 }
 
 }  // namespace

@@ -62,13 +62,15 @@ TBreak BreakRow(const std::wstring& text, int width, TTextMeasurer& measurer) {
 }  // namespace
 
 std::vector<TMessageBoxListRow> WrapMessageBoxList(const std::vector<std::wstring>& entries,
-                                                   int width, TTextMeasurer& measurer) {
+                                                   int width, TDpiScale scale,
+                                                   TTextMeasurer& measurer) {
+  const int indent = scale.Scale(kMessageBoxListIndent);
   std::vector<TMessageBoxListRow> rows;
   for (size_t entry = 0; entry < entries.size(); ++entry) {
     std::wstring rest = entries[entry];
     bool continued = false;
     do {
-      const int room = continued ? width - kMessageBoxListIndent : width;
+      const int room = continued ? width - indent : width;
       const TBreak cut = BreakRow(rest, room, measurer);
       std::wstring line = rest.substr(0, cut.Length);
       while (!line.empty() && line.back() == L' ') line.pop_back();

@@ -59,12 +59,14 @@ struct TMessageBoxListRow {
   bool Continued = false;
   friend bool operator==(const TMessageBoxListRow&, const TMessageBoxListRow&) = default;
 };
-inline constexpr int kMessageBoxListIndent = 16;
-// The entries wrapped to the width in the measurer's pixels, none of their text lost: a line
-// breaks at its last space or after its last backslash or slash (a registry path), whichever
-// comes later, else after its last character that fits; every row holds at least one.
+inline constexpr int kMessageBoxListIndent = 16;  // at 96 dpi
+// The entries wrapped to the width in the measurer's (device) pixels, none of their text lost: a
+// line breaks at its last space or after its last backslash or slash (a registry path), whichever
+// comes later, else after its last character that fits; every row holds at least one. Indented
+// rows have the indent at the scale less room.
 std::vector<TMessageBoxListRow> WrapMessageBoxList(const std::vector<std::wstring>& entries,
-                                                   int width, TTextMeasurer& measurer);
+                                                   int width, TDpiScale scale,
+                                                   TTextMeasurer& measurer);
 
 enum class TMessageBoxKey { None, DefaultButton, Close };
 // Enter answers with the default (first) button, Escape closes as the close button does.
