@@ -20,15 +20,6 @@ BOX_BUTTON = (100, 45)  # a message box's buttons: the first flush right in the 
 MENU_BUTTON_FACE = "#080B0E"  # the menu button, on every view but the Windows-version one
 
 
-def set_dpi(dpi):
-    """Sets the prefix's DPI and restarts its wineserver, which reads it when it starts."""
-    e2e.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
-             "REG_DWORD", "/d", str(dpi), "/f"])
-    for args in (["-k"], ["-w"], ["-p"]):
-        subprocess.run(["wineserver", *args], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=60, check=False)
-
-
 def scaled(value, dpi):
     """A 96-dpi position in device pixels, rounded as the program rounds (halves up)."""
     return (value * dpi + 48) // 96
@@ -104,7 +95,7 @@ def test_window_at_150_percent():
     button opens the menu and its Privacy row shows the probes view, whose rows are 39 px
     high."""
     dpi = 144
-    set_dpi(dpi)
+    e2e.set_dpi(dpi)
     with e2e.Program() as program:
         window = program.window()
         size = check_home_at(window, dpi, "app_logo_150.png")
@@ -155,7 +146,7 @@ def test_window_at_150_percent():
 def test_window_at_200_percent():
     """At 192 dpi the window is 1180 x 1002 and the home view's logo is the 2x picture drawn one
     to one."""
-    set_dpi(192)
+    e2e.set_dpi(192)
     with e2e.Program() as program:
         check_home_at(program.window(), 192, "app_logo_200.png")
 
@@ -267,7 +258,7 @@ def check_windows_at(dpi):
     box whose OK answers at its scaled place; Privacy shows the busy dialog centred at its
     scaled size, then the tree. Then, under Windows 7, the Windows-version view, which has no
     menu button."""
-    set_dpi(dpi)
+    e2e.set_dpi(dpi)
     with e2e.Program() as program:
         window = program.window()
         window.wait_painted(f"dpi-{dpi}-home")
@@ -323,7 +314,7 @@ def test_undo_question_at_150_percent_lists_and_its_no_answers_at_its_scaled_pla
 
 
 def check_undo_question(dpi):
-    set_dpi(dpi)
+    e2e.set_dpi(dpi)
     busy = at(BUSY_DIALOG, dpi)
     with e2e.Program() as program:
         window = program.window()
