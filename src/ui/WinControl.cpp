@@ -161,6 +161,18 @@ void TWinControl::DefaultHandler(TMessage& message) {
       FHandle ? DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam) : 0;
 }
 
+namespace {
+
+// True when the window has a non-client area (a border, a caption, scroll bars).
+bool HasFrame(HWND window) {
+  RECT outer{}, client{};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  return outer.right - outer.left != client.right || outer.bottom - outer.top != client.bottom;
+}
+
+}  // namespace
+
 void TWinControl::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_ERASEBKGND:
@@ -176,9 +188,11 @@ void TWinControl::WndProc(TMessage& message) {
       return;
     case WM_NCPAINT: {
       // A see-through child asks its parent for its whole picture with a DC in place of the
-      // region; the frame is not part of that picture.
+      // region; the frame is not part of that picture. A window without a frame has nothing
+      // to paint there: the system's frame painting, a call per child at every show, is
+      // skipped.
       const DWORD type = GetObjectType(reinterpret_cast<HGDIOBJ>(message.WParam));
-      if (type == OBJ_DC || type == OBJ_MEMDC) {
+      if (type == OBJ_DC || type == OBJ_MEMDC || !HasFrame(FHandle)) {
         message.Result = 0;
         return;
       }
