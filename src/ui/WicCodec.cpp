@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/win32/ComOwners.h"
+#include "ui/model/PngDecode.h"
 
 namespace {
 
@@ -115,6 +116,28 @@ HRESULT CreateDecoder(IWICImagingFactory* factory, IWICStream* stream, TImageFor
                                           decoder.Put());
 }
 
+// The program's own pictures are RGBA PNG: decoded here, the imaging component is not started
+// for them, which saves every start of the program its loading.
+bool DecodeRgbaPngImage(const uint8_t* data, size_t size, TDecodedImage& image) {
+  TRgbaPicture picture;
+  if (!DecodeRgbaPng({data, size}, picture)) return false;
+  TDecodedFrame frame;
+  frame.Pixels = std::make_unique<TBitmap>(picture.Width, picture.Height, pf32bit);
+  if (frame.Pixels->Empty()) return false;
+  frame.SourceHasAlpha = true;
+  GdiFlush();
+  const size_t rowBytes = size_t(picture.Width) * 4;
+  for (int y = 0; y < picture.Height; ++y) {
+    std::memcpy(frame.Pixels->ScanLine(y), picture.Pixels.data() + size_t(y) * picture.Width,
+                rowBytes);
+  }
+  image = {};
+  image.ScreenWidth = picture.Width;
+  image.ScreenHeight = picture.Height;
+  image.Frames.push_back(std::move(frame));
+  return true;
+}
+
 }  // namespace
 
 TImageFormat DetectImageFormat(const uint8_t* data, size_t size) {
@@ -127,6 +150,15 @@ TImageFormat DetectImageFormat(const uint8_t* data, size_t size) {
 }
 
 bool DecodeImage(const uint8_t* data, size_t size, TDecodeTarget target, TDecodedImage& image) {
+  if (target == dtBgra && data && DetectImageFormat(data, size) == ifPng &&
+      DecodeRgbaPngImage(data, size, image)) {
+    return true;
+  }
+  return DecodeImageWithWic(data, size, target, image);
+}
+
+bool DecodeImageWithWic(const uint8_t* data, size_t size, TDecodeTarget target,
+                        TDecodedImage& image) {
   image = {};
   if (!data || size == 0 || size > 0x7FFFFFFF) return false;
   // COM for the duration of one decode, on whatever thread decodes.

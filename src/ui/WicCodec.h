@@ -1,4 +1,5 @@
-// Decoding of PNG, JPEG, GIF and BMP data through the Windows Imaging Component.
+// Decoding of PNG, JPEG, GIF and BMP data through the Windows Imaging Component (8-bit RGBA
+// PNG, what the program's own pictures are, without it).
 #pragma once
 
 #include <cstddef>
@@ -36,3 +37,7 @@ struct TDecodedImage {
 
 // False when the data does not decode.
 bool DecodeImage(const uint8_t* data, size_t size, TDecodeTarget target, TDecodedImage& image);
+// The same through the imaging component alone, whatever the data (DecodeImage decodes 8-bit
+// RGBA PNG itself).
+bool DecodeImageWithWic(const uint8_t* data, size_t size, TDecodeTarget target,
+                        TDecodedImage& image);

@@ -4,11 +4,13 @@
 
 #include "UiTestFiles.h"
 #include "UiTestSupport.h"
+#include "platform/win32/ModuleResource.h"
 #include "shell/UntGraphicFilterObject.h"
 #include "ui/GifImage.h"
 #include "ui/JpegImage.h"
 #include "ui/Picture.h"
 #include "ui/PngImage.h"
+#include "ui/WicCodec.h"
 
 namespace {
 
@@ -171,6 +173,40 @@ TEST(GraphicFilter, NothingToGreyGivesAnEmptyPicture) {
   EXPECT_FALSE(filter.applyFilter(nullptr, gftGrayscale)->Assigned());
   TPicture empty;
   EXPECT_FALSE(filter.applyFilter(&empty, gftGrayscale)->Assigned());
+}
+
+}  // namespace
+
+namespace {
+
+BOOL CALLBACK CollectName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR names) {
+  if (!IS_INTRESOURCE(name)) reinterpret_cast<std::vector<std::wstring>*>(names)->push_back(name);
+  return TRUE;
+}
+
+TEST(Pictures, TheProgramsOwnPicturesDecodeAsTheImagingComponentDecodesThem) {
+  std::vector<std::wstring> names;
+  EnumResourceNamesW(nullptr, L"KY_IMAGES", CollectName, reinterpret_cast<LONG_PTR>(&names));
+  ASSERT_GT(names.size(), 100u);
+  for (const std::wstring& name : names) {
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    const std::vector<uint8_t> data = ReadResourceBytes(name, L"KY_IMAGES");
+    TDecodedImage own, wic;
+    ASSERT_TRUE(DecodeImage(data.data(), data.size(), dtBgra, own));
+    ASSERT_TRUE(DecodeImageWithWic(data.data(), data.size(), dtBgra, wic));
+    ASSERT_EQ(own.Frames.size(), 1u);
+    const TBitmap& a = *own.Frames[0].Pixels;
+    const TBitmap& b = *wic.Frames[0].Pixels;
+    ASSERT_EQ(a.Width(), b.Width());
+    ASSERT_EQ(a.Height(), b.Height());
+    EXPECT_EQ(own.Frames[0].SourceHasAlpha, wic.Frames[0].SourceHasAlpha);
+    EXPECT_EQ(own.ScreenWidth, wic.ScreenWidth);
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+      for (int x = 0; x < a.Width(); ++x) differing += a.Pixel32(x, y) != b.Pixel32(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 }  // namespace
