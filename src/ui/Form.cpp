@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <utility>
 #include <vector>
 
 #include "ui/Application.h"
@@ -150,6 +151,32 @@ void TForm::PlaceOnFirstShow() {
   SetBounds(left, top, Width(), Height());
 }
 
+namespace {
+
+// True once, when whoever started the program asked for a show state of its own (a shortcut
+// set to start minimised or maximised): the main window's first showing takes it.
+bool TakeStartShowState() {
+  static bool taken = false;
+  if (std::exchange(taken, true)) return false;
+  STARTUPINFOW info{};
+  info.cb = sizeof(info);
+  GetStartupInfoW(&info);
+  if (!(info.dwFlags & STARTF_USESHOWWINDOW)) return false;
+  const WORD state = info.wShowWindow;
+  return state != SW_SHOW && state != SW_SHOWNORMAL && state != SW_SHOWDEFAULT;
+}
+
+// As SW_SHOW does, but the system does not erase every child at once on the way (under Wine a
+// round trip to its server each); the paint that follows draws them, each in its own buffer.
+void ShowAndActivate(HWND window) {
+  SendMessageW(window, WM_SHOWWINDOW, TRUE, 0);
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOREDRAW);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+}  // namespace
+
 void TForm::SetVisible(bool visible) {
   if (visible == Visible()) return;
   if (visible) {
@@ -157,7 +184,11 @@ void TForm::SetVisible(bool visible) {
     PlaceOnFirstShow();
     TControl::SetVisible(true);
     if (OnShow) OnShow();
-    ShowWindow(Handle(), SW_SHOW);
+    if (Application().MainForm() == this && TakeStartShowState()) {
+      ShowWindow(Handle(), SW_SHOWDEFAULT);
+    } else {
+      ShowAndActivate(Handle());
+    }
   } else {
     TControl::SetVisible(false);
     if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);

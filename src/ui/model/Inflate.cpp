@@ -1,5 +1,6 @@
 #include "ui/model/Inflate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -128,9 +129,11 @@ bool InflateBlock(TBitReader& in, const THuffman& literals, const THuffman& dist
     const size_t distance =
         kDistanceBase[size_t(distanceCode)] + in.Bits(kDistanceExtra[size_t(distanceCode)]);
     if (in.Ended() || distance > out.size() || length > limit - out.size()) return false;
-    // The copy may overlap what it writes: byte by byte.
-    const size_t from = out.size() - distance;
-    for (size_t i = 0; i < length; ++i) out.push_back(out[from + i]);
+    // The copy may overlap what it writes: byte by byte, forwards.
+    const size_t at = out.size();
+    out.resize(at + length);
+    uint8_t* bytes = out.data();
+    for (size_t i = at; i < at + length; ++i) bytes[i] = bytes[i - distance];
   }
 }
 
@@ -185,10 +188,19 @@ bool DynamicCodes(TBitReader& in, THuffman& literals, THuffman& distances) {
 }
 
 uint32_t Adler32(std::span<const uint8_t> bytes) {
+  constexpr uint32_t kModulus = 65521;
+  // The largest run of bytes after which b still fits 32 bits before it is reduced.
+  constexpr size_t kRun = 5552;
   uint32_t a = 1, b = 0;
-  for (const uint8_t byte : bytes) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
+  while (!bytes.empty()) {
+    const size_t run = std::min(bytes.size(), kRun);
+    for (const uint8_t byte : bytes.first(run)) {
+      a += byte;
+      b += a;
+    }
+    a %= kModulus;
+    b %= kModulus;
+    bytes = bytes.subspan(run);
   }
   return (b << 16) | a;
 }

@@ -1,5 +1,6 @@
 #include "ui/model/PngDecode.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -43,36 +44,36 @@ uint8_t Paeth(int left, int up, int upLeft) {
 
 // Undoes each row's filter in place; rows are the filter byte then the row's bytes.
 bool Unfilter(std::vector<uint8_t>& rows, size_t rowBytes, int height) {
-  constexpr size_t kPixelBytes = 4;
-  const uint8_t* previous = nullptr;
+  constexpr size_t kPixel = 4;
+  const std::vector<uint8_t> zeros(rowBytes, 0);
+  const uint8_t* up = zeros.data();  // the row above, unfiltered
   for (int y = 0; y < height; ++y) {
     uint8_t* row = rows.data() + size_t(y) * (rowBytes + 1);
-    const uint8_t filter = row[0];
     uint8_t* line = row + 1;
-    for (size_t i = 0; i < rowBytes; ++i) {
-      const int left = i >= kPixelBytes ? line[i - kPixelBytes] : 0;
-      const int up = previous ? previous[i] : 0;
-      const int upLeft = previous && i >= kPixelBytes ? previous[i - kPixelBytes] : 0;
-      switch (filter) {
-        case 0:
-          break;
-        case 1:
-          line[i] = uint8_t(line[i] + left);
-          break;
-        case 2:
-          line[i] = uint8_t(line[i] + up);
-          break;
-        case 3:
-          line[i] = uint8_t(line[i] + (left + up) / 2);
-          break;
-        case 4:
-          line[i] = uint8_t(line[i] + Paeth(left, up, upLeft));
-          break;
-        default:
-          return false;
-      }
+    const size_t first = std::min(kPixel, rowBytes);  // bytes with no pixel to their left
+    switch (row[0]) {
+      case 0:
+        break;
+      case 1:
+        for (size_t i = kPixel; i < rowBytes; ++i) line[i] = uint8_t(line[i] + line[i - kPixel]);
+        break;
+      case 2:
+        for (size_t i = 0; i < rowBytes; ++i) line[i] = uint8_t(line[i] + up[i]);
+        break;
+      case 3:
+        for (size_t i = 0; i < first; ++i) line[i] = uint8_t(line[i] + up[i] / 2);
+        for (size_t i = kPixel; i < rowBytes; ++i)
+          line[i] = uint8_t(line[i] + (line[i - kPixel] + up[i]) / 2);
+        break;
+      case 4:
+        for (size_t i = 0; i < first; ++i) line[i] = uint8_t(line[i] + Paeth(0, up[i], 0));
+        for (size_t i = kPixel; i < rowBytes; ++i)
+          line[i] = uint8_t(line[i] + Paeth(line[i - kPixel], up[i], up[i - kPixel]));
+        break;
+      default:
+        return false;
     }
-    previous = line;
+    up = line;
   }
   return true;
 }
