@@ -30,14 +30,14 @@ uint8_t Paeth(int a, int b, int c) {
   return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-struct TPngSpec {
+struct TPngKind {
   uint8_t BitDepth = 8, ColourType = 6, Interlace = 0;
 };
 
 // A PNG of the pixels (0xAARRGGBB), row y filtered with filters[y % size], the pixel data split
 // over two IDAT chunks.
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint32_t>& pixels,
-                               const std::vector<uint8_t>& filters, TPngSpec spec = {}) {
+                               const std::vector<uint8_t>& filters, TPngKind kind = {}) {
   const size_t rowBytes = size_t(width) * 4;
   std::vector<uint8_t> raw, previous(rowBytes, 0);
   for (int y = 0; y < height; ++y) {
@@ -67,7 +67,7 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint32_t
   std::vector<uint8_t> header;
   PutBigEndian(header, uint32_t(width));
   PutBigEndian(header, uint32_t(height));
-  header.insert(header.end(), {spec.BitDepth, spec.ColourType, 0, 0, spec.Interlace});
+  header.insert(header.end(), {kind.BitDepth, kind.ColourType, 0, 0, kind.Interlace});
   PutChunk(png, "IHDR", header);
   PutChunk(png, "tEXt", {'a', 0, 'b'});
   const size_t half = compressed.size() / 2;
