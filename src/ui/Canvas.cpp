@@ -45,8 +45,10 @@ void TCanvas::FillRect(const TRect& rect) {
 }
 
 void TCanvas::FrameRect(const TRect& rect) {
-  // One pixel at 96 dpi, as thick as the program's scale makes it.
-  const int w = std::min({ProgramScale().Scale(1), rect.Width() / 2, rect.Height() / 2});
+  // One pixel at 96 dpi, as thick as the program's scale makes it; a frame narrower than two
+  // sides is filled whole, as the system's frame is.
+  const int w =
+      std::min({ProgramScale().Scale(1), (rect.Width() + 1) / 2, (rect.Height() + 1) / 2});
   if (w <= 0) return;
   TBrushHandle brush(CreateSolidBrush(ColorToRGB(Brush.Color)));
   const RECT sides[] = {{rect.Left, rect.Top, rect.Right, rect.Top + w},

@@ -138,6 +138,17 @@ TEST(DpiScaleWin, FramesAreOneDesignPixelThickAtTheScale) {
         ".." + side + std::string(size_t(12 - 2 * test.Thickness), '.') + side + "......";
     EXPECT_EQ(across, expected);
     EXPECT_EQ(down, expected);
+
+    // A frame one pixel wide or high is a line.
+    canvas.Brush.Color = clWhite;
+    canvas.FillRect(TRect::Bounds(0, 0, 20, 20));
+    canvas.Brush.Color = clRed;
+    canvas.FrameRect(TRect::Bounds(2, 16, 12, 1));
+    canvas.FrameRect(TRect::Bounds(17, 2, 1, 12));
+    GdiFlush();
+    EXPECT_EQ(PixelColor(bitmap, 7, 16), clRed);
+    EXPECT_EQ(PixelColor(bitmap, 17, 7), clRed);
+    EXPECT_EQ(PixelColor(bitmap, 7, 17), clWhite);
   }
 }
 
