@@ -292,6 +292,13 @@ def service_start_type(name):
     return int(value[1], 16) if value else None
 
 
+def service_start_types(names):
+    """{name: start type}, read until two reads agree: under load one reg.exe read can come back
+    empty, and a test that then reads again to word its failure names a value it never judged."""
+    return wait_steady(lambda: {name: service_start_type(name) for name in names},
+                       "the services' start types")
+
+
 def visible_windows():
     """Every mapped window of the display: [(Window, title, (x, y, width, height))]."""
     found = []

@@ -38,7 +38,7 @@ def planted_state():
 
 def machine_state():
     return {"probes": {p["id"]: p["state"] for p in cli_json("list")["probes"]},
-            "services": {name: e2e.service_start_type(name) for name in e2e.SERVICES}}
+            "services": e2e.service_start_types(e2e.SERVICES)}
 
 
 def plant_values(values):

@@ -26,9 +26,9 @@ def test_listing_fix_all_and_unfix_all_read_back():
         for probe, (state, optional) in listed_registry_probes().items():
             if state != ("unpatched" if optional else "patched"):
                 raise e2e.CheckFailed(f"after Fix All {probe} is {state}")
-        for name in SERVICES:
-            if e2e.service_start_type(name) != 4:
-                raise e2e.CheckFailed(f"after Fix All {name} starts as {e2e.service_start_type(name)}")
+        starts = e2e.service_start_types(SERVICES)
+        if set(starts.values()) != {4}:
+            raise e2e.CheckFailed(f"after Fix All the services start as {starts}")
         if UNPATCHED in tree_colours(window, "probes-fixed"):
             raise e2e.CheckFailed("a row is still unpatched after Fix All")
 
@@ -37,10 +37,9 @@ def test_listing_fix_all_and_unfix_all_read_back():
         for probe, (state, _) in listed_registry_probes().items():
             if state != "unpatched":
                 raise e2e.CheckFailed(f"after Unfix All {probe} is {state}")
-        for name in SERVICES:
-            if e2e.service_start_type(name) != 2:
-                raise e2e.CheckFailed(
-                    f"after Unfix All {name} starts as {e2e.service_start_type(name)}")
+        starts = e2e.service_start_types(SERVICES)
+        if set(starts.values()) != {2}:
+            raise e2e.CheckFailed(f"after Unfix All the services start as {starts}")
 
 
 def test_a_value_of_the_wrong_type_is_reported_and_the_rest_is_fixed():

@@ -15,7 +15,7 @@ def machine_state():
         "probes": listed_registry_probes(),
         "telemetry": {view: e2e.reg_query(TELEMETRY_KEY, "AllowTelemetry", view)
                       for view in (32, 64)},
-        "services": {name: e2e.service_start_type(name) for name in SERVICES},
+        "services": e2e.service_start_types(SERVICES),
     }
 
 
