@@ -84,12 +84,15 @@ void TilePicture(TCanvas* canvas, const TPicture* picture, int width, int height
                  int offsetY, TColor under) {
   if (!canvas || !canvas->Handle() || !IsPictureAssigned(picture) || width < 1 || height < 1)
     return;
-  const TBitmap texture = GraphicToBitmap32(*picture->Graphic());
+  // A PNG's own pixels are read in place: no premultiplied copy of the picture first.
+  const auto* png = dynamic_cast<const TPngImage*>(picture->Graphic());
+  if (png && png->Pixels().PixelFormat() != pf32bit) png = nullptr;
+  const TBitmap converted = png ? TBitmap() : GraphicToBitmap32(*picture->Graphic());
+  const TBitmap& texture = png ? png->Pixels() : converted;
   const int pw = texture.Width(), ph = texture.Height();
   if (pw < 1 || ph < 1) return;
   // The picture over the colour, once; the area is then one fill with it as the brush, where a
   // blend of every copy cost a blend each.
-  std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + size_t(pw) * size_t(ph) * 4);
   BITMAPINFOHEADER header{};
   header.biSize = sizeof(header);
   header.biWidth = pw;
@@ -97,16 +100,17 @@ void TilePicture(TCanvas* canvas, const TPicture* picture, int width, int height
   header.biPlanes = 1;
   header.biBitCount = 32;
   header.biCompression = BI_RGB;
+  constexpr size_t headerWords = sizeof(header) / sizeof(uint32_t);
+  std::vector<uint32_t> dib(headerWords + size_t(pw) * size_t(ph));
   std::memcpy(dib.data(), &header, sizeof(header));
-  const uint32_t opaque = kit::RgbToArgb(ColorToRGB(under), 255);
+  const std::span<uint32_t> pixels(dib.data() + headerWords, size_t(pw) * size_t(ph));
   GdiFlush();
   for (int y = 0; y < ph; ++y) {
-    for (int x = 0; x < pw; ++x) {
-      const uint32_t pixel = kit::OverOpaque(texture.Pixel32(x, y), opaque);
-      std::memcpy(dib.data() + sizeof(header) + (size_t(y) * size_t(pw) + size_t(x)) * 4, &pixel,
-                  4);
-    }
+    std::memcpy(&pixels[size_t(y) * size_t(pw)], texture.ScanLine(y), size_t(pw) * 4);
   }
+  if (png) kit::PremultiplyPixels(pixels);
+  const uint32_t opaque = kit::RgbToArgb(ColorToRGB(under), 255);
+  for (uint32_t& pixel : pixels) pixel = kit::OverOpaque(pixel, opaque);
   const TBrushHandle brush(CreateDIBPatternBrushPt(dib.data(), DIB_RGB_COLORS));
   if (!brush) return;
   // The brush's origin is in device pixels: where the first copy lands on the device.

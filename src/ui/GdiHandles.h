@@ -18,13 +18,16 @@ using TRegionHandle = TGdiObject<HRGN>;
 using TMemoryDc = TUniqueHandle<HDC, DeleteDC>;
 using TWindowHandle = TUniqueHandle<HWND, DestroyWindow>;
 
-// A window's device context (its client area, or with WholeWindow its frame too), released to
-// its window.
+// A window's device context (its client area, with WholeWindow its frame too, with OverChildren
+// its client area not clipped by its child windows), released to its window.
 class TWindowDc {
  public:
-  enum TArea { ClientArea, WholeWindow };
+  enum TArea { ClientArea, WholeWindow, OverChildren };
   explicit TWindowDc(HWND window, TArea area = ClientArea)
-      : FWindow(window), FDc(area == WholeWindow ? GetWindowDC(window) : GetDC(window)) {}
+      : FWindow(window),
+        FDc(area == WholeWindow    ? GetWindowDC(window)
+            : area == OverChildren ? GetDCEx(window, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS)
+                                   : GetDC(window)) {}
   TWindowDc(const TWindowDc&) = delete;
   TWindowDc& operator=(const TWindowDc&) = delete;
   ~TWindowDc() {

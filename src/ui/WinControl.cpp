@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/Application.h"
 #include "ui/model/AlignLayout.h"
@@ -169,6 +170,43 @@ bool HasFrame(HWND window) {
   GetWindowRect(window, &outer);
   GetClientRect(window, &client);
   return outer.right - outer.left != client.right || outer.bottom - outer.top != client.bottom;
+}
+
+// A child window to draw into its top-level window's buffer: where it lands and what of it shows,
+// both in the top-level window's client coordinates.
+struct TComposedChild {
+  TWinControl* Control;
+  POINT Origin;
+  RECT Clip;
+};
+
+// The visible child windows under window, each before its own children and siblings bottom of
+// the z-order first (the order the screen stacks them in). False when one cannot be drawn into a
+// buffer: a window that is not the library's, or one with a frame (its scroll bars, say).
+bool CollectComposable(HWND window, POINT origin, const RECT& clip,
+                       std::vector<TComposedChild>& children) {
+  HWND child = GetWindow(window, GW_CHILD);
+  if (child) child = GetWindow(child, GW_HWNDLAST);
+  for (; child; child = GetWindow(child, GW_HWNDPREV)) {
+    if (!IsWindowVisible(child)) continue;
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(child, GWLP_WNDPROC)) !=
+            TWinControl::StaticWndProc ||
+        HasFrame(child)) {
+      return false;
+    }
+    auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+    if (!control) return false;
+    RECT bounds{};
+    GetWindowRect(child, &bounds);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&bounds), 2);
+    OffsetRect(&bounds, origin.x, origin.y);
+    RECT shown{};
+    if (!IntersectRect(&shown, &bounds, &clip)) continue;
+    const POINT at{bounds.left, bounds.top};
+    children.push_back({control, at, shown});
+    if (!CollectComposable(child, at, shown, children)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -450,6 +488,7 @@ void TWinControl::WmPaint(TMessage& message) {
     PaintHandler(reinterpret_cast<HDC>(message.WParam));
     return;
   }
+  if (FDoubleBuffered && !Parent() && PaintComposed()) return;
   TPaintScope paint(FHandle);
   if (!FDoubleBuffered) {
     PaintHandler(paint.Dc());
@@ -465,6 +504,47 @@ void TWinControl::WmPaint(TMessage& message) {
     PaintHandler(memory.Get());
     BitBlt(paint.Dc(), 0, 0, client.Width(), client.Height(), memory.Get(), 0, 0, SRCCOPY);
   }
+}
+
+// A top-level window whose whole client is to be painted (shown, resized, uncovered) draws itself
+// and every child window into one buffer and puts that on the screen at once. Under Wine each
+// window's own paint costs round trips to its server and the display, which the first paint of
+// the main window's fifteen windows paid fifteen times.
+bool TWinControl::PaintComposed() {
+  RECT update{};
+  const TRect client = ClientRect();
+  if (!GetUpdateRect(FHandle, &update, FALSE) || update.left > 0 || update.top > 0 ||
+      update.right < client.Width() || update.bottom < client.Height()) {
+    return false;
+  }
+  const RECT whole{0, 0, client.Width(), client.Height()};
+  std::vector<TComposedChild> children;
+  if (!CollectComposable(FHandle, {0, 0}, whole, children) || children.empty()) return false;
+  { TPaintScope validate(FHandle); }
+  // Before they draw: what a child invalidates while drawing stays to be painted again.
+  RedrawWindow(FHandle, nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
+  const TWindowDc screen(FHandle, TWindowDc::OverChildren);
+  if (!screen.Get()) return true;
+  TMemoryDc memory(CreateCompatibleDC(screen.Get()));
+  TBitmapHandle buffer(CreateCompatibleBitmap(screen.Get(), std::max(1, client.Width()),
+                                              std::max(1, client.Height())));
+  {
+    TSelectObject useBuffer(memory.Get(), buffer.Get());
+    Perform(WM_ERASEBKGND, WPARAM(memory.Get()), LPARAM(memory.Get()));
+    PaintHandler(memory.Get());
+    for (const TComposedChild& child : children) {
+      const TSavedDc saved(memory.Get());
+      SetViewportOrgEx(memory.Get(), child.Origin.x, child.Origin.y, nullptr);
+      IntersectClipRect(memory.Get(), child.Clip.left - child.Origin.x,
+                        child.Clip.top - child.Origin.y, child.Clip.right - child.Origin.x,
+                        child.Clip.bottom - child.Origin.y);
+      // As the child's own buffered paint does: its background, then its content.
+      child.Control->Perform(WM_ERASEBKGND, WPARAM(memory.Get()), LPARAM(memory.Get()));
+      child.Control->Perform(WM_PAINT, WPARAM(memory.Get()), 0);
+    }
+    BitBlt(screen.Get(), 0, 0, client.Width(), client.Height(), memory.Get(), 0, 0, SRCCOPY);
+  }
+  return true;
 }
 
 void TWinControl::EraseBackground(HDC dc) {

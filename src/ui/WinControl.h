@@ -108,6 +108,7 @@ class TWinControl : public TControl {
   void HandleMouse(TMessage& message);
   void UpdateHover(TControl* control);
   void WmPaint(TMessage& message);
+  bool PaintComposed();
   bool WmSetCursor();
   // Takes the bounds the window got from the system (moved or sized by the user or by code).
   void WindowPosChanged();
