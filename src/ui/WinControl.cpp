@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "ui/Application.h"
@@ -494,22 +495,25 @@ void TWinControl::WmPaint(TMessage& message) {
     PaintHandler(paint.Dc());
     return;
   }
+  PaintBuffered(paint.Dc());
+}
+
+void TWinControl::PaintBuffered(HDC target, const std::function<void(HDC)>& more) {
   const TRect client = ClientRect();
-  TMemoryDc memory(CreateCompatibleDC(paint.Dc()));
-  TBitmapHandle buffer(CreateCompatibleBitmap(paint.Dc(), std::max(1, client.Width()),
-                                              std::max(1, client.Height())));
-  {
-    TSelectObject useBuffer(memory.Get(), buffer.Get());
-    Perform(WM_ERASEBKGND, WPARAM(memory.Get()), LPARAM(memory.Get()));
-    PaintHandler(memory.Get());
-    BitBlt(paint.Dc(), 0, 0, client.Width(), client.Height(), memory.Get(), 0, 0, SRCCOPY);
-  }
+  TMemoryDc memory(CreateCompatibleDC(target));
+  TBitmapHandle buffer(
+      CreateCompatibleBitmap(target, std::max(1, client.Width()), std::max(1, client.Height())));
+  TSelectObject useBuffer(memory.Get(), buffer.Get());
+  Perform(WM_ERASEBKGND, WPARAM(memory.Get()), LPARAM(memory.Get()));
+  PaintHandler(memory.Get());
+  if (more) more(memory.Get());
+  BitBlt(target, 0, 0, client.Width(), client.Height(), memory.Get(), 0, 0, SRCCOPY);
 }
 
 // A top-level window whose whole client is to be painted (shown, resized, uncovered) draws itself
-// and every child window into one buffer and puts that on the screen at once. Under Wine each
-// window's own paint costs round trips to its server and the display, which the first paint of
-// the main window's fifteen windows paid fifteen times.
+// and every child window into one buffer and puts that on the screen at once: each window's own
+// paint costs round trips to the system (under Wine to its server and the display), which the
+// main window's first paint paid for each of its fifteen windows.
 bool TWinControl::PaintComposed() {
   RECT update{};
   const TRect client = ClientRect();
@@ -525,25 +529,17 @@ bool TWinControl::PaintComposed() {
   RedrawWindow(FHandle, nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
   const TWindowDc screen(FHandle, TWindowDc::OverChildren);
   if (!screen.Get()) return true;
-  TMemoryDc memory(CreateCompatibleDC(screen.Get()));
-  TBitmapHandle buffer(CreateCompatibleBitmap(screen.Get(), std::max(1, client.Width()),
-                                              std::max(1, client.Height())));
-  {
-    TSelectObject useBuffer(memory.Get(), buffer.Get());
-    Perform(WM_ERASEBKGND, WPARAM(memory.Get()), LPARAM(memory.Get()));
-    PaintHandler(memory.Get());
+  PaintBuffered(screen.Get(), [&children](HDC memory) {
     for (const TComposedChild& child : children) {
-      const TSavedDc saved(memory.Get());
-      SetViewportOrgEx(memory.Get(), child.Origin.x, child.Origin.y, nullptr);
-      IntersectClipRect(memory.Get(), child.Clip.left - child.Origin.x,
-                        child.Clip.top - child.Origin.y, child.Clip.right - child.Origin.x,
-                        child.Clip.bottom - child.Origin.y);
+      const TSavedDc saved(memory);
+      SetViewportOrgEx(memory, child.Origin.x, child.Origin.y, nullptr);
+      IntersectClipRect(memory, child.Clip.left - child.Origin.x, child.Clip.top - child.Origin.y,
+                        child.Clip.right - child.Origin.x, child.Clip.bottom - child.Origin.y);
       // As the child's own buffered paint does: its background, then its content.
-      child.Control->Perform(WM_ERASEBKGND, WPARAM(memory.Get()), LPARAM(memory.Get()));
-      child.Control->Perform(WM_PAINT, WPARAM(memory.Get()), 0);
+      child.Control->Perform(WM_ERASEBKGND, WPARAM(memory), LPARAM(memory));
+      child.Control->Perform(WM_PAINT, WPARAM(memory), 0);
     }
-    BitBlt(screen.Get(), 0, 0, client.Width(), client.Height(), memory.Get(), 0, 0, SRCCOPY);
-  }
+  });
   return true;
 }
 

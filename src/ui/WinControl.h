@@ -109,6 +109,9 @@ class TWinControl : public TControl {
   void UpdateHover(TControl* control);
   void WmPaint(TMessage& message);
   bool PaintComposed();
+  // Background and content into a buffer of the client's size, then whatever more draws there;
+  // the buffer is copied to target at once.
+  void PaintBuffered(HDC target, const std::function<void(HDC)>& more = nullptr);
   bool WmSetCursor();
   // Takes the bounds the window got from the system (moved or sized by the user or by code).
   void WindowPosChanged();
