@@ -167,7 +167,7 @@ bool TakeStartShowState() {
 }
 
 // As SW_SHOW does, but the system does not erase every child at once on the way (under Wine a
-// round trip to its server each); the paint that follows draws them, each in its own buffer.
+// round trip to its server each); the one paint that follows draws the window and them.
 void ShowAndActivate(HWND window) {
   SendMessageW(window, WM_SHOWWINDOW, TRUE, 0);
   SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
