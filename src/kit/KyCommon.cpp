@@ -76,6 +76,21 @@ void GrayscaleBitmap32(TBitmap* bitmap) {
 
 bool IsPictureAssigned(const TPicture* picture) { return picture && picture->Assigned(); }
 
+int TDcTextMeasurer::TextWidth(const std::wstring& text) {
+  SIZE size{};
+  GetTextExtentPoint32W(FDc, text.c_str(), int(text.size()), &size);
+  return size.cx;
+}
+
+std::vector<int> TDcTextMeasurer::PrefixWidths(const std::wstring& text) {
+  std::vector<int> widths(text.size());
+  SIZE size{};
+  if (!text.empty() &&
+      !GetTextExtentExPointW(FDc, text.c_str(), int(text.size()), 0, nullptr, widths.data(), &size))
+    return TTextMeasurer::PrefixWidths(text);
+  return widths;
+}
+
 bool IsGraphicUsable(const TPicture* picture) { return IsPictureAssigned(picture); }
 
 bool IsGraphicUsable(const TGraphic* graphic) { return graphic && !graphic->Empty(); }
@@ -91,22 +106,35 @@ void TilePicture(TCanvas* canvas, const TPicture* picture, int width, int height
   const TBitmap& texture = png ? png->Pixels() : converted;
   const int pw = texture.Width(), ph = texture.Height();
   if (pw < 1 || ph < 1) return;
+  // Where one copy covers the area along an axis (the caption bar is a strip of a tall picture)
+  // only the part of it that shows is made into the brush.
+  const kit::TTilePlan plan = kit::TileGrid(pw, ph, width, height, offsetX, offsetY);
+  struct TSpan {
+    int From, Count, Origin;
+  };
+  auto shown = [](int first, int size, int extent) {
+    return first <= 0 && first + size >= extent ? TSpan{-first, extent, 0} : TSpan{0, size, first};
+  };
+  const TSpan columns = shown(plan.First.X, pw, width), rows = shown(plan.First.Y, ph, height);
   // The picture over the colour, once; the area is then one fill with it as the brush, where a
   // blend of every copy cost a blend each.
   BITMAPINFOHEADER header{};
   header.biSize = sizeof(header);
-  header.biWidth = pw;
-  header.biHeight = -ph;
+  header.biWidth = columns.Count;
+  header.biHeight = -rows.Count;
   header.biPlanes = 1;
   header.biBitCount = 32;
   header.biCompression = BI_RGB;
   constexpr size_t headerWords = sizeof(header) / sizeof(uint32_t);
-  std::vector<uint32_t> dib(headerWords + size_t(pw) * size_t(ph));
+  const size_t count = size_t(columns.Count) * size_t(rows.Count);
+  std::vector<uint32_t> dib(headerWords + count);
   std::memcpy(dib.data(), &header, sizeof(header));
-  const std::span<uint32_t> pixels(dib.data() + headerWords, size_t(pw) * size_t(ph));
+  const std::span<uint32_t> pixels(dib.data() + headerWords, count);
   GdiFlush();
-  for (int y = 0; y < ph; ++y) {
-    std::memcpy(&pixels[size_t(y) * size_t(pw)], texture.ScanLine(y), size_t(pw) * 4);
+  for (int y = 0; y < rows.Count; ++y) {
+    const auto* line = reinterpret_cast<const uint32_t*>(texture.ScanLine(rows.From + y));
+    std::memcpy(&pixels[size_t(y) * size_t(columns.Count)], line + columns.From,
+                size_t(columns.Count) * 4);
   }
   if (png) kit::PremultiplyPixels(pixels);
   const uint32_t opaque = kit::RgbToArgb(ColorToRGB(under), 255);
@@ -114,12 +142,11 @@ void TilePicture(TCanvas* canvas, const TPicture* picture, int width, int height
   const TBrushHandle brush(CreateDIBPatternBrushPt(dib.data(), DIB_RGB_COLORS));
   if (!brush) return;
   // The brush's origin is in device pixels: where the first copy lands on the device.
-  const kit::TTilePlan plan = kit::TileGrid(pw, ph, width, height, offsetX, offsetY);
-  POINT origin{plan.First.X, plan.First.Y};
+  POINT origin{columns.Origin, rows.Origin};
   LPtoDP(canvas->Handle(), &origin, 1);
   POINT previous{};
-  SetBrushOrgEx(canvas->Handle(), ((origin.x % pw) + pw) % pw, ((origin.y % ph) + ph) % ph,
-                &previous);
+  SetBrushOrgEx(canvas->Handle(), ((origin.x % columns.Count) + columns.Count) % columns.Count,
+                ((origin.y % rows.Count) + rows.Count) % rows.Count, &previous);
   const RECT area{0, 0, width, height};
   FillRect(canvas->Handle(), &area, brush.Get());
   SetBrushOrgEx(canvas->Handle(), previous.x, previous.y, nullptr);

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "kit/model/JustifyLines.h"
 #include "kit/model/KyColorMath.h"
 #include "kit/model/KyScale.h"
 #include "kit/model/KyTypes.h"
@@ -35,6 +37,17 @@ void ResizeBitmap32(TBitmap* bitmap, int width, int height);
 void TintBitmap32(TBitmap* bitmap, TColor color);
 // Turns a 32-bit bitmap grey, keeping alpha.
 void GrayscaleBitmap32(TBitmap* bitmap);
+
+// Widths of text in the font selected into the device context.
+class TDcTextMeasurer : public TTextMeasurer {
+ public:
+  explicit TDcTextMeasurer(HDC dc) : FDc(dc) {}
+  int TextWidth(const std::wstring& text) override;
+  std::vector<int> PrefixWidths(const std::wstring& text) override;
+
+ private:
+  HDC FDc;
+};
 
 // A picture that exists and is at least 1 x 1.
 bool IsPictureAssigned(const TPicture* picture);

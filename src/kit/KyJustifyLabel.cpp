@@ -2,24 +2,12 @@
 
 #include <algorithm>
 
+#include "kit/KyCommon.h"
 #include "kit/model/KyScale.h"
 #include "ui/GdiHandles.h"
 #include "ui/WinControl.h"
 
 namespace {
-
-class TDcMeasurer : public TTextMeasurer {
- public:
-  explicit TDcMeasurer(HDC dc) : FDc(dc) {}
-  int TextWidth(const std::wstring& text) override {
-    SIZE size{};
-    GetTextExtentPoint32W(FDc, text.c_str(), int(text.size()), &size);
-    return size.cx;
-  }
-
- private:
-  HDC FDc;
-};
 
 // The height of a line: the height of the capital letters in the font selected into the DC.
 int SampleLineHeight(HDC dc) {
@@ -50,7 +38,7 @@ void TKyCustomJustifyLabel::SetBounds(int left, int top, int width, int height) 
 int TKyCustomJustifyLabel::HeightFor(int width) {
   TMemoryDc dc(CreateCompatibleDC(nullptr));
   TSelectObject font(dc.Get(), Font().Handle());
-  TDcMeasurer measurer(dc.Get());
+  TDcTextMeasurer measurer(dc.Get());
   return JustifiedHeight(Text(), width, SampleLineHeight(dc.Get()), measurer);
 }
 
@@ -110,7 +98,7 @@ void TKyCustomJustifyLabel::Paint() {
   const COLORREF oldColor = SetTextColor(dc, ColorToRGB(Font().Color()));
   SetMapMode(dc, MM_TEXT);
   const int h = SampleLineHeight(dc);
-  TDcMeasurer measurer(dc);
+  TDcTextMeasurer measurer(dc);
   const std::vector<TKyLine> lines = SplitLines(Text(), rect.Right - rect.Left, measurer);
   for (size_t i = 0; i < lines.size(); ++i) {
     TRect r = rect;

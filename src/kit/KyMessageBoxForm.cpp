@@ -10,21 +10,6 @@
 
 namespace {
 
-// Widths in the font of the list, measured on the screen.
-class TListMeasurer : public TTextMeasurer {
- public:
-  explicit TListMeasurer(TFont& font) : FScreen(nullptr), FFont(FScreen.Get(), font.Handle()) {}
-  int TextWidth(const std::wstring& text) override {
-    SIZE size{};
-    GetTextExtentPoint32W(FScreen.Get(), text.c_str(), int(text.size()), &size);
-    return size.cx;
-  }
-
- private:
-  TWindowDc FScreen;
-  TSelectObject FFont;
-};
-
 // The gap between a row's left edge (its bar) and its text, and kept free at its right.
 constexpr int kListTextMargin = 8;
 // The title's line in its font; a longer title takes more.
@@ -185,7 +170,10 @@ std::vector<std::wstring> TFrmKyMessageBox::ListEntries() const {
 }
 
 void TFrmKyMessageBox::WrapList() {
-  TListMeasurer measurer(FBodyList->Font());
+  // Widths in the font of the list, measured on the screen.
+  const TWindowDc screen(nullptr);
+  const TSelectObject font(screen.Get(), FBodyList->Font().Handle());
+  TDcTextMeasurer measurer(screen.Get());
   const int room = MessageBoxLayout(LayoutInput()).List.Width() - 2 * kit::KyScale(kListTextMargin);
   FListRows = WrapMessageBoxList(*FList, room, ProgramScale(), measurer);
   TMessageBoxLayoutInput in = LayoutInput();

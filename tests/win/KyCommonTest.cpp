@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "ProgramFonts.h"
 #include "UiTestSupport.h"
 #include "kit/KyColors.h"
+#include "ui/GdiHandles.h"
 
 namespace {
 
@@ -125,6 +127,25 @@ TEST(KyCommon, TilesContinueAPatternFromTheOffsets) {
   GdiFlush();
   EXPECT_EQ(PixelColor(child, 0, 0), clBlue);
   EXPECT_EQ(PixelColor(child, 2, 0), clRed) << "column 0 of the next copy";
+  // A picture taller than the area: only its rows from the offset on show, here 18 and 19 red,
+  // 20 to 22 blue; also through a viewport moved 3 px up, as a child's would be.
+  TBitmap tall = Filled(10, 40, clBlue, pf24bit);
+  tall.Canvas().Brush.Color = clRed;
+  tall.Canvas().FillRect(TRect::Bounds(0, 0, 10, 20));
+  TPicture strip;
+  strip.SetGraphic(tall.Clone());
+  for (const int shift : {0, 3}) {
+    SCOPED_TRACE(shift);
+    TBitmap band = Filled(25, 10, clWhite);
+    SetViewportOrgEx(band.Canvas().Handle(), 0, shift, nullptr);
+    TilePicture(&band.Canvas(), &strip, 25, 5, 0, 18, clWhite);
+    GdiFlush();
+    EXPECT_EQ(PixelColor(band, 0, shift), clRed);
+    EXPECT_EQ(PixelColor(band, 24, shift + 1), clRed);
+    EXPECT_EQ(PixelColor(band, 0, shift + 2), clBlue);
+    EXPECT_EQ(PixelColor(band, 13, shift + 4), clBlue);
+    EXPECT_EQ(PixelColor(band, 0, shift + 5), clWhite) << "nothing below the area";
+  }
   TPicture empty;
   TilePicture(&target.Canvas(), &empty, 25, 5, 0, 0, clWhite);
   TilePicture(nullptr, &picture, 25, 5, 0, 0, clWhite);
@@ -194,6 +215,34 @@ TEST(KyCommon, PictureTests) {
   EXPECT_TRUE(IsGraphicUsable(one.Graphic()));
   EXPECT_EQ(ColorToGPColor(RgbHex(0x123456)), 0xFF123456u);
   EXPECT_EQ(ColorToGPColor(clBtnFace) >> 24, 0xFFu);
+}
+
+// Wrapping reads every piece's width from one measure of the rest of the line: that holds only
+// if a prefix's width in a longer measure is the width the prefix has alone.
+TEST(KyCommon, PrefixWidthsAreTheWidthsOfThePrefixesAlone) {
+  RegisterProgramFonts();
+  const TMemoryDc dc(CreateCompatibleDC(nullptr));
+  const std::wstring texts[] = {
+      L"Unpatched items who represent a privacy risk.\tOptional, ff fi AV Wa -- 'quoted'",
+      L"Елементи, що не виправлені, становлять ризик для приватності.",
+      L"Zmiany są zapisywane; część usług łączy się z Internetem."};
+  for (const wchar_t* face : {L"Open Sans", L"Open Sans Light", L"Open Sans SemiBold"}) {
+    for (const int height : {-13, -20, -31}) {
+      const TFontHandle font(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                         DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, face));
+      const TSelectObject selected(dc.Get(), font.Get());
+      TDcTextMeasurer measurer(dc.Get());
+      for (const std::wstring& text : texts) {
+        const std::vector<int> widths = measurer.PrefixWidths(text);
+        ASSERT_EQ(widths.size(), text.size());
+        for (size_t k = 0; k < text.size(); ++k) {
+          ASSERT_EQ(widths[k], measurer.TextWidth(text.substr(0, k + 1)))
+              << face << " " << height << ": " << text.substr(0, k + 1);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(TDcTextMeasurer(dc.Get()).PrefixWidths(L"").empty());
 }
 
 TEST(KyColors, Palette) {

@@ -1,5 +1,6 @@
 #include "kit/model/JustifyLines.h"
 
+#include <algorithm>
 #include <cmath>
 
 int TKyLine::SpaceAdd(int Pos) const {
@@ -10,14 +11,35 @@ int TKyLine::SpaceAdd(int Pos) const {
   return std::trunc(fraction * (Pos - 1)) < std::trunc(fraction * Pos) ? base + 1 : base;
 }
 
+std::vector<int> TTextMeasurer::PrefixWidths(const std::wstring& text) {
+  std::vector<int> widths(text.size());
+  for (size_t k = 0; k < text.size(); ++k) widths[k] = TextWidth(text.substr(0, k + 1));
+  return widths;
+}
+
 std::vector<TKyLine> SplitLines(std::wstring s, int width, TTextMeasurer& measurer) {
   // Positions are 1-based, as the splitting rule counts them; Part(a, b) is s[a..b].
   const int n = static_cast<int>(s.size());
+  std::replace(s.begin(), s.end(), L'\t', L' ');
   auto at = [&](int position) -> wchar_t& { return s[size_t(position - 1)]; };
   auto part = [&](int from, int to) {
     if (from < 1) from = 1;
     if (to > n) to = n;
     return to < from ? std::wstring() : s.substr(size_t(from - 1), size_t(to - from + 1));
+  };
+  // Every piece measured starts where the current line does: the rest of the text is measured
+  // once per line, each piece's width read from it.
+  int measuredFrom = 0;
+  std::vector<int> widths;
+  auto partWidth = [&](int from, int to) {
+    if (from < 1) from = 1;
+    if (to > n) to = n;
+    if (to < from) return 0;
+    if (from != measuredFrom) {
+      widths = measurer.PrefixWidths(part(from, n));
+      measuredFrom = from;
+    }
+    return widths[size_t(to - from)];
   };
 
   std::vector<TKyLine> lines;
@@ -27,8 +49,7 @@ std::vector<TKyLine> SplitLines(std::wstring s, int width, TTextMeasurer& measur
   int i = 1;
   while (i < n) {
     const wchar_t c = at(i);
-    if (c == L'\t' || c == L' ') {
-      at(i) = L' ';
+    if (c == L' ') {
       ++gaps;
       lastSpace = i;
       ++i;
@@ -41,17 +62,16 @@ std::vector<TKyLine> SplitLines(std::wstring s, int width, TTextMeasurer& measur
     } else {
       ++i;
     }
-    const std::wstring candidate = part(start, i);
-    if (measurer.TextWidth(candidate) <= width) continue;
+    if (partWidth(start, i) <= width) continue;
     const std::wstring upToSpace = part(start, lastSpace - 1);
     if (!upToSpace.empty()) {
-      lines.emplace_back(upToSpace, width - measurer.TextWidth(upToSpace), gaps);
+      lines.emplace_back(upToSpace, width - partWidth(start, lastSpace - 1), gaps);
       start = lastSpace + 1;
       gaps = -1;
       i = start;
     } else {
       // A word wider than the line: it is cut where the drawing stops fitting characters.
-      lines.emplace_back(candidate, 0, 0);
+      lines.emplace_back(part(start, i), 0, 0);
       start = i;
       gaps = -1;
     }

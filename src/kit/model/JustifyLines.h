@@ -10,6 +10,10 @@ class TTextMeasurer {
  public:
   virtual ~TTextMeasurer() = default;
   virtual int TextWidth(const std::wstring& text) = 0;
+  // The widths of the text's first 1, 2, ... size() characters. Wrapping asks for these rather
+  // than measuring every longer piece apart: a measurer that gets them all in one call (a device
+  // context does) makes a line's wrapping one call.
+  virtual std::vector<int> PrefixWidths(const std::wstring& text);
 };
 
 // One laid-out line: Width extra pixels shared by Count gaps (0 and 0 for a line drawn as it is).

@@ -47,9 +47,10 @@ struct TBreak {
 };
 
 TBreak BreakRow(const std::wstring& text, int width, TTextMeasurer& measurer) {
-  if (measurer.TextWidth(text) <= width) return {text.size(), text.size()};
+  const std::vector<int> widths = measurer.PrefixWidths(text);
+  if ((widths.empty() ? 0 : widths.back()) <= width) return {text.size(), text.size()};
   size_t fits = 1;
-  while (fits < text.size() && measurer.TextWidth(text.substr(0, fits + 1)) <= width) ++fits;
+  while (fits < text.size() && widths[fits] <= width) ++fits;
   const size_t space = text.find_last_of(L' ', fits);
   const size_t slash = text.find_last_of(L"\\/", fits - 1);
   const size_t afterSpace = space == std::wstring::npos || space == 0 ? 0 : space;
