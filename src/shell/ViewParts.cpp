@@ -84,10 +84,18 @@ TViewLegend::TViewLegend(TWinControl& parent, const std::array<std::wstring, 3>&
 }
 
 void TViewLegend::FitLines() {
-  for (TLabel* line : {&Label1, &Label2, &Label3}) {
-    line->Font().SetHeight(LegendTextHeight);
-    FitFontHeight(line->Font(), line->Caption(), pLegend.ClientWidth() - line->Left(),
-                  LegendTextHeight - 2);
-    line->AdjustBounds();
+  const std::array<TLabel*, 3> lines{&Label1, &Label2, &Label3};
+  TFit fit;
+  fit.Dpi = ProgramScale().Dpi();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    fit.Rooms[i] = pLegend.ClientWidth() - lines[i]->Left();
+    fit.Texts[i] = lines[i]->Caption();
   }
+  if (fit == FFitted) return;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    lines[i]->Font().SetHeight(LegendTextHeight);
+    FitFontHeight(lines[i]->Font(), fit.Texts[i], fit.Rooms[i], LegendTextHeight - 2);
+    lines[i]->AdjustBounds();
+  }
+  FFitted = std::move(fit);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "kit/KyButton2.h"
@@ -38,4 +39,15 @@ class TViewLegend {
   TLabel& Label1;
   TLabel& Label2;
   TLabel& Label3;
+
+ private:
+  // What the lines were last fitted to: the views lay out at every resize, most of them leaving
+  // the legend's width as it was.
+  struct TFit {
+    int Dpi = 0;
+    std::array<int, 3> Rooms{};
+    std::array<std::wstring, 3> Texts;
+    bool operator==(const TFit&) const = default;
+  };
+  std::optional<TFit> FFitted;
 };

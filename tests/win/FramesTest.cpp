@@ -24,6 +24,7 @@
 #include "shell/UntFrameAbout.h"
 #include "shell/UntFrameHome.h"
 #include "shell/UntFrameWin10.h"
+#include "shell/ViewParts.h"
 #include "shell/model/Links.h"
 
 namespace {
@@ -399,6 +400,28 @@ TEST_P(ViewsTest, AboutBadgesAreNoLinksWhileTheProjectHasNoAddress) {
   Click(view.pForm, {view.ImgPortrait.Left() + 45, view.ImgPortrait.Top() + 45});
   EXPECT_EQ(view.ImgPortrait.Cursor(), crDefault);
   EXPECT_EQ(opened, std::vector<std::wstring>{});
+}
+
+TEST(ViewLegend, ALineTooLongForTheWidthTakesASmallerStepAndItsOwnSizeBackWhenThereIsRoom) {
+  RegisterProgramFonts();
+  std::unique_ptr<TForm> form = MakeForm(600, 200);
+  const std::wstring longLine(L"Optional items, recommended to patch only if you need to.");
+  TViewLegend legend(*form, {L"Unpatched", longLine, L"Patched"});
+  const int full = legend.Label2.Font().Height();
+  auto fitAt = [&](int width) {
+    legend.pLegend.SetWidth(width);
+    legend.FitLines();
+    return legend.Label2.Font().Height();
+  };
+  EXPECT_EQ(fitAt(560), full);
+  const int room = legend.Label2.Left() + ScreenTextWidth(legend.Label2.Font(), longLine);
+  EXPECT_LT(fitAt(room - 20), full) << "narrowed";
+  EXPECT_EQ(legend.Label1.Font().Height(), full) << "a short line keeps its size";
+  EXPECT_LT(fitAt(room - 20), full) << "fitted again at the same width";
+  EXPECT_EQ(fitAt(560), full) << "widened";
+  legend.Label2.SetCaption(longLine + L" " + longLine);
+  legend.FitLines();
+  EXPECT_LT(legend.Label2.Font().Height(), full) << "a longer text at the same width";
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ViewsTest, testing::Values(false, true),
