@@ -488,7 +488,9 @@ void TFrmMain::SetMarquee(bool AValue) {
   if (!(AValue ? MadeBusyDialog() : FLoading)) return;
   if (AValue) {
     if (Marquee()) return;
-    Repaint();
+    // The capture reads the screen: what waits to be painted is painted first. The rest is on
+    // the screen already; painting all of it again cost a whole paint of the view.
+    Update();
     if (const std::unique_ptr<TBitmap> picture = CaptureControl(&pCore)) {
       pOverlayWrapper.SetBackgroundImage(*picture);
     }

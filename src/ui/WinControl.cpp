@@ -350,6 +350,10 @@ void TWinControl::Repaint() {
   RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+void TWinControl::Update() {
+  if (FHandle) RedrawWindow(FHandle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 TRect TWinControl::ClientRect() const {
   if (!FHandle) return TControl::ClientRect();
   RECT r;

@@ -49,6 +49,8 @@ class TWinControl : public TControl {
   void SetEnabled(bool enabled) override;
   void Invalidate() override;
   void Repaint() override;
+  // Paints now what of the window and its children waits to be painted, and nothing else.
+  void Update();
   TRect ClientRect() const override;
   TPoint ClientToScreen(TPoint point) const override;
   TPoint ScreenToClient(TPoint point) const override;

@@ -92,4 +92,24 @@ TEST(ComposedPaint, AChildThatAsksForAPaintWhileDrawnIsPaintedAgain) {
       << "the invalidation made during the one pass was lost";
 }
 
+TEST(ComposedPaint, UpdatePaintsNowWhatWaitsAndNothingElse) {
+  auto form = MakeForm(300, 200);
+  form->SetDoubleBuffered(true);
+  TPanel& red = ColouredPanel(*form, clRed, 10, 10, 100, 80);
+  TPanel& green = ColouredPanel(*form, TColor(0x00FF00), 150, 60, 100, 80);
+  std::map<std::string, TPaints> paints;
+  CountPaints(red, paints["red"]);
+  CountPaints(green, paints["green"]);
+  form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return paints["green"].Drawn > 0 && !GetQueueStatus(QS_PAINT); }));
+
+  red.SetColor(clBlue);  // waits to be painted
+  form->Update();
+  EXPECT_EQ(paints["red"].Drawn, 2) << "painted at once, no message handled in between";
+  EXPECT_EQ(ScreenPixel(form->Handle(), 20, 20), RGB(0, 0, 255));
+  EXPECT_EQ(paints["green"].Drawn, 1) << "painted again though nothing of it had changed";
+  form->Update();
+  EXPECT_EQ(paints["red"].Drawn, 2) << "nothing waits: nothing is painted";
+}
+
 }  // namespace
