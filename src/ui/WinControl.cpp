@@ -181,31 +181,45 @@ struct TComposedChild {
   RECT Clip;
 };
 
+// What of a top-level window's children is drawn into its buffer, and those that paint
+// themselves: a window that is not the library's, or one with a frame (the tree's scroll bars),
+// with its children, left out where it shows.
+struct TComposition {
+  std::vector<TComposedChild> Children;
+  std::vector<HWND> Apart;
+  std::vector<RECT> ApartAreas;
+};
+
 // The visible child windows under window, each before its own children and siblings bottom of
-// the z-order first (the order the screen stacks them in). False when one cannot be drawn into a
-// buffer: a window that is not the library's, or one with a frame (its scroll bars, say).
-bool CollectComposable(HWND window, POINT origin, const RECT& clip,
-                       std::vector<TComposedChild>& children) {
+// the z-order first (the order the screen stacks them in). False when a window to be drawn lies
+// over one that paints itself: the copy of the buffer leaves that place out.
+bool CollectComposable(HWND window, POINT origin, const RECT& clip, TComposition& composition) {
   HWND child = GetWindow(window, GW_CHILD);
   if (child) child = GetWindow(child, GW_HWNDLAST);
   for (; child; child = GetWindow(child, GW_HWNDPREV)) {
     if (!IsWindowVisible(child)) continue;
-    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(child, GWLP_WNDPROC)) !=
-            TWinControl::StaticWndProc ||
-        HasFrame(child)) {
-      return false;
-    }
-    auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(child, GWLP_USERDATA));
-    if (!control) return false;
     RECT bounds{};
     GetWindowRect(child, &bounds);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&bounds), 2);
     OffsetRect(&bounds, origin.x, origin.y);
     RECT shown{};
     if (!IntersectRect(&shown, &bounds, &clip)) continue;
+    auto* control = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(child, GWLP_WNDPROC)) ==
+                            TWinControl::StaticWndProc
+                        ? reinterpret_cast<TWinControl*>(GetWindowLongPtrW(child, GWLP_USERDATA))
+                        : nullptr;
+    if (!control || HasFrame(child)) {
+      composition.Apart.push_back(child);
+      composition.ApartAreas.push_back(shown);
+      continue;
+    }
+    for (const RECT& apart : composition.ApartAreas) {
+      RECT overlap{};
+      if (IntersectRect(&overlap, &apart, &shown)) return false;
+    }
     const POINT at{bounds.left, bounds.top};
-    children.push_back({control, at, shown});
-    if (!CollectComposable(child, at, shown, children)) return false;
+    composition.Children.push_back({control, at, shown});
+    if (!CollectComposable(child, at, shown, composition)) return false;
   }
   return true;
 }
@@ -526,15 +540,23 @@ bool TWinControl::PaintComposed() {
     return false;
   }
   const RECT whole{0, 0, client.Width(), client.Height()};
-  std::vector<TComposedChild> children;
-  if (!CollectComposable(FHandle, {0, 0}, whole, children) || children.empty()) return false;
+  TComposition composition;
+  if (!CollectComposable(FHandle, {0, 0}, whole, composition) || composition.Children.empty()) {
+    return false;
+  }
   { TPaintScope validate(FHandle); }
   // Before they draw: what a child invalidates while drawing stays to be painted again.
   RedrawWindow(FHandle, nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
+  for (HWND apart : composition.Apart) {
+    RedrawWindow(apart, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  }
   const TWindowDc screen(FHandle, TWindowDc::OverChildren);
   if (!screen.Get()) return true;
-  PaintBuffered(screen.Get(), [&children](HDC memory) {
-    for (const TComposedChild& child : children) {
+  for (const RECT& area : composition.ApartAreas) {
+    ExcludeClipRect(screen.Get(), area.left, area.top, area.right, area.bottom);
+  }
+  PaintBuffered(screen.Get(), [&composition](HDC memory) {
+    for (const TComposedChild& child : composition.Children) {
       const TSavedDc saved(memory);
       SetViewportOrgEx(memory, child.Origin.x, child.Origin.y, nullptr);
       IntersectClipRect(memory, child.Clip.left - child.Origin.x, child.Clip.top - child.Origin.y,

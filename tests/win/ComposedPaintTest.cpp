@@ -38,6 +38,18 @@ TPanel& ColouredPanel(TWinControl& parent, TColor colour, int left, int top, int
   return panel;
 }
 
+// A panel with a border: a frame the buffer cannot draw, so it paints itself.
+class TFramedPanel : public TPanel {
+ public:
+  using TPanel::TPanel;
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    TPanel::CreateParams(params);
+    params.Style |= WS_BORDER;
+  }
+};
+
 COLORREF ScreenPixel(HWND window, int x, int y) {
   const TWindowDc dc(window, TWindowDc::OverChildren);
   return GetPixel(dc.Get(), x, y);
@@ -90,6 +102,44 @@ TEST(ComposedPaint, AChildThatAsksForAPaintWhileDrawnIsPaintedAgain) {
   form->Show();
   EXPECT_TRUE(PumpUntil([&] { return paints.Drawn >= 2; }, 3000))
       << "the invalidation made during the one pass was lost";
+}
+
+TEST(ComposedPaint, AWindowWithAFramePaintsItselfAndTheOthersAreStillDrawnInOnePass) {
+  for (const bool overlapped : {false, true}) {
+    SCOPED_TRACE(overlapped ? "a panel over the framed one" : "side by side");
+    auto form = MakeForm(300, 200);
+    form->SetColor(clWhite);
+    form->SetDoubleBuffered(true);
+    // Made first, so stacked above what follows; over the framed panel in the second case.
+    TPanel& red = ColouredPanel(*form, clRed, 10, 10, 100, 80);
+    auto& framed = form->Own<TFramedPanel>();
+    framed.SetColor(clBlue);
+    framed.SetBounds(overlapped ? 90 : 150, 60, 120, 100);
+    TPanel& inside = ColouredPanel(framed, TColor(0x00FF00), 10, 10, 40, 40);
+    std::map<std::string, TPaints> paints;
+    CountPaints(red, paints["red"]);
+    CountPaints(framed, paints["framed"]);
+    CountPaints(inside, paints["inside"]);
+
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] {
+      return paints["inside"].Drawn > 0 && paints["framed"].Drawn > 0 && !GetQueueStatus(QS_PAINT);
+    }));
+    const POINT framedAt{framed.Left(), framed.Top()};
+    EXPECT_EQ(ScreenPixel(form->Handle(), 5, 5), RGB(255, 255, 255));
+    EXPECT_EQ(ScreenPixel(form->Handle(), 20, 20), RGB(255, 0, 0));
+    EXPECT_EQ(ScreenPixel(form->Handle(), 105, 85), RGB(255, 0, 0)) << "red over the framed one";
+    const COLORREF border = ScreenPixel(form->Handle(), framedAt.x, framedAt.y + 90);
+    EXPECT_TRUE(border != RGB(255, 255, 255) && border != RGB(0, 0, 255))
+        << "the framed panel's border, the system's to paint";
+    EXPECT_EQ(ScreenPixel(form->Handle(), framedAt.x + 80, framedAt.y + 80), RGB(0, 0, 255));
+    EXPECT_EQ(ScreenPixel(form->Handle(), framedAt.x + 30, framedAt.y + 30), RGB(0, 255, 0));
+    EXPECT_EQ(paints["framed"].System, 1) << "it and its child paint themselves";
+    EXPECT_EQ(paints["inside"].System, 1);
+    EXPECT_EQ(paints["red"].Drawn, 1);
+    EXPECT_EQ(paints["red"].System, overlapped ? 1 : 0)
+        << "drawn in the one pass unless it lies over a window that paints itself";
+  }
 }
 
 TEST(ComposedPaint, UpdatePaintsNowWhatWaitsAndNothingElse) {
