@@ -181,13 +181,17 @@ struct TComposedChild {
   RECT Clip;
 };
 
-// What of a top-level window's children is drawn into its buffer, and those that paint
-// themselves: a window that is not the library's, or one with a frame (the tree's scroll bars),
-// with its children, left out where it shows.
+// A child window that paints itself (one not of the library, or one with a frame: the tree's
+// scroll bars), with its children, and what of it shows: the buffer's copy leaves that out.
+struct TApartChild {
+  HWND Window;
+  RECT Shown;
+};
+
+// What of a top-level window's children is drawn into its buffer, and what paints itself.
 struct TComposition {
   std::vector<TComposedChild> Children;
-  std::vector<HWND> Apart;
-  std::vector<RECT> ApartAreas;
+  std::vector<TApartChild> Apart;
 };
 
 // The visible child windows under window, each before its own children and siblings bottom of
@@ -209,13 +213,12 @@ bool CollectComposable(HWND window, POINT origin, const RECT& clip, TComposition
                         ? reinterpret_cast<TWinControl*>(GetWindowLongPtrW(child, GWLP_USERDATA))
                         : nullptr;
     if (!control || HasFrame(child)) {
-      composition.Apart.push_back(child);
-      composition.ApartAreas.push_back(shown);
+      composition.Apart.push_back({child, shown});
       continue;
     }
-    for (const RECT& apart : composition.ApartAreas) {
+    for (const TApartChild& apart : composition.Apart) {
       RECT overlap{};
-      if (IntersectRect(&overlap, &apart, &shown)) return false;
+      if (IntersectRect(&overlap, &apart.Shown, &shown)) return false;
     }
     const POINT at{bounds.left, bounds.top};
     composition.Children.push_back({control, at, shown});
@@ -547,12 +550,14 @@ bool TWinControl::PaintComposed() {
   { TPaintScope validate(FHandle); }
   // Before they draw: what a child invalidates while drawing stays to be painted again.
   RedrawWindow(FHandle, nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
-  for (HWND apart : composition.Apart) {
-    RedrawWindow(apart, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  for (const TApartChild& apart : composition.Apart) {
+    RedrawWindow(apart.Window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   }
   const TWindowDc screen(FHandle, TWindowDc::OverChildren);
   if (!screen.Get()) return true;
-  for (const RECT& area : composition.ApartAreas) {
+  for (const TApartChild& apart : composition.Apart) {
+    const RECT& area = apart.Shown;
     ExcludeClipRect(screen.Get(), area.left, area.top, area.right, area.bottom);
   }
   PaintBuffered(screen.Get(), [&composition](HDC memory) {

@@ -21,7 +21,7 @@ std::vector<TKyLine> SplitLines(std::wstring s, int width, TTextMeasurer& measur
   // Positions are 1-based, as the splitting rule counts them; Part(a, b) is s[a..b].
   const int n = static_cast<int>(s.size());
   std::replace(s.begin(), s.end(), L'\t', L' ');
-  auto at = [&](int position) -> wchar_t& { return s[size_t(position - 1)]; };
+  auto at = [&](int position) { return s[size_t(position - 1)]; };
   auto part = [&](int from, int to) {
     if (from < 1) from = 1;
     if (to > n) to = n;
